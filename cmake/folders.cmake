@@ -1,0 +1,88 @@
+# Each folder of the tree builds itself from the files it holds, so adding a source, a test file,
+# a tool or a benchmark never needs an edit here.
+
+# Component types register themselves from static initialisers, so the layer libraries are linked
+# whole: otherwise the linker would drop every object file that nothing names directly. Everyone
+# links the tc:: aliases, so each library reaches a link line with one and the same feature.
+function(add_layer_library name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+  if(NOT sources)
+    set(sources "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  add_library(tc_${name}_whole INTERFACE)
+  target_link_libraries(tc_${name}_whole INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
+  add_library(tc::${name} ALIAS tc_${name}_whole)
+endfunction()
+
+# tools/<name>/*.cpp becomes the executable <name>.
+function(add_tool_executables folder)
+  file(GLOB tool_dirs LIST_DIRECTORIES true "${CMAKE_SOURCE_DIR}/${folder}/*")
+  foreach(dir ${tool_dirs})
+    if(NOT IS_DIRECTORY "${dir}")
+      continue()
+    endif()
+    get_filename_component(tool "${dir}" NAME)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+    if(sources)
+      add_executable(${tool} ${sources})
+      target_link_libraries(${tool} PRIVATE tc::game)
+      set_target_properties(${tool} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+    endif()
+  endforeach()
+endfunction()
+
+# tests/<layer>/<area>/*.cpp becomes one GoogleTest executable test_<layer>_<area>; a test
+# executable links every layer, and the app's testable core when it exists.
+function(add_test_executables folder)
+  file(GLOB layer_dirs LIST_DIRECTORIES true "${CMAKE_SOURCE_DIR}/${folder}/*")
+  foreach(layer_dir ${layer_dirs})
+    if(NOT IS_DIRECTORY "${layer_dir}")
+      continue()
+    endif()
+    get_filename_component(layer "${layer_dir}" NAME)
+    file(GLOB area_dirs LIST_DIRECTORIES true "${layer_dir}/*")
+    foreach(area_dir ${area_dirs})
+      if(NOT IS_DIRECTORY "${area_dir}")
+        continue()
+      endif()
+      get_filename_component(area "${area_dir}" NAME)
+      file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${area_dir}/*.cpp")
+      if(NOT sources)
+        continue()
+      endif()
+      set(target test_${layer}_${area})
+      add_executable(${target} ${sources})
+      target_link_libraries(${target} PRIVATE tc::autoplay GTest::gtest GTest::gtest_main GTest::gmock)
+      if(TARGET tc::appcore)
+        target_link_libraries(${target} PRIVATE tc::appcore)
+      endif()
+      target_compile_definitions(${target} PRIVATE TC_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+      gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+    endforeach()
+  endforeach()
+endfunction()
+
+# bench/*.cpp: each file is one Google Benchmark executable named after it.
+function(add_bench_executables folder)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+  foreach(source ${sources})
+    get_filename_component(name "${source}" NAME_WE)
+    add_executable(${name} "${source}")
+    target_link_libraries(${name} PRIVATE tc::autoplay benchmark::benchmark benchmark::benchmark_main)
+    if(TARGET tc::appcore)
+      target_link_libraries(${name} PRIVATE tc::appcore)
+    endif()
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench-bin")
+  endforeach()
+endfunction()
+
+# The formatting check runs as a test, so `make test` fails on unformatted code.
+function(add_format_check)
+  find_program(CLANG_FORMAT clang-format)
+  if(CLANG_FORMAT)
+    add_test(NAME format_check COMMAND "${CMAKE_SOURCE_DIR}/scripts/format" --check
+             WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
+  endif()
+endfunction()

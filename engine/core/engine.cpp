@@ -1,0 +1,382 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+
+#include "engine/platform/log.h"
+#include "engine/scene/asset_library.h"
+#include "engine/scene/async_scene_load.h"
+#include "engine/scene/load_error.h"
+#include "engine/scene/reflection.h"
+#include "engine/scene/scene_builder.h"
+
+namespace tc {
+
+namespace {
+
+// Sums of frame times drift by a few ulps; a due time this close counts as reached.
+constexpr double kTimeTolerance = 1e-7;
+
+template <class T>
+void EraseDead(std::vector<T*>& list) {
+  std::erase_if(list, [](T* entry) { return !entry || !LifeTokenOf(*entry)->alive; });
+}
+
+}  // namespace
+
+Engine::Engine(Services services, EngineOptions options)
+    : _services(services),
+      _options(std::move(options)),
+      _random(services.seed),
+      _assets(std::make_unique<AssetLibrary>(_options.assetsFolder)),
+      _routines([this] { return _time.time; }, [this] { return _time.frameCount; },
+                [this](const std::string& message) { Log().Error(message); }) {
+  _time.fixedDeltaTime = _options.fixedDeltaTime;
+}
+
+Engine::~Engine() {
+  _routines.StopAll();
+  _asyncLoads.clear();
+  for (GameObject* root : RootObjects()) DestroyNow(*root);
+  SweepDestroyed();
+  // Modules go before the objects' memory, but after every object has been told it is gone.
+  _moduleIndex.clear();
+  _modules.clear();
+}
+
+void Engine::Frame(float realSeconds) {
+  _time.unscaledDeltaTime = realSeconds;
+  _time.unscaledTime += realSeconds;
+  _time.deltaTime = realSeconds * _time.timeScale;
+  _time.time += _time.deltaTime;
+  ++_time.frameCount;
+
+  _input.BeginFrame();
+  for (auto& module : _modules) module->OnInput();
+  RunStarts();
+  RunPhysicsSteps();
+  RunUpdates(_updaters, &Behaviour::Update);
+  RunDelayedCalls();
+  _routines.StepDue();
+  for (auto& module : _modules) module->OnNavigationStep(_time.deltaTime);
+  RunUpdates(_lateUpdaters, &Behaviour::LateUpdate);
+  RunEndOfFrame();
+}
+
+void Engine::RunStarts() {
+  if (_awaitingStart.empty()) return;
+  // Behaviours added during a Start wait for the next frame.
+  std::vector<Behaviour*> pending;
+  pending.swap(_awaitingStart);
+  for (Behaviour* behaviour : pending) {
+    if (!LifeTokenOf(*behaviour)->alive) continue;
+    if (!behaviour->IsActiveAndEnabled()) {
+      _awaitingStart.push_back(behaviour);
+      continue;
+    }
+    behaviour->_started = true;
+    behaviour->Start();
+  }
+}
+
+void Engine::RunPhysicsSteps() {
+  float step = _time.fixedDeltaTime;
+  if (step <= 0) return;
+  _physicsBacklog += _time.deltaTime;
+  float frameDelta = _time.deltaTime;
+  int steps = 0;
+  while (_physicsBacklog + kTimeTolerance >= step && steps < _options.maxPhysicsStepsPerFrame) {
+    _time.deltaTime = step;
+    RunUpdates(_fixedUpdaters, &Behaviour::FixedUpdate);
+    for (auto& module : _modules) module->OnPhysicsStep(step);
+    _physicsBacklog -= step;
+    ++steps;
+  }
+  // A long stall is not made up for with a burst of steps.
+  if (_physicsBacklog >= step) _physicsBacklog = 0;
+  if (_physicsBacklog < 0) _physicsBacklog = 0;
+  _time.deltaTime = frameDelta;
+}
+
+void Engine::RunUpdates(std::vector<Behaviour*>& list, void (Behaviour::*hook)()) {
+  // By index: a hook may add behaviours, which land at the end and run from the next frame.
+  size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* behaviour = list[i];
+    if (!behaviour->_started || !behaviour->IsActiveAndEnabled()) continue;
+    (behaviour->*hook)();
+  }
+}
+
+void Engine::RunDelayedCalls() {
+  // Calls scheduled while this phase runs wait for the next frame, even with no delay.
+  std::uint64_t watermark = _nextCallSequence;
+  while (!_delayedCalls.empty()) {
+    const DelayedCall& next = _delayedCalls.top();
+    if (next.due > _time.time + kTimeTolerance || next.sequence >= watermark) break;
+    DelayedCall call = next;
+    _delayedCalls.pop();
+    if (call.target) call.call();
+  }
+}
+
+void Engine::RunEndOfFrame() {
+  std::vector<GameObject*> queue;
+  queue.swap(_destroyQueue);
+  for (GameObject* object : queue) DestroyNow(*object);
+  SweepDestroyed();
+
+  for (size_t i = 0; i < _asyncLoads.size(); ++i) {
+    std::shared_ptr<AsyncSceneLoad> load = _asyncLoads[i];
+    if (!load->allowSceneActivation) continue;
+    _asyncLoads.erase(_asyncLoads.begin() + static_cast<std::ptrdiff_t>(i));
+    --i;
+    try {
+      nlohmann::json document = load->_document.get();
+      SwitchScene(document, load->_sceneName, load->_file);
+    } catch (const LoadError& error) {
+      load->_error = error.what();
+      Log().Error(std::string("scene '") + load->_sceneName + "' was not loaded: " + error.what());
+    }
+    load->_done = true;
+  }
+
+  if (_pendingSceneName.empty()) return;
+  std::string name = std::exchange(_pendingSceneName, {});
+  std::string error;
+  if (!LoadSceneNow(name, &error)) Log().Error("scene '" + name + "' was not loaded: " + error);
+}
+
+GameObject& Engine::CreateObject(std::string name, Node* parent) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& created = *object;
+  created._live = true;
+  _objects.push_back(std::move(object));
+  if (parent) {
+    created.GetNode().SetParent(parent, false);
+  } else {
+    created.RefreshActiveInHierarchy();
+  }
+  return created;
+}
+
+void Engine::Destroy(GameObject& object) {
+  if (object._destroyRequested) return;
+  object._destroyRequested = true;
+  _destroyQueue.push_back(&object);
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  if (object.GetNode().Parent()) object.GetNode().SetParent(nullptr, true);
+  object._survivesLoads = true;
+}
+
+std::vector<GameObject*> Engine::RootObjects() const {
+  std::vector<GameObject*> roots;
+  for (const auto& object : _objects) {
+    if (!object->GetNode().Parent() && object->_life->alive) roots.push_back(object.get());
+  }
+  return roots;
+}
+
+GameObject* Engine::Find(std::string_view path) const {
+  if (path.starts_with('/')) path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (GameObject* root : RootObjects()) {
+    if (root->Name() != rootName) continue;
+    if (Node* node = root->GetNode().Find(rest)) return &node->GetGameObject();
+  }
+  return nullptr;
+}
+
+void Engine::LoadScene(std::string_view name) { _pendingSceneName = std::string(name); }
+
+bool Engine::LoadSceneNow(std::string_view name, std::string* error) {
+  try {
+    std::filesystem::path file = _assets->ScenePath(name);
+    SwitchScene(AssetLibrary::ReadJsonFile(file), std::string(name), file.string());
+    return true;
+  } catch (const LoadError& failure) {
+    if (error) *error = failure.what();
+    return false;
+  }
+}
+
+std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view name) {
+  std::string sceneName(name);
+  std::filesystem::path file;
+  std::future<nlohmann::json> document;
+  try {
+    file = _assets->ScenePath(name);
+    document = std::async(std::launch::async, [file] { return AssetLibrary::ReadJsonFile(file); });
+  } catch (const LoadError& error) {
+    // A bad name fails at activation like any other bad scene.
+    std::promise<nlohmann::json> failed;
+    failed.set_exception(std::make_exception_ptr(error));
+    document = failed.get_future();
+  }
+  auto load = std::make_shared<AsyncSceneLoad>(sceneName, file.string(), std::move(document));
+  _asyncLoads.push_back(load);
+  return load;
+}
+
+void Engine::SwitchScene(const nlohmann::json& document, const std::string& name, const std::string& file) {
+  // Built in full before anything is torn down: a bad scene leaves the running one as it was.
+  SceneBuilder builder(*this, *_assets);
+  StagedObjects staged = builder.BuildScene(document, file);
+  UnloadScene();
+  _activeSceneName = name;
+  Activate(std::move(staged));
+  for (auto& module : _modules) module->OnSceneActivated();
+}
+
+GameObject* Engine::Instantiate(std::string_view prefab, Node* parent) {
+  try {
+    SceneBuilder builder(*this, *_assets);
+    return Activate(builder.BuildPrefab(prefab, parent));
+  } catch (const LoadError& error) {
+    Log().Error(std::string("prefab '") + std::string(prefab) + "' was not instantiated: " + error.what());
+    return nullptr;
+  }
+}
+
+GameObject* Engine::Activate(StagedObjects staged) {
+  if (staged.roots.empty()) return nullptr;
+  GameObject* firstRoot = staged.roots.front();
+  // Parented while still staged, so that nothing is told of it yet.
+  for (GameObject* root : staged.roots) {
+    if (staged.parent) root->GetNode().SetParent(staged.parent, false);
+  }
+  std::vector<GameObject*> objects;
+  for (auto& object : staged.objects) {
+    object->_live = true;
+    objects.push_back(object.get());
+    for (auto& component : object->_components) Register(*component, component->Type()->hooks);
+    _objects.push_back(std::move(object));
+  }
+  // Parents come before children in file order, so each sees its parent's final state.
+  for (GameObject* object : objects) {
+    const Node* parent = object->GetNode().Parent();
+    object->_activeInHierarchy = object->_activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
+  }
+  for (GameObject* object : objects) {
+    if (object->_life->alive && object->_activeInHierarchy) AwakeAndEnable(*object);
+  }
+  return firstRoot;
+}
+
+void Engine::AddLiveComponent(Component& component, HookMask hooks) {
+  Register(component, hooks);
+  GameObject& object = component.GetGameObject();
+  if (!object._activeInHierarchy) return;
+  if (!component._awoken) {
+    component._awoken = true;
+    component.Awake();
+  }
+  if (component._enabled && object._activeInHierarchy) CallEnable(component);
+}
+
+void Engine::Register(Component& component, HookMask hooks) {
+  component._creationId = _nextCreationId++;
+  _components.push_back(&component);
+  auto* behaviour = dynamic_cast<Behaviour*>(&component);
+  if (!behaviour) return;
+  behaviour->_hooks = hooks;
+  if (hooks & kHookUpdate) _updaters.push_back(behaviour);
+  if (hooks & kHookFixedUpdate) _fixedUpdaters.push_back(behaviour);
+  if (hooks & kHookLateUpdate) _lateUpdaters.push_back(behaviour);
+  _awaitingStart.push_back(behaviour);
+}
+
+void Engine::AwakeAndEnable(GameObject& object) {
+  // By index: an Awake may add components to its own object.
+  for (size_t i = 0; i < object._components.size(); ++i) {
+    Component& component = *object._components[i];
+    if (!component._awoken) {
+      component._awoken = true;
+      component.Awake();
+    }
+    // An Awake may have switched the object (or this component) off again.
+    if (!object._activeInHierarchy) return;
+    if (component._enabled) CallEnable(component);
+  }
+}
+
+void Engine::NotifyActivation(GameObject& object, bool active) {
+  if (active) {
+    AwakeAndEnable(object);
+    return;
+  }
+  for (size_t i = 0; i < object._components.size(); ++i) {
+    Component& component = *object._components[i];
+    CallDisable(component);
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) _routines.StopAllOf(*behaviour);
+  }
+}
+
+void Engine::CallEnable(Component& component) {
+  if (component._enabledCalled) return;
+  component._enabledCalled = true;
+  component.OnEnable();
+}
+
+void Engine::CallDisable(Component& component) {
+  if (!component._enabledCalled) return;
+  component._enabledCalled = false;
+  component.OnDisable();
+}
+
+void Engine::ScheduleCall(Behaviour& target, std::string_view name, float delay, std::function<void()> call) {
+  _delayedCalls.push(
+      DelayedCall{_time.time + delay, _nextCallSequence++, Ref<Behaviour>(target), std::move(call), std::string(name)});
+}
+
+void Engine::DestroyNow(GameObject& object) {
+  if (!object._life->alive) return;
+  // Children first, so that each is told before the parent it hangs from goes.
+  std::vector<Node*> children = object.GetNode().Children();
+  for (Node* child : children) DestroyNow(child->GetGameObject());
+  for (auto& component : object._components) {
+    CallDisable(*component);
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) _routines.StopAllOf(*behaviour);
+  }
+  for (auto& component : object._components) {
+    if (component->_awoken) component->OnDestroy();
+    component->_life->alive = false;
+  }
+  object._activeInHierarchy = false;
+  object._life->alive = false;
+  _needsSweep = true;
+}
+
+void Engine::UnloadScene() {
+  for (GameObject* root : RootObjects()) {
+    if (!root->_survivesLoads) DestroyNow(*root);
+  }
+  SweepDestroyed();
+}
+
+void Engine::SweepDestroyed() {
+  if (!_needsSweep) return;
+  _needsSweep = false;
+  EraseDead(_components);
+  EraseDead(_updaters);
+  EraseDead(_fixedUpdaters);
+  EraseDead(_lateUpdaters);
+  EraseDead(_awaitingStart);
+  std::erase_if(_destroyQueue, [](GameObject* object) { return !object->_life->alive; });
+  // Cut the links between dead objects and to the living first: they are freed in no set order.
+  for (auto& object : _objects) {
+    if (object->_life->alive) continue;
+    Node& node = object->GetNode();
+    node.DetachFromParent();
+    for (Node* child : node._children) child->_parent = nullptr;
+    node._children.clear();
+  }
+  std::erase_if(_objects, [](const std::unique_ptr<GameObject>& object) { return !object->_life->alive; });
+}
+
+}  // namespace tc

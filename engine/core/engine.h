@@ -1,0 +1,194 @@
+// Engine: owns the objects of the running scene, runs the frame, and loads scenes and prefabs.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/engine_module.h"
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/routine.h"
+#include "engine/core/services.h"
+#include "engine/core/time.h"
+#include "engine/platform/random.h"
+
+namespace tc {
+
+class AssetLibrary;
+class AsyncSceneLoad;
+struct StagedObjects;
+
+struct EngineOptions {
+  std::filesystem::path assetsFolder;
+  float fixedDeltaTime = 0.02f;
+  // A slow frame runs at most this many physics steps; the rest of the backlog is dropped.
+  int maxPhysicsStepsPerFrame = 8;
+};
+
+class Engine {
+ public:
+  Engine(Services services, EngineOptions options);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  // One frame of `realSeconds` of real time.
+  void Frame(float realSeconds);
+
+  const Time& GetTime() const { return _time; }
+  void SetTimeScale(float scale) { _time.timeScale = scale; }
+  void SetFixedDeltaTime(float seconds) { _time.fixedDeltaTime = seconds; }
+  Input& GetInput() { return _input; }
+  const Screen& GetScreen() const { return _screen; }
+  void SetScreen(Screen screen) { _screen = screen; }
+  Random& GetRandom() { return _random; }
+  const Services& GetServices() const { return _services; }
+  Logger& Log() const { return *_services.log; }
+  KeyValueStore& Store() const { return *_services.store; }
+  AssetLibrary& Assets() { return *_assets; }
+
+  // Objects. A new object is active; with a parent it is placed at the parent's origin.
+  GameObject& CreateObject(std::string name, Node* parent = nullptr);
+  // Marks the object and its children; they go at the end of the frame.
+  void Destroy(GameObject& object);
+  void DontDestroyOnLoad(GameObject& object);
+  // Root objects of the running scene and of the survivors, in creation order.
+  std::vector<GameObject*> RootObjects() const;
+  // An object by absolute path ("/HUD/Canvas"), active or not.
+  GameObject* Find(std::string_view path) const;
+
+  // Every active and enabled component of type T, in creation order.
+  template <class T>
+  std::vector<T*> FindAll() const {
+    std::vector<T*> found;
+    for (Component* component : _components) {
+      if (!component || !component->IsActiveAndEnabled()) continue;
+      if (auto* match = dynamic_cast<T*>(component)) found.push_back(match);
+    }
+    return found;
+  }
+  template <class T>
+  T* FindFirst() const {
+    for (Component* component : _components) {
+      if (!component || !component->IsActiveAndEnabled()) continue;
+      if (auto* match = dynamic_cast<T*>(component)) return match;
+    }
+    return nullptr;
+  }
+
+  // Scenes, by name: assets/scenes/<name>.json.
+  // Replaces the running scene at the end of this frame.
+  void LoadScene(std::string_view name);
+  // Loads now, outside any frame (the first scene of a run). False with a message on bad input;
+  // the running scene then stays as it was.
+  bool LoadSceneNow(std::string_view name, std::string* error);
+  // Prepares the scene in the background; it replaces the running one at the end of the frame in
+  // which its activation is allowed.
+  std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name);
+  const std::string& ActiveSceneName() const { return _activeSceneName; }
+
+  // Prefabs, by name: assets/prefabs/<name>.json. Null (and a log line) on bad input.
+  GameObject* Instantiate(std::string_view prefab, Node* parent = nullptr);
+
+  // A subsystem, created the first time anyone asks for it.
+  template <class T>
+  T& Module() {
+    auto found = _moduleIndex.find(std::type_index(typeid(T)));
+    if (found != _moduleIndex.end()) return static_cast<T&>(*found->second);
+    auto created = std::make_unique<T>(*this);
+    T& module = *created;
+    _moduleIndex.emplace(std::type_index(typeid(T)), created.get());
+    _modules.push_back(std::move(created));
+    return module;
+  }
+  template <class T>
+  T* FindModule() const {
+    auto found = _moduleIndex.find(std::type_index(typeid(T)));
+    return found == _moduleIndex.end() ? nullptr : static_cast<T*>(found->second);
+  }
+
+  RoutineRunner& Routines() { return _routines; }
+  size_t PendingDelayedCalls() const { return _delayedCalls.size(); }
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  friend class Component;
+  friend class AsyncSceneLoad;
+
+  struct DelayedCall {
+    double due = 0;
+    std::uint64_t sequence = 0;
+    Ref<Behaviour> target;
+    std::function<void()> call;
+    std::string name;
+    bool operator>(const DelayedCall& other) const {
+      return due != other.due ? due > other.due : sequence > other.sequence;
+    }
+  };
+
+  // Frame phases, in order.
+  void RunStarts();
+  void RunPhysicsSteps();
+  void RunUpdates(std::vector<Behaviour*>& list, void (Behaviour::*hook)());
+  void RunDelayedCalls();
+  void RunEndOfFrame();
+
+  // Lifecycle plumbing used by GameObject and Component.
+  void AddLiveComponent(Component& component, HookMask hooks);
+  void Register(Component& component, HookMask hooks);
+  // Makes built objects live and awakes the active ones, in file order; returns the first root.
+  GameObject* Activate(StagedObjects staged);
+  void SwitchScene(const nlohmann::json& document, const std::string& name, const std::string& file);
+  void NotifyActivation(GameObject& object, bool active);
+  void AwakeAndEnable(GameObject& object);
+  void CallEnable(Component& component);
+  void CallDisable(Component& component);
+  void ScheduleCall(Behaviour& target, std::string_view name, float delay, std::function<void()> call);
+  void DestroyNow(GameObject& object);
+  void UnloadScene();
+  void SweepDestroyed();
+
+  Services _services;
+  EngineOptions _options;
+  Time _time;
+  Input _input;
+  Screen _screen;
+  Random _random;
+  std::unique_ptr<AssetLibrary> _assets;
+  RoutineRunner _routines;
+
+  std::vector<std::unique_ptr<GameObject>> _objects;
+  // Everything registered, in creation order; destroyed entries are null until the sweep.
+  std::vector<Component*> _components;
+  std::vector<Behaviour*> _updaters;
+  std::vector<Behaviour*> _fixedUpdaters;
+  std::vector<Behaviour*> _lateUpdaters;
+  std::vector<Behaviour*> _awaitingStart;
+  std::uint64_t _nextCreationId = 1;
+  bool _needsSweep = false;
+
+  std::priority_queue<DelayedCall, std::vector<DelayedCall>, std::greater<DelayedCall>> _delayedCalls;
+  std::uint64_t _nextCallSequence = 0;
+  double _physicsBacklog = 0;
+
+  std::vector<GameObject*> _destroyQueue;
+  std::string _activeSceneName;
+  std::string _pendingSceneName;
+  std::vector<std::shared_ptr<AsyncSceneLoad>> _asyncLoads;
+
+  std::vector<std::unique_ptr<EngineModule>> _modules;
+  std::unordered_map<std::type_index, EngineModule*> _moduleIndex;
+};
+
+}  // namespace tc

@@ -1,0 +1,63 @@
+#include "engine/core/game_object.h"
+
+#include <typeindex>
+
+#include "engine/core/engine.h"
+#include "engine/scene/reflection.h"
+
+namespace tc {
+
+GameObject::GameObject(Engine& engine, std::string name) : _engine(&engine), _name(std::move(name)) {}
+
+GameObject::~GameObject() {
+  _life->alive = false;
+  for (auto& component : _components) component->_life->alive = false;
+  // Children are owned elsewhere; make sure none is left pointing at this node.
+  for (Node* child : _node._children) child->_parent = nullptr;
+  _node.DetachFromParent();
+}
+
+std::string GameObject::Path() const {
+  std::string path = "/" + _name;
+  for (const Node* node = _node.Parent(); node; node = node->Parent()) {
+    path = "/" + node->GetGameObject().Name() + path;
+  }
+  return path;
+}
+
+void GameObject::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  _activeSelf = active;
+  RefreshActiveInHierarchy();
+}
+
+void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
+
+void GameObject::RefreshActiveInHierarchy() {
+  const Node* parent = _node.Parent();
+  bool active = _activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
+  if (active == _activeInHierarchy) return;
+  _activeInHierarchy = active;
+  if (_live) _engine->NotifyActivation(*this, active);
+  // Copied: a hook may reparent children while we walk them.
+  std::vector<Node*> children = _node.Children();
+  for (Node* child : children) child->GetGameObject().RefreshActiveInHierarchy();
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, HookMask hooks, const std::type_info& type) {
+  Component& attached = *component;
+  attached._gameObject = this;
+  attached._type = ComponentRegistry::Global().Find(std::type_index(type));
+  _components.push_back(std::move(component));
+  if (_live) _engine->AddLiveComponent(attached, hooks);
+}
+
+Component& GameObject::AttachStaged(std::unique_ptr<Component> component, const TypeInfo& type) {
+  Component& attached = *component;
+  attached._gameObject = this;
+  attached._type = &type;
+  _components.push_back(std::move(component));
+  return attached;
+}
+
+}  // namespace tc

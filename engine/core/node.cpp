@@ -1,0 +1,126 @@
+#include "engine/core/node.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+
+namespace tc {
+
+void Node::SetParent(Node* parent, bool keepWorld) {
+  if (parent == _parent || parent == this) return;
+  // A node can never become its own ancestor.
+  if (parent && parent->IsDescendantOf(*this)) return;
+  Vec3 worldPosition = Position();
+  Quat worldRotation = Rotation();
+  Vec3 worldScale = LossyScale();
+  DetachFromParent();
+  _parent = parent;
+  if (parent) parent->_children.push_back(this);
+  if (keepWorld) {
+    Vec3 parentScale = parent ? parent->LossyScale() : Vec3(1);
+    _localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+    _localRotation = parent ? glm::inverse(parent->Rotation()) * worldRotation : worldRotation;
+    _localScale = worldScale / glm::max(glm::abs(parentScale), Vec3(1e-9f)) * glm::sign(parentScale);
+  }
+  MarkWorldDirty();
+  _owner->OnParentChanged();
+}
+
+void Node::DetachFromParent() {
+  if (!_parent) return;
+  auto& siblings = _parent->_children;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  _parent = nullptr;
+}
+
+bool Node::IsDescendantOf(const Node& ancestor) const {
+  for (const Node* node = _parent; node; node = node->_parent) {
+    if (node == &ancestor) return true;
+  }
+  return false;
+}
+
+Node* Node::Find(std::string_view path) const {
+  const Node* node = this;
+  while (!path.empty() && node) {
+    size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (name.empty() || name == ".") continue;
+    const Node* next = nullptr;
+    for (const Node* child : node->_children) {
+      if (child->_owner->Name() == name) {
+        next = child;
+        break;
+      }
+    }
+    node = next;
+  }
+  return const_cast<Node*>(node);
+}
+
+void Node::SetLocalPosition(Vec3 position) {
+  _localPosition = position;
+  MarkWorldDirty();
+}
+
+void Node::SetLocalRotation(Quat rotation) {
+  _localRotation = glm::normalize(rotation);
+  MarkWorldDirty();
+}
+
+void Node::SetLocalScale(Vec3 scale) {
+  _localScale = scale;
+  MarkWorldDirty();
+}
+
+Vec3 Node::Position() const { return Vec3(LocalToWorld()[3]); }
+
+void Node::SetPosition(Vec3 position) {
+  SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
+}
+
+Quat Node::Rotation() const {
+  LocalToWorld();
+  return _worldRotation;
+}
+
+void Node::SetRotation(Quat rotation) {
+  SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
+}
+
+Vec3 Node::LossyScale() const {
+  Vec3 parentScale = _parent ? _parent->LossyScale() : Vec3(1);
+  return parentScale * _localScale;
+}
+
+const Mat4& Node::LocalToWorld() const {
+  if (!_worldDirty) return _localToWorld;
+  Mat4 local =
+      glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1), _localScale);
+  _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+  _worldRotation = _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+  _worldDirty = false;
+  return _localToWorld;
+}
+
+void Node::LookAt(Vec3 target, Vec3 worldUp) {
+  Vec3 direction = target - Position();
+  if (glm::dot(direction, direction) < 1e-12f) return;
+  SetRotation(LookRotation(direction, worldUp));
+}
+
+void Node::RotateAround(Vec3 point, Vec3 axisOfTurn, float degrees) {
+  Quat turn = AngleAxis(degrees, axisOfTurn);
+  Vec3 offset = Position() - point;
+  SetPosition(point + turn * offset);
+  SetRotation(glm::normalize(turn * Rotation()));
+}
+
+void Node::MarkWorldDirty() {
+  _worldDirty = true;
+  ++_version;
+  for (Node* child : _children) child->MarkWorldDirty();
+}
+
+}  // namespace tc

@@ -1,0 +1,26 @@
+// Services: the platform the engine is handed — log, store, journal, SDKs — never global state.
+#pragma once
+
+#include <cstdint>
+
+namespace tc {
+
+class Logger;
+class KeyValueStore;
+class EventJournal;
+class Analytics;
+class Publisher;
+class Haptics;
+
+struct Services {
+  Logger* log = nullptr;
+  KeyValueStore* store = nullptr;
+  EventJournal* journal = nullptr;
+  Analytics* analytics = nullptr;
+  // Absent when the publisher SDK is switched off.
+  Publisher* publisher = nullptr;
+  Haptics* haptics = nullptr;
+  std::uint64_t seed = 1;
+};
+
+}  // namespace tc

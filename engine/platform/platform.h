@@ -1,0 +1,42 @@
+// Platform: the services one run owns (log, store, event journal, SDKs), wired to the data folder.
+#pragma once
+
+#include "engine/platform/event_journal.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/platform/log.h"
+#include "engine/platform/sdk.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace tc {
+
+struct PlatformOptions {
+    std::filesystem::path dataFolder; // empty: everything in memory
+    bool publisherPresent = true;
+    bool logToStderr = true;
+};
+
+class Platform {
+public:
+    explicit Platform(const PlatformOptions& options);
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    Logger& Log();
+    KeyValueStore& Store();
+    EventJournal& Journal();
+    Analytics& GetAnalytics();
+    Publisher* GetPublisher(); // nullptr when the publisher is turned off
+    Haptics& GetHaptics();
+
+private:
+    Logger _log;
+    std::unique_ptr<KeyValueStore> _store;
+    std::unique_ptr<EventJournal> _journal;
+    std::unique_ptr<JournalAnalytics> _analytics;
+    std::unique_ptr<JournalPublisher> _publisher;
+    std::unique_ptr<JournalHaptics> _haptics;
+};
+
+} // namespace tc

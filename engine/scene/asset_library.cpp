@@ -1,0 +1,57 @@
+#include "engine/scene/asset_library.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/scene/load_error.h"
+
+namespace tc {
+
+bool AssetLibrary::IsPlainName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+  if (name.find("..") != std::string_view::npos || name.find("//") != std::string_view::npos) return false;
+  for (char c : name) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+                 c == '.' || c == '/';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+std::filesystem::path AssetLibrary::ScenePath(std::string_view name) const {
+  if (!IsPlainName(name)) throw LoadError("bad scene name '" + std::string(name) + "'");
+  return _root / "scenes" / (std::string(name) + ".json");
+}
+
+std::filesystem::path AssetLibrary::PrefabPath(std::string_view name) const {
+  if (!IsPlainName(name)) throw LoadError("bad prefab name '" + std::string(name) + "'");
+  return _root / "prefabs" / (std::string(name) + ".json");
+}
+
+const nlohmann::json& AssetLibrary::Prefab(std::string_view name) {
+  auto found = _prefabs.find(name);
+  if (found != _prefabs.end()) return found->second;
+  nlohmann::json document = ReadJsonFile(PrefabPath(name));
+  return _prefabs.emplace(std::string(name), std::move(document)).first->second;
+}
+
+nlohmann::json AssetLibrary::ReadJsonFile(const std::filesystem::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) throw LoadError(file.string() + ": cannot be read (missing or not permitted)");
+  std::ostringstream text;
+  text << stream.rdbuf();
+  nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  if (document.is_discarded()) {
+    // Parse again with exceptions only to learn where it broke.
+    try {
+      nlohmann::json again = nlohmann::json::parse(text.str());
+      (void)again;
+    } catch (const nlohmann::json::parse_error& error) {
+      throw LoadError(file.string() + ": not valid JSON (" + error.what() + ")");
+    }
+    throw LoadError(file.string() + ": not valid JSON");
+  }
+  return document;
+}
+
+}  // namespace tc

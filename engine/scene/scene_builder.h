@@ -1,0 +1,59 @@
+// SceneBuilder: turns scene and prefab JSON into objects that are not yet running, resolving
+// prefabs, overrides and references. Any fault stops the whole build with one LoadError.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/scene/field_codec.h"
+
+namespace tc {
+
+class AssetLibrary;
+class Engine;
+
+// Objects built but not yet running, depth first in file order.
+struct StagedObjects {
+  std::vector<std::unique_ptr<GameObject>> objects;
+  std::vector<GameObject*> roots;
+  // Where a prefab instance goes when it starts running.
+  Node* parent = nullptr;
+};
+
+class SceneBuilder {
+ public:
+  SceneBuilder(Engine& engine, AssetLibrary& assets) : _engine(engine), _assets(assets) {}
+
+  // `file` names the document in messages.
+  StagedObjects BuildScene(const nlohmann::json& scene, const std::string& file);
+  // Absolute paths in a prefab's references resolve among the running scene's objects.
+  StagedObjects BuildPrefab(std::string_view prefab, Node* parent);
+
+ private:
+  // With `prefabRootName`, the object is a prefab's root, named for its instance.
+  GameObject& BuildObject(const nlohmann::json& description, GameObject* parent, const std::string& parentPath,
+                          int depth, const std::string* prefabRootName);
+  GameObject& BuildPrefabInstance(const nlohmann::json& description, GameObject* parent, const std::string& parentPath,
+                                  int depth);
+  GameObject& NewObject(std::string name, GameObject* parent);
+  void ApplyCommonKeys(const nlohmann::json& description, GameObject& object);
+  void AddComponents(const nlohmann::json& list, GameObject& object);
+  void ApplyOverride(const nlohmann::json& override, GameObject& instanceRoot);
+  void ReadFields(const nlohmann::json& fields, Component& component);
+  void BuildChildren(const nlohmann::json& description, GameObject& object, const std::string& path, int depth);
+  void ResolveReferences(const std::vector<GameObject*>& absoluteRoots);
+  static void CheckKeys(const nlohmann::json& description, std::initializer_list<const char*> allowed,
+                        LoadContext& context);
+
+  Engine& _engine;
+  AssetLibrary& _assets;
+  LoadContext _context;
+  StagedObjects _staged;
+  std::vector<std::string> _prefabStack;
+};
+
+}  // namespace tc
