@@ -9,4 +9,4 @@ namespace tc {
 // reads the environment itself.
 std::filesystem::path DefaultDataFolder(const char* xdgDataHome, const char* home);
 
-} // namespace tc
+}  // namespace tc

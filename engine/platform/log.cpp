@@ -7,94 +7,65 @@ namespace tc {
 
 namespace {
 
-std::string_view Prefix(LogLevel level)
-{
-    switch (level) {
+std::string_view Prefix(LogLevel level) {
+  switch (level) {
     case LogLevel::Info:
-        return "";
+      return "";
     case LogLevel::Warning:
-        return "warning: ";
+      return "warning: ";
     case LogLevel::Error:
-        return "error: ";
-    }
-    return "";
+      return "error: ";
+  }
+  return "";
 }
 
-} // namespace
+}  // namespace
 
-void StderrLogSink::Write(LogLevel, std::string_view line)
-{
-    std::cerr << line << '\n';
+void StderrLogSink::Write(LogLevel, std::string_view line) { std::cerr << line << '\n'; }
+
+FileLogSink::FileLogSink(std::filesystem::path file) : _file(std::move(file)) {
+  // Binary mode: the bytes go out exactly as given (UTF-8), with no newline translation.
+  _stream.open(_file, std::ios::out | std::ios::app | std::ios::binary);
+  if (!_stream) ReportFailure("cannot open log file");
 }
 
-FileLogSink::FileLogSink(std::filesystem::path file)
-    : _file(std::move(file))
-{
-    // Binary mode: the bytes go out exactly as given (UTF-8), with no newline translation.
-    _stream.open(_file, std::ios::out | std::ios::app | std::ios::binary);
-    if (!_stream)
-        ReportFailure("cannot open log file");
+void FileLogSink::Write(LogLevel, std::string_view line) {
+  if (_failed) return;
+  _stream << line << '\n';
+  _stream.flush();
+  if (!_stream) ReportFailure("cannot write log file");
 }
 
-void FileLogSink::Write(LogLevel, std::string_view line)
-{
-    if (_failed)
-        return;
-    _stream << line << '\n';
-    _stream.flush();
-    if (!_stream)
-        ReportFailure("cannot write log file");
+void FileLogSink::ReportFailure(std::string_view what) {
+  // Said once; after that the file is left alone rather than repeating the complaint every line.
+  _failed = true;
+  std::cerr << "error: " << what << " " << _file.string() << "; its lines are dropped\n";
 }
 
-void FileLogSink::ReportFailure(std::string_view what)
-{
-    // Said once; after that the file is left alone rather than repeating the complaint every line.
-    _failed = true;
-    std::cerr << "error: " << what << " " << _file.string() << "; its lines are dropped\n";
+void MemoryLogSink::Write(LogLevel, std::string_view line) { _lines.emplace_back(line); }
+
+const std::vector<std::string>& MemoryLogSink::Lines() const { return _lines; }
+
+bool MemoryLogSink::Contains(std::string_view fragment) const {
+  return std::any_of(_lines.begin(), _lines.end(),
+                     [fragment](const std::string& line) { return line.find(fragment) != std::string::npos; });
 }
 
-void MemoryLogSink::Write(LogLevel, std::string_view line)
-{
-    _lines.emplace_back(line);
+void Logger::AddSink(std::shared_ptr<LogSink> sink) {
+  if (!sink) return;
+  std::lock_guard lock(_mutex);
+  _sinks.push_back(std::move(sink));
 }
 
-const std::vector<std::string>& MemoryLogSink::Lines() const
-{
-    return _lines;
+void Logger::Log(std::string_view message, LogLevel level) {
+  std::string line(Prefix(level));
+  line += message;
+  std::lock_guard lock(_mutex);
+  for (const std::shared_ptr<LogSink>& sink : _sinks) sink->Write(level, line);
 }
 
-bool MemoryLogSink::Contains(std::string_view fragment) const
-{
-    return std::any_of(_lines.begin(), _lines.end(), [fragment](const std::string& line) {
-        return line.find(fragment) != std::string::npos;
-    });
-}
+void Logger::Warning(std::string_view message) { Log(message, LogLevel::Warning); }
 
-void Logger::AddSink(std::shared_ptr<LogSink> sink)
-{
-    if (!sink)
-        return;
-    std::lock_guard lock(_mutex);
-    _sinks.push_back(std::move(sink));
-}
+void Logger::Error(std::string_view message) { Log(message, LogLevel::Error); }
 
-void Logger::Log(std::string_view message, LogLevel level)
-{
-    std::string line(Prefix(level));
-    line += message;
-    std::lock_guard lock(_mutex);
-    for (const std::shared_ptr<LogSink>& sink : _sinks)
-        sink->Write(level, line);
-}
-
-void Logger::Warning(std::string_view message)
-{
-    Log(message, LogLevel::Warning);
-}
-
-void Logger::Error(std::string_view message)
-{
-    Log(message, LogLevel::Error);
-}
-
-} // namespace tc
+}  // namespace tc

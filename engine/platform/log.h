@@ -15,52 +15,52 @@ enum class LogLevel { Info, Warning, Error };
 
 // Receives finished lines (level prefix already applied, no newline).
 class LogSink {
-public:
-    virtual ~LogSink() = default;
-    virtual void Write(LogLevel level, std::string_view line) = 0;
+ public:
+  virtual ~LogSink() = default;
+  virtual void Write(LogLevel level, std::string_view line) = 0;
 };
 
 class StderrLogSink final : public LogSink {
-public:
-    void Write(LogLevel level, std::string_view line) override;
+ public:
+  void Write(LogLevel level, std::string_view line) override;
 };
 
 // Appends to a file, flushing every line so a crash keeps everything before it.
 class FileLogSink final : public LogSink {
-public:
-    explicit FileLogSink(std::filesystem::path file);
-    void Write(LogLevel level, std::string_view line) override;
+ public:
+  explicit FileLogSink(std::filesystem::path file);
+  void Write(LogLevel level, std::string_view line) override;
 
-private:
-    void ReportFailure(std::string_view what);
+ private:
+  void ReportFailure(std::string_view what);
 
-    std::filesystem::path _file;
-    std::ofstream _stream;
-    bool _failed = false;
+  std::filesystem::path _file;
+  std::ofstream _stream;
+  bool _failed = false;
 };
 
 // Keeps every line, so tests can assert on what was reported.
 class MemoryLogSink final : public LogSink {
-public:
-    void Write(LogLevel level, std::string_view line) override;
-    const std::vector<std::string>& Lines() const;
-    bool Contains(std::string_view fragment) const;
+ public:
+  void Write(LogLevel level, std::string_view line) override;
+  const std::vector<std::string>& Lines() const;
+  bool Contains(std::string_view fragment) const;
 
-private:
-    std::vector<std::string> _lines;
+ private:
+  std::vector<std::string> _lines;
 };
 
 class Logger {
-public:
-    void AddSink(std::shared_ptr<LogSink> sink);
-    void Log(std::string_view message, LogLevel level = LogLevel::Info);
-    void Warning(std::string_view message);
-    void Error(std::string_view message);
+ public:
+  void AddSink(std::shared_ptr<LogSink> sink);
+  void Log(std::string_view message, LogLevel level = LogLevel::Info);
+  void Warning(std::string_view message);
+  void Error(std::string_view message);
 
-private:
-    // Scenes are prepared on a background thread, and their load errors are logged from there.
-    std::mutex _mutex;
-    std::vector<std::shared_ptr<LogSink>> _sinks;
+ private:
+  // Scenes are prepared on a background thread, and their load errors are logged from there.
+  std::mutex _mutex;
+  std::vector<std::shared_ptr<LogSink>> _sinks;
 };
 
-} // namespace tc
+}  // namespace tc

@@ -7,72 +7,47 @@ namespace tc {
 namespace {
 
 // Returns the folder ready for use, or an empty path (everything in memory) when it cannot be made.
-std::filesystem::path PrepareDataFolder(const std::filesystem::path& folder, Logger& log)
-{
-    if (folder.empty())
-        return {};
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!error && std::filesystem::is_directory(folder, error))
-        return folder;
-    std::string reason = error ? error.message() : "it is not a folder";
-    log.Error("cannot use data folder " + folder.string() + " (" + reason
-        + "); nothing is saved this run");
-    return {};
+std::filesystem::path PrepareDataFolder(const std::filesystem::path& folder, Logger& log) {
+  if (folder.empty()) return {};
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error && std::filesystem::is_directory(folder, error)) return folder;
+  std::string reason = error ? error.message() : "it is not a folder";
+  log.Error("cannot use data folder " + folder.string() + " (" + reason + "); nothing is saved this run");
+  return {};
 }
 
-} // namespace
+}  // namespace
 
-Platform::Platform(const PlatformOptions& options)
-{
-    if (options.logToStderr)
-        _log.AddSink(std::make_shared<StderrLogSink>());
+Platform::Platform(const PlatformOptions& options) {
+  if (options.logToStderr) _log.AddSink(std::make_shared<StderrLogSink>());
 
-    std::filesystem::path folder = PrepareDataFolder(options.dataFolder, _log);
-    if (folder.empty()) {
-        _store = std::make_unique<KeyValueStore>(_log);
-        _journal = std::make_unique<EventJournal>(_log);
-    } else {
-        // The file sink comes first so that what the store finds on loading is in the log file too.
-        _log.AddSink(std::make_shared<FileLogSink>(folder / "log.txt"));
-        _store = std::make_unique<KeyValueStore>(folder / "store.json", _log);
-        _journal = std::make_unique<EventJournal>(folder / "events.jsonl", _log);
-    }
+  std::filesystem::path folder = PrepareDataFolder(options.dataFolder, _log);
+  if (folder.empty()) {
+    _store = std::make_unique<KeyValueStore>(_log);
+    _journal = std::make_unique<EventJournal>(_log);
+  } else {
+    // The file sink comes first so that what the store finds on loading is in the log file too.
+    _log.AddSink(std::make_shared<FileLogSink>(folder / "log.txt"));
+    _store = std::make_unique<KeyValueStore>(folder / "store.json", _log);
+    _journal = std::make_unique<EventJournal>(folder / "events.jsonl", _log);
+  }
 
-    _analytics = std::make_unique<JournalAnalytics>(*_journal);
-    if (options.publisherPresent)
-        _publisher = std::make_unique<JournalPublisher>(*_journal);
-    _haptics = std::make_unique<JournalHaptics>(*_journal);
+  _analytics = std::make_unique<JournalAnalytics>(*_journal);
+  if (options.publisherPresent) _publisher = std::make_unique<JournalPublisher>(*_journal);
+  _haptics = std::make_unique<JournalHaptics>(*_journal);
 }
 
-Logger& Platform::Log()
-{
-    return _log;
-}
+Logger& Platform::Log() { return _log; }
 
-KeyValueStore& Platform::Store()
-{
-    return *_store;
-}
+KeyValueStore& Platform::Store() { return *_store; }
 
-EventJournal& Platform::Journal()
-{
-    return *_journal;
-}
+EventJournal& Platform::Journal() { return *_journal; }
 
-Analytics& Platform::GetAnalytics()
-{
-    return *_analytics;
-}
+Analytics& Platform::GetAnalytics() { return *_analytics; }
 
-Publisher* Platform::GetPublisher()
-{
-    return _publisher.get();
-}
+Publisher* Platform::GetPublisher() { return _publisher.get(); }
 
-Haptics& Platform::GetHaptics()
-{
-    return *_haptics;
-}
+Haptics& Platform::GetHaptics() { return *_haptics; }
 
-} // namespace tc
+}  // namespace tc

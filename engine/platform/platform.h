@@ -12,31 +12,31 @@
 namespace tc {
 
 struct PlatformOptions {
-    std::filesystem::path dataFolder; // empty: everything in memory
-    bool publisherPresent = true;
-    bool logToStderr = true;
+  std::filesystem::path dataFolder;  // empty: everything in memory
+  bool publisherPresent = true;
+  bool logToStderr = true;
 };
 
 class Platform {
-public:
-    explicit Platform(const PlatformOptions& options);
-    Platform(const Platform&) = delete;
-    Platform& operator=(const Platform&) = delete;
+ public:
+  explicit Platform(const PlatformOptions& options);
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
 
-    Logger& Log();
-    KeyValueStore& Store();
-    EventJournal& Journal();
-    Analytics& GetAnalytics();
-    Publisher* GetPublisher(); // nullptr when the publisher is turned off
-    Haptics& GetHaptics();
+  Logger& Log();
+  KeyValueStore& Store();
+  EventJournal& Journal();
+  Analytics& GetAnalytics();
+  Publisher* GetPublisher();  // nullptr when the publisher is turned off
+  Haptics& GetHaptics();
 
-private:
-    Logger _log;
-    std::unique_ptr<KeyValueStore> _store;
-    std::unique_ptr<EventJournal> _journal;
-    std::unique_ptr<JournalAnalytics> _analytics;
-    std::unique_ptr<JournalPublisher> _publisher;
-    std::unique_ptr<JournalHaptics> _haptics;
+ private:
+  Logger _log;
+  std::unique_ptr<KeyValueStore> _store;
+  std::unique_ptr<EventJournal> _journal;
+  std::unique_ptr<JournalAnalytics> _analytics;
+  std::unique_ptr<JournalPublisher> _publisher;
+  std::unique_ptr<JournalHaptics> _haptics;
 };
 
-} // namespace tc
+}  // namespace tc

@@ -7,22 +7,22 @@
 namespace tc {
 
 class Random {
-public:
-    explicit Random(std::uint64_t seed);
+ public:
+  explicit Random(std::uint64_t seed);
 
-    // Integers from minInclusive up to but not including maxExclusive; max <= min gives min.
-    std::int32_t Range(std::int32_t minInclusive, std::int32_t maxExclusive);
-    // Floats from minInclusive to maxInclusive, both ends included.
-    float Range(float minInclusive, float maxInclusive);
-    // A float in [0, 1], both ends included.
-    float Value();
-    std::uint64_t NextBits();
+  // Integers from minInclusive up to but not including maxExclusive; max <= min gives min.
+  std::int32_t Range(std::int32_t minInclusive, std::int32_t maxExclusive);
+  // Floats from minInclusive to maxInclusive, both ends included.
+  float Range(float minInclusive, float maxInclusive);
+  // A float in [0, 1], both ends included.
+  float Value();
+  std::uint64_t NextBits();
 
-private:
-    double UnitInclusive();
+ private:
+  double UnitInclusive();
 
-    // xoshiro256**: small, fast and fully specified, unlike the standard distributions.
-    std::array<std::uint64_t, 4> _state {};
+  // xoshiro256**: small, fast and fully specified, unlike the standard distributions.
+  std::array<std::uint64_t, 4> _state{};
 };
 
-} // namespace tc
+}  // namespace tc

@@ -10,73 +10,69 @@
 namespace tc {
 namespace {
 
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
 }
 
 class EventJournalTest : public testing::Test {
-protected:
-    EventJournalTest() { _log.AddSink(_lines); }
+ protected:
+  EventJournalTest() { _log.AddSink(_lines); }
 
-    TempFolder _folder;
-    Logger _log;
-    std::shared_ptr<MemoryLogSink> _lines = std::make_shared<MemoryLogSink>();
+  TempFolder _folder;
+  Logger _log;
+  std::shared_ptr<MemoryLogSink> _lines = std::make_shared<MemoryLogSink>();
 };
 
-TEST_F(EventJournalTest, EachRecordIsOneJsonLineStampedByTheInjectedClock)
-{
-    std::filesystem::path file = _folder / "events.jsonl";
-    EventJournal journal(file, _log);
-    std::int64_t frame = 120;
-    journal.SetClock([&frame] { return JournalStamp { frame / 60.0, frame }; });
+TEST_F(EventJournalTest, EachRecordIsOneJsonLineStampedByTheInjectedClock) {
+  std::filesystem::path file = _folder / "events.jsonl";
+  EventJournal journal(file, _log);
+  std::int64_t frame = 120;
+  journal.SetClock([&frame] { return JournalStamp{frame / 60.0, frame}; });
 
-    journal.Record("publisher", "levelStart", { { "levelId", "3" }, { "measureFrameRate", true } });
-    frame = 301;
-    journal.Record("haptics", "pulse", { { "type", "medium" }, { "frame", 99 } });
+  journal.Record("publisher", "levelStart", {{"levelId", "3"}, {"measureFrameRate", true}});
+  frame = 301;
+  journal.Record("haptics", "pulse", {{"type", "medium"}, {"frame", 99}});
 
-    std::vector<std::string> lines = SplitLines(ReadFile(file));
-    ASSERT_EQ(lines.size(), 2u);
-    // Stamp first, so the file reads in time order at a glance.
-    EXPECT_EQ(lines[0],
-        R"({"time":2.0,"frame":120,"service":"publisher","event":"levelStart","levelId":"3","measureFrameRate":true})");
-    nlohmann::json second = nlohmann::json::parse(lines[1]);
-    EXPECT_EQ(second,
-        (nlohmann::json { { "time", 301 / 60.0 }, { "frame", 301 }, { "service", "haptics" },
-            { "event", "pulse" }, { "type", "medium" } }))
-        << "a field must not replace the stamp";
+  std::vector<std::string> lines = SplitLines(ReadFile(file));
+  ASSERT_EQ(lines.size(), 2u);
+  // Stamp first, so the file reads in time order at a glance.
+  EXPECT_EQ(
+      lines[0],
+      R"({"time":2.0,"frame":120,"service":"publisher","event":"levelStart","levelId":"3","measureFrameRate":true})");
+  nlohmann::json second = nlohmann::json::parse(lines[1]);
+  EXPECT_EQ(second,
+            (nlohmann::json{
+                {"time", 301 / 60.0}, {"frame", 301}, {"service", "haptics"}, {"event", "pulse"}, {"type", "medium"}}))
+      << "a field must not replace the stamp";
 
-    ASSERT_EQ(journal.Entries().size(), 2u);
-    EXPECT_EQ(journal.Entries()[1], second);
-    EXPECT_EQ(_lines->Lines(), (std::vector<std::string> { "event: " + lines[0], "event: " + lines[1] }));
+  ASSERT_EQ(journal.Entries().size(), 2u);
+  EXPECT_EQ(journal.Entries()[1], second);
+  EXPECT_EQ(_lines->Lines(), (std::vector<std::string>{"event: " + lines[0], "event: " + lines[1]}));
 }
 
-TEST_F(EventJournalTest, OpeningStartsAFreshJournalForTheRun)
-{
-    std::filesystem::path file = _folder / "events.jsonl";
-    WriteFile(file, "{\"from\":\"the last run\"}\n");
+TEST_F(EventJournalTest, OpeningStartsAFreshJournalForTheRun) {
+  std::filesystem::path file = _folder / "events.jsonl";
+  WriteFile(file, "{\"from\":\"the last run\"}\n");
 
-    EventJournal journal(file, _log);
-    journal.Record("analytics", "initialize");
+  EventJournal journal(file, _log);
+  journal.Record("analytics", "initialize");
 
-    EXPECT_EQ(ReadFile(file), "{\"time\":0.0,\"frame\":0,\"service\":\"analytics\",\"event\":\"initialize\"}\n");
+  EXPECT_EQ(ReadFile(file), "{\"time\":0.0,\"frame\":0,\"service\":\"analytics\",\"event\":\"initialize\"}\n");
 }
 
-TEST_F(EventJournalTest, UnopenableFileIsReportedAndEventsAreStillKept)
-{
-    WriteFile(_folder / "blocker", "x");
+TEST_F(EventJournalTest, UnopenableFileIsReportedAndEventsAreStillKept) {
+  WriteFile(_folder / "blocker", "x");
 
-    EventJournal journal(_folder / "blocker" / "events.jsonl", _log);
-    journal.Record("analytics", "initialize");
+  EventJournal journal(_folder / "blocker" / "events.jsonl", _log);
+  journal.Record("analytics", "initialize");
 
-    ASSERT_EQ(_lines->Lines().size(), 2u);
-    EXPECT_EQ(_lines->Lines()[0].rfind("error: journal:", 0), 0u) << _lines->Lines()[0];
-    EXPECT_EQ(journal.Entries().size(), 1u);
+  ASSERT_EQ(_lines->Lines().size(), 2u);
+  EXPECT_EQ(_lines->Lines()[0].rfind("error: journal:", 0), 0u) << _lines->Lines()[0];
+  EXPECT_EQ(journal.Entries().size(), 1u);
 }
 
-} // namespace
-} // namespace tc
+}  // namespace
+}  // namespace tc

@@ -12,157 +12,159 @@ namespace tc {
 namespace {
 
 class KeyValueStoreTest : public testing::Test {
-protected:
-    KeyValueStoreTest() { _log.AddSink(_lines); }
+ protected:
+  KeyValueStoreTest() { _log.AddSink(_lines); }
 
-    std::filesystem::path File() const { return _folder / "store.json"; }
-    std::filesystem::path Beside(const std::string& suffix) const
-    {
-        return _folder / ("store.json" + suffix);
-    }
+  std::filesystem::path File() const { return _folder / "store.json"; }
+  std::filesystem::path Beside(const std::string& suffix) const { return _folder / ("store.json" + suffix); }
 
-    TempFolder _folder;
-    Logger _log;
-    std::shared_ptr<MemoryLogSink> _lines = std::make_shared<MemoryLogSink>();
+  TempFolder _folder;
+  Logger _log;
+  std::shared_ptr<MemoryLogSink> _lines = std::make_shared<MemoryLogSink>();
 };
 
-TEST_F(KeyValueStoreTest, MemoryStoreKeepsValuesAndDefaults)
-{
-    KeyValueStore store(_log);
-    EXPECT_FALSE(store.HasKey("Level"));
-    EXPECT_EQ(store.GetInt("Level"), 0);
-    EXPECT_EQ(store.GetInt("Level", 1), 1);
+TEST_F(KeyValueStoreTest, MemoryStoreKeepsValuesAndDefaults) {
+  KeyValueStore store(_log);
+  EXPECT_FALSE(store.HasKey("Level"));
+  EXPECT_EQ(store.GetInt("Level"), 0);
+  EXPECT_EQ(store.GetInt("Level", 1), 1);
 
-    store.SetInt("Level", 0);
-    EXPECT_TRUE(store.HasKey("Level")); // a stored zero is not the same as no key
-    EXPECT_EQ(store.GetInt("Level", 1), 0);
+  store.SetInt("Level", 0);
+  EXPECT_TRUE(store.HasKey("Level"));  // a stored zero is not the same as no key
+  EXPECT_EQ(store.GetInt("Level", 1), 0);
 
-    store.DeleteKey("Level");
-    EXPECT_FALSE(store.HasKey("Level"));
+  store.DeleteKey("Level");
+  EXPECT_FALSE(store.HasKey("Level"));
 }
 
-TEST_F(KeyValueStoreTest, ValuesSurviveARelaunch)
-{
-    {
-        KeyValueStore store(File(), _log);
-        store.SetInt("Level", 7);
-        store.SetInt("Money", std::numeric_limits<std::int32_t>::min());
-        store.SetInt("Best", std::numeric_limits<std::int32_t>::max());
-        store.SetInt("Gone", 3);
-        store.DeleteKey("Gone");
-        store.SetInt("Level", 8);
-    }
+TEST_F(KeyValueStoreTest, ValuesSurviveARelaunch) {
+  {
+    KeyValueStore store(File(), _log);
+    store.SetInt("Level", 7);
+    store.SetInt("Money", std::numeric_limits<std::int32_t>::min());
+    store.SetInt("Best", std::numeric_limits<std::int32_t>::max());
+    store.SetInt("Gone", 3);
+    store.DeleteKey("Gone");
+    store.SetInt("Level", 8);
+  }
 
-    KeyValueStore relaunched(File(), _log);
-    EXPECT_EQ(relaunched.GetInt("Level"), 8);
-    EXPECT_EQ(relaunched.GetInt("Money"), std::numeric_limits<std::int32_t>::min());
-    EXPECT_EQ(relaunched.GetInt("Best"), std::numeric_limits<std::int32_t>::max());
-    EXPECT_FALSE(relaunched.HasKey("Gone"));
+  KeyValueStore relaunched(File(), _log);
+  EXPECT_EQ(relaunched.GetInt("Level"), 8);
+  EXPECT_EQ(relaunched.GetInt("Money"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(relaunched.GetInt("Best"), std::numeric_limits<std::int32_t>::max());
+  EXPECT_FALSE(relaunched.HasKey("Gone"));
 
-    // Other tools read the file: one JSON object of key to integer.
-    nlohmann::json expected = { { "Level", 8 }, { "Money", std::numeric_limits<std::int32_t>::min() },
-        { "Best", std::numeric_limits<std::int32_t>::max() } };
-    EXPECT_EQ(nlohmann::json::parse(ReadFile(File())), expected);
-    EXPECT_FALSE(std::filesystem::exists(Beside(".tmp")));
-    EXPECT_TRUE(_lines->Lines().empty());
+  // Other tools read the file: one JSON object of key to integer.
+  nlohmann::json expected = {{"Level", 8},
+                             {"Money", std::numeric_limits<std::int32_t>::min()},
+                             {"Best", std::numeric_limits<std::int32_t>::max()}};
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(File())), expected);
+  EXPECT_FALSE(std::filesystem::exists(Beside(".tmp")));
+  EXPECT_TRUE(_lines->Lines().empty());
 }
 
-TEST_F(KeyValueStoreTest, CreatesTheFolderOnFirstWrite)
-{
-    std::filesystem::path file = _folder / "new" / "deeper" / "store.json";
-    KeyValueStore(file, _log).SetInt("Level", 2);
-    EXPECT_EQ(KeyValueStore(file, _log).GetInt("Level"), 2);
+TEST_F(KeyValueStoreTest, CreatesTheFolderOnFirstWrite) {
+  std::filesystem::path file = _folder / "new" / "deeper" / "store.json";
+  KeyValueStore(file, _log).SetInt("Level", 2);
+  EXPECT_EQ(KeyValueStore(file, _log).GetInt("Level"), 2);
 }
 
-TEST_F(KeyValueStoreTest, LeftoverTemporaryFileFromAnInterruptedWriteLosesNothing)
-{
-    KeyValueStore(File(), _log).SetInt("Level", 4);
-    WriteFile(Beside(".tmp"), "{\n  \"Level\": 9"); // cut off mid-write
+TEST_F(KeyValueStoreTest, LeftoverTemporaryFileFromAnInterruptedWriteLosesNothing) {
+  KeyValueStore(File(), _log).SetInt("Level", 4);
+  WriteFile(Beside(".tmp"), "{\n  \"Level\": 9");  // cut off mid-write
 
-    KeyValueStore relaunched(File(), _log);
-    EXPECT_EQ(relaunched.GetInt("Level"), 4);
-    EXPECT_FALSE(std::filesystem::exists(Beside(".tmp")));
-    EXPECT_FALSE(std::filesystem::exists(Beside(".damaged")));
-    EXPECT_FALSE(_lines->Contains("error"));
+  KeyValueStore relaunched(File(), _log);
+  EXPECT_EQ(relaunched.GetInt("Level"), 4);
+  EXPECT_FALSE(std::filesystem::exists(Beside(".tmp")));
+  EXPECT_FALSE(std::filesystem::exists(Beside(".damaged")));
+  EXPECT_FALSE(_lines->Contains("error"));
 }
 
-TEST_F(KeyValueStoreTest, FailedWriteKeepsTheValueForThisRunAndLogsAnError)
-{
-    WriteFile(_folder / "blocker", "a file where the folder should be");
-    KeyValueStore store(_folder / "blocker" / "store.json", _log);
+TEST_F(KeyValueStoreTest, FailedWriteKeepsTheValueForThisRunAndLogsAnError) {
+  WriteFile(_folder / "blocker", "a file where the folder should be");
+  KeyValueStore store(_folder / "blocker" / "store.json", _log);
 
-    store.SetInt("Level", 5);
+  store.SetInt("Level", 5);
 
-    EXPECT_EQ(store.GetInt("Level"), 5);
-    ASSERT_EQ(_lines->Lines().size(), 1u);
-    EXPECT_TRUE(_lines->Contains("error: store:")) << _lines->Lines()[0];
+  EXPECT_EQ(store.GetInt("Level"), 5);
+  ASSERT_EQ(_lines->Lines().size(), 1u);
+  EXPECT_TRUE(_lines->Contains("error: store:")) << _lines->Lines()[0];
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += text;
+  return result;
 }
 
 struct DamagedCase {
-    const char* name;
-    std::string contents;
-    const char* problem; // what the log line must say was wrong
+  const char* name;
+  std::string contents;
+  const char* problem;  // what the log line must say was wrong
+  friend std::ostream& operator<<(std::ostream& out, const DamagedCase& c) { return out << c.name; }
 };
 
 class DamagedStoreTest : public KeyValueStoreTest, public testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(DamagedStoreTest, IsSetAsideWithOneLogLineAndTheStoreStartsFromDefaults)
-{
-    const DamagedCase& damaged = GetParam();
-    WriteFile(File(), damaged.contents);
+TEST_P(DamagedStoreTest, IsSetAsideWithOneLogLineAndTheStoreStartsFromDefaults) {
+  const DamagedCase& damaged = GetParam();
+  WriteFile(File(), damaged.contents);
 
-    KeyValueStore store(File(), _log);
+  KeyValueStore store(File(), _log);
 
-    EXPECT_FALSE(store.HasKey("Level"));
-    EXPECT_EQ(store.GetInt("Level", 1), 1);
-    ASSERT_EQ(_lines->Lines().size(), 1u);
-    const std::string& line = _lines->Lines()[0];
-    EXPECT_EQ(line.rfind("error: ", 0), 0u) << line;
-    EXPECT_NE(line.find(damaged.problem), std::string::npos) << line;
-    EXPECT_NE(line.find(Beside(".damaged").string()), std::string::npos) << line;
+  EXPECT_FALSE(store.HasKey("Level"));
+  EXPECT_EQ(store.GetInt("Level", 1), 1);
+  ASSERT_EQ(_lines->Lines().size(), 1u);
+  const std::string& line = _lines->Lines()[0];
+  EXPECT_EQ(line.rfind("error: ", 0), 0u) << line;
+  EXPECT_NE(line.find(damaged.problem), std::string::npos) << line;
+  EXPECT_NO_THROW(nlohmann::json(line).dump()) << "the log line must stay valid UTF-8";
+  EXPECT_NE(line.find(Beside(".damaged").string()), std::string::npos) << line;
 
-    // The damaged bytes are kept untouched, even after the fresh store saves.
-    store.SetInt("Level", 1);
-    EXPECT_EQ(ReadFile(Beside(".damaged")), damaged.contents);
-    EXPECT_EQ(KeyValueStore(File(), _log).GetInt("Level"), 1);
+  // The damaged bytes are kept untouched, even after the fresh store saves.
+  store.SetInt("Level", 1);
+  EXPECT_EQ(ReadFile(Beside(".damaged")), damaged.contents);
+  EXPECT_EQ(KeyValueStore(File(), _log).GetInt("Level"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedStoreTest,
-    testing::Values(DamagedCase { "JunkBytes", std::string("\x00\xff\xfe junk", 8), "not valid JSON" },
-        DamagedCase { "Empty", "", "not valid JSON" },
-        DamagedCase { "TruncatedJson", "{\"Level\": 3, \"Mon", "not valid JSON" },
-        DamagedCase { "ArrayInsteadOfObject", "[1, 2, 3]", "not a JSON object" },
-        DamagedCase { "StringValue", "{\"Level\": \"3\"}", "\"Level\" holds \"3\", which is not an integer" },
-        DamagedCase { "FractionValue", "{\"Level\": 1.5}", "not an integer" },
-        DamagedCase { "AboveInt32", "{\"Level\": 2147483648}", "outside the 32-bit integer range" },
-        DamagedCase { "BelowInt32", "{\"Level\": -2147483649}", "outside the 32-bit integer range" },
-        DamagedCase { "GoodThenBad", "{\"Level\": 3, \"Money\": null}", "\"Money\" holds null" }),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedStoreTest,
+    testing::Values(DamagedCase{"JunkBytes", std::string("\x00\xff\xfe junk", 8), "not valid JSON"},
+                    DamagedCase{"Empty", "", "not valid JSON"},
+                    DamagedCase{"TruncatedJson", "{\"Level\": 3, \"Mon", "not valid JSON"},
+                    DamagedCase{"ArrayInsteadOfObject", "[1, 2, 3]", "not a JSON object"},
+                    DamagedCase{"StringValue", "{\"Level\": \"3\"}", "\"Level\" holds \"3\", which is not an integer"},
+                    DamagedCase{"FractionValue", "{\"Level\": 1.5}", "not an integer"},
+                    DamagedCase{"AboveInt32", "{\"Level\": 2147483648}", "outside the 32-bit integer range"},
+                    DamagedCase{"BelowInt32", "{\"Level\": -2147483649}", "outside the 32-bit integer range"},
+                    DamagedCase{"InvalidUtf8Text", "{\"Name\": \"\xC3(\"}", "not valid JSON"},
+                    // Long enough to be cut short in the message, with the cut inside a character.
+                    DamagedCase{"LongUnicodeText", "{\"Name\": \"" + Repeated("é", 30) + "\"}", "\"Name\" holds \"éé"},
+                    DamagedCase{"GoodThenBad", "{\"Level\": 3, \"Money\": null}", "\"Money\" holds null"}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 
-TEST_F(KeyValueStoreTest, UnreadableStoreIsSetAsideToo)
-{
-    std::filesystem::create_directories(File()); // a folder cannot be read as a file, even by root
+TEST_F(KeyValueStoreTest, UnreadableStoreIsSetAsideToo) {
+  std::filesystem::create_directories(File());  // a folder cannot be read as a file, even by root
 
+  KeyValueStore store(File(), _log);
+  store.SetInt("Level", 2);
+
+  EXPECT_TRUE(_lines->Contains("not a regular file"));
+  EXPECT_TRUE(std::filesystem::is_directory(Beside(".damaged")));
+  EXPECT_EQ(KeyValueStore(File(), _log).GetInt("Level"), 2);
+}
+
+TEST_F(KeyValueStoreTest, LaterDamagedFilesNeverOverwriteEarlierSetAsideCopies) {
+  for (const char* junk : {"first", "second", "third"}) {
+    WriteFile(File(), junk);
     KeyValueStore store(File(), _log);
-    store.SetInt("Level", 2);
+  }
 
-    EXPECT_TRUE(_lines->Contains("not a regular file"));
-    EXPECT_TRUE(std::filesystem::is_directory(Beside(".damaged")));
-    EXPECT_EQ(KeyValueStore(File(), _log).GetInt("Level"), 2);
+  EXPECT_EQ(ReadFile(Beside(".damaged")), "first");
+  EXPECT_EQ(ReadFile(Beside(".damaged.1")), "second");
+  EXPECT_EQ(ReadFile(Beside(".damaged.2")), "third");
+  EXPECT_TRUE(_lines->Contains(Beside(".damaged.2").string()));
 }
 
-TEST_F(KeyValueStoreTest, LaterDamagedFilesNeverOverwriteEarlierSetAsideCopies)
-{
-    for (const char* junk : { "first", "second", "third" }) {
-        WriteFile(File(), junk);
-        KeyValueStore store(File(), _log);
-    }
-
-    EXPECT_EQ(ReadFile(Beside(".damaged")), "first");
-    EXPECT_EQ(ReadFile(Beside(".damaged.1")), "second");
-    EXPECT_EQ(ReadFile(Beside(".damaged.2")), "third");
-    EXPECT_TRUE(_lines->Contains(Beside(".damaged.2").string()));
-}
-
-} // namespace
-} // namespace tc
+}  // namespace
+}  // namespace tc
