@@ -1,5 +1,6 @@
 // A component type that checks itself refuses the load it is part of, judged on its final values.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,8 @@ class ComponentValidation : public testing::Test {
  protected:
   ComponentValidation() {
     _folder = std::filesystem::temp_directory_path() /
-              ("tc-validation-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("tc-validation-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
     std::filesystem::create_directories(_folder / "scenes");
     std::filesystem::create_directories(_folder / "prefabs");
     Write("scenes/Good.json", R"({"objects": [{"name": "Marker"}]})");

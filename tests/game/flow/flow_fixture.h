@@ -1,0 +1,97 @@
+// FlowFixture: an engine with recording SDKs, a store and log in memory, and scenes written per test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/platform/event_journal.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/platform/log.h"
+#include "engine/platform/sdk.h"
+#include "stand_ins.h"
+
+namespace tc {
+
+class FlowFixture : public testing::Test {
+ protected:
+  FlowFixture() : _store(_log), _journal(_log) {
+    _log.AddSink(_logLines);
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name =
+        std::string("tc-flow-") + test->test_suite_name() + "-" + test->name() + "-" + std::to_string(::getpid());
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    _assets = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(_assets);
+    std::filesystem::create_directories(_assets / "scenes");
+    Calls().clear();
+  }
+  ~FlowFixture() override {
+    _engine.reset();
+    std::filesystem::remove_all(_assets);
+  }
+
+  // Before the engine is first asked for.
+  void RemovePublisher() { _publisherPresent = false; }
+
+  Engine& GetEngine() {
+    if (_engine) return *_engine;
+    Services services;
+    services.log = &_log;
+    services.store = &_store;
+    services.journal = &_journal;
+    services.analytics = &_analytics;
+    services.publisher = _publisherPresent ? &_publisher : nullptr;
+    services.haptics = &_haptics;
+    _engine = std::make_unique<Engine>(services, EngineOptions{_assets});
+    return *_engine;
+  }
+
+  void WriteScene(const std::string& name, const nlohmann::json& scene) {
+    std::ofstream(_assets / "scenes" / (name + ".json")) << scene.dump(2);
+  }
+  // A start-up scene holding only the manager, with these level scenes.
+  void WriteBoot(const nlohmann::json& sceneNames) {
+    WriteScene("Boot", {{"objects",
+                         {{{"name", "GlobalGameManager"},
+                           {"components", {{{"type", "GlobalGameManager"}, {"_sceneNames", sceneNames}}}}}}}});
+  }
+  bool Load(const std::string& name, std::string* error = nullptr) { return GetEngine().LoadSceneNow(name, error); }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) GetEngine().Frame(1.0f / 60.0f);
+  }
+  // Steps until `done` holds after a frame, at most `maxFrames`; true when it held.
+  bool StepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      Step();
+      if (done()) return true;
+    }
+    return false;
+  }
+  double Now() { return GetEngine().GetTime().time; }
+
+  Logger _log;
+  std::shared_ptr<MemoryLogSink> _logLines = std::make_shared<MemoryLogSink>();
+  KeyValueStore _store;
+  EventJournal _journal;
+  RecordingAnalytics _analytics;
+  RecordingPublisher _publisher;
+  RecordingHaptics _haptics;
+
+ private:
+  std::filesystem::path _assets;
+  bool _publisherPresent = true;
+  std::unique_ptr<Engine> _engine;
+};
+
+}  // namespace tc
