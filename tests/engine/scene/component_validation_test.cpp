@@ -1,12 +1,12 @@
 // A component type that checks itself refuses the load it is part of, judged on its final values.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/runner/headless_runner.h"
 #include "engine/scene/reflection.h"
+#include "tests/engine/platform/temp_folder.h"
 
 namespace tc {
 namespace {
@@ -22,25 +22,20 @@ TC_REGISTER_COMPONENT(Gate);
 class ComponentValidation : public testing::Test {
  protected:
   ComponentValidation() {
-    _folder = std::filesystem::temp_directory_path() /
-              ("tc-validation-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
     std::filesystem::create_directories(_folder / "scenes");
     std::filesystem::create_directories(_folder / "prefabs");
     Write("scenes/Good.json", R"({"objects": [{"name": "Marker"}]})");
     // The prefab alone is invalid; an instance may set it right.
     Write("prefabs/gate.json", R"({"name": "Gate", "components": [{"type": "Gate"}]})");
   }
-  ~ComponentValidation() override { std::filesystem::remove_all(_folder); }
-
-  void Write(const std::string& file, const std::string& text) { std::ofstream(_folder / file) << text; }
+  void Write(const std::string& file, const std::string& text) { WriteFile(_folder / file, text); }
   RunnerOptions Options() const {
     RunnerOptions options;
-    options.assetsFolder = _folder;
+    options.assetsFolder = _folder.Path();
     return options;
   }
 
-  std::filesystem::path _folder;
+  TempFolder _folder;
 };
 
 TEST_F(ComponentValidation, RefusedSceneNamesFileObjectAndTypeAndKeepsTheRunningScene) {

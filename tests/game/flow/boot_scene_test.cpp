@@ -1,7 +1,6 @@
 // The shipped start-up scene: straight into the stored level's scene, and the level's start
 // reaches the event journal in the data folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,23 +13,16 @@
 #include "engine/runner/headless_runner.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/global_game_manager.h"
+#include "tests/engine/platform/temp_folder.h"
 
 namespace tc {
 namespace {
 
 class BootSceneTest : public testing::Test {
  protected:
-  BootSceneTest() {
-    _data = std::filesystem::temp_directory_path() /
-            ("tc-boot-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-             std::to_string(::getpid()));
-    std::filesystem::remove_all(_data);
-  }
-  ~BootSceneTest() override { std::filesystem::remove_all(_data); }
-
   RunnerOptions Options() const {
     RunnerOptions options;
-    options.dataFolder = _data;
+    options.dataFolder = _data.Path();
     return options;
   }
   std::vector<nlohmann::json> Journal() const {
@@ -40,7 +32,7 @@ class BootSceneTest : public testing::Test {
     return entries;
   }
 
-  std::filesystem::path _data;
+  TempFolder _data;
 };
 
 TEST_F(BootSceneTest, StoredLevelChoosesTheLevelSceneInTurn) {

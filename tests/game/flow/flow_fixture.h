@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/sdk.h"
 #include "stand_ins.h"
+#include "tests/engine/platform/temp_folder.h"
 
 namespace tc {
 
@@ -25,21 +25,11 @@ class FlowFixture : public testing::Test {
  protected:
   FlowFixture() : _store(_log), _journal(_log) {
     _log.AddSink(_logLines);
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name =
-        std::string("tc-flow-") + test->test_suite_name() + "-" + test->name() + "-" + std::to_string(::getpid());
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    _assets = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(_assets);
     std::filesystem::create_directories(_assets / "scenes");
     Calls().clear();
   }
-  ~FlowFixture() override {
-    _engine.reset();
-    std::filesystem::remove_all(_assets);
-  }
+  // The engine goes before the folder its scenes came from.
+  ~FlowFixture() override { _engine.reset(); }
 
   // Before the engine is first asked for.
   void RemovePublisher() { _publisherPresent = false; }
@@ -53,7 +43,7 @@ class FlowFixture : public testing::Test {
     services.analytics = &_analytics;
     services.publisher = _publisherPresent ? &_publisher : nullptr;
     services.haptics = &_haptics;
-    _engine = std::make_unique<Engine>(services, EngineOptions{_assets});
+    _engine = std::make_unique<Engine>(services, EngineOptions{_assets.Path()});
     return *_engine;
   }
 
@@ -89,7 +79,7 @@ class FlowFixture : public testing::Test {
   RecordingHaptics _haptics;
 
  private:
-  std::filesystem::path _assets;
+  TempFolder _assets;
   bool _publisherPresent = true;
   std::unique_ptr<Engine> _engine;
 };
