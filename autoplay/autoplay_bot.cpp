@@ -1,0 +1,106 @@
+#include "autoplay/autoplay_bot.h"
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_mapping.h"
+#include "engine/ui/ui_element.h"
+#include "game/actors/player.h"
+#include "game/flow/game_controller.h"
+#include "game/ui/lose_panel.h"
+#include "game/ui/win_panel.h"
+
+namespace tc {
+
+namespace {
+
+// How far from where it went down the finger is held: far enough for a clear direction.
+constexpr float kDragPixels = 150;
+// A person reads the result screen for a moment; its buttons have slid in by then.
+constexpr int kResultScreenReadingFrames = 90;
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(Engine& engine, std::vector<std::unique_ptr<GoalSource>> sources)
+    : _engine(engine), _sources(std::move(sources)) {}
+
+void AutoplayBot::BeforeFrame() {
+  if (PlayResultScreen()) return;
+  _resultScreenFrames = 0;
+
+  Player* player = Player::Instance.Get();
+  GameController* controller = GameController::Instance.Get();
+  if (!player || !controller || !player->IsAlive) {
+    LiftFinger();
+    return;
+  }
+  for (const auto& source : _sources) {
+    if (auto goal = source->Next(_engine)) {
+      Steer(*goal);
+      return;
+    }
+  }
+  _goal.clear();
+  LiftFinger();
+}
+
+bool AutoplayBot::PlayResultScreen() {
+  WinPanel* win = _engine.FindFirst<WinPanel>();
+  Component* screen = win ? static_cast<Component*>(win) : _engine.FindFirst<LosePanel>();
+  if (!screen) return false;
+  if (_finger == Finger::Steering) LiftFinger();
+  // The lose screen restarts the level by itself; only the win screen waits for a tap.
+  if (!win) return true;
+  if (_finger == Finger::Tapping) {
+    LiftFinger();
+    return true;
+  }
+  if (++_resultScreenFrames < kResultScreenReadingFrames) return true;
+  for (Button* button : win->GetGameObject().GetComponentsInChildren<Button>()) {
+    auto* element = button->GetGameObject().GetComponent<UiElement>();
+    if (!element || !button->Interactable()) continue;
+    Vec2 position = ScreenPositionOf(*element);
+    const Screen& screenSize = _engine.GetScreen();
+    bool onScreen = position.x >= 0 && position.y >= 0 && position.x <= static_cast<float>(screenSize.width) &&
+                    position.y <= static_cast<float>(screenSize.height);
+    if (!onScreen) continue;
+    _engine.GetInput().PressAt(position);
+    _finger = Finger::Tapping;
+    _goal = "tap " + button->GetGameObject().Name();
+    break;
+  }
+  return true;
+}
+
+void AutoplayBot::Steer(const Goal& goal) {
+  _goal = goal.what;
+  Vec3 from = Player::Instance->GetNode().Position();
+  Vec2 toGoal{goal.position.x - from.x, goal.position.z - from.z};
+  float distance = glm::length(toGoal);
+  // The joystick maps screen x to world x and screen y to world z.
+  Vec2 direction = distance > 1e-4f ? toGoal / distance : Vec2(0, 1);
+  if (_finger != Finger::Steering) {
+    if (_finger == Finger::Tapping) _engine.GetInput().Release();
+    _anchor = SteeringAnchor();
+    _engine.GetInput().PressAt(_anchor);
+    _finger = Finger::Steering;
+    return;
+  }
+  _engine.GetInput().MoveTo(_anchor + direction * kDragPixels);
+}
+
+void AutoplayBot::LiftFinger() {
+  if (_finger == Finger::Up) return;
+  _engine.GetInput().Release();
+  _finger = Finger::Up;
+}
+
+Vec2 AutoplayBot::SteeringAnchor() const {
+  const Screen& screen = _engine.GetScreen();
+  return {static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.35f};
+}
+
+Vec2 AutoplayBot::ScreenPositionOf(const UiElement& element) const {
+  return CanvasMapping::ForScreen(_engine.GetScreen()).ToScreen(element.GetCanvasRect().centre);
+}
+
+}  // namespace tc

@@ -1,0 +1,45 @@
+// AutoplayBot: plays a level as a person would, through the pointer only — a finger put down on
+// the HUD's touch area, dragged toward the next goal and lifted, and taps on the result screens'
+// buttons. The run that owns it calls BeforeFrame ahead of every frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "autoplay/goals.h"
+#include "engine/core/math.h"
+
+namespace tc {
+
+class Engine;
+class UiElement;
+
+class AutoplayBot {
+ public:
+  explicit AutoplayBot(Engine& engine, std::vector<std::unique_ptr<GoalSource>> sources = DefaultGoalSources());
+
+  void BeforeFrame();
+  // What it is steering toward ("crown"), or empty.
+  const std::string& CurrentGoal() const { return _goal; }
+
+ private:
+  enum class Finger { Up, Steering, Tapping };
+
+  bool PlayResultScreen();
+  void Steer(const Goal& goal);
+  void LiftFinger();
+  // Where on the screen the finger goes down to steer: low in the middle, on the touch area.
+  Vec2 SteeringAnchor() const;
+  Vec2 ScreenPositionOf(const UiElement& element) const;
+
+  Engine& _engine;
+  std::vector<std::unique_ptr<GoalSource>> _sources;
+  Finger _finger = Finger::Up;
+  Vec2 _anchor{0};
+  std::string _goal;
+  // Frames a result screen has been on show, so taps come once its buttons have slid in.
+  int _resultScreenFrames = 0;
+};
+
+}  // namespace tc

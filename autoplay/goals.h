@@ -1,0 +1,42 @@
+// Goals of the autoplay bot: where it should steer the player next. Each source looks at the
+// level as a player would see it and names a point, or none; the bot takes the first that does.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace tc {
+
+class Engine;
+
+struct Goal {
+  Vec3 position{0};
+  std::string what;
+};
+
+class GoalSource {
+ public:
+  virtual ~GoalSource() = default;
+  virtual std::optional<Goal> Next(Engine& engine) = 0;
+};
+
+// The tutorial pointer on show, while the level is a tutorial.
+class TutorialArrowGoal : public GoalSource {
+ public:
+  std::optional<Goal> Next(Engine& engine) override;
+};
+
+// The crown, while it is still on its stand.
+class CrownGoal : public GoalSource {
+ public:
+  std::optional<Goal> Next(Engine& engine) override;
+};
+
+// The sources in the order the bot asks them: the first with a goal wins.
+std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources();
+
+}  // namespace tc

@@ -1,0 +1,95 @@
+#include "autoplay/level_session.h"
+
+#include <cstdio>
+
+#include "engine/runner/headless_runner.h"
+#include "game/actors/player.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/global_game_manager.h"
+#include "game/ui/lose_panel.h"
+#include "game/ui/win_panel.h"
+#include "game/world/finish_stand.h"
+
+namespace tc {
+
+struct LevelSession::Watch {
+  Ref<GameController> controller;
+  std::string scene;
+  std::int32_t level = 0;
+  double startTime = 0;
+  double decidedTime = -1;
+  bool played = false;
+  bool reported = false;
+};
+
+std::string LevelOutcome::Line() const {
+  char secondsText[32];
+  std::snprintf(secondsText, sizeof secondsText, "%.1f", seconds);
+  return "Level " + std::to_string(level) + " " + scene + ": " + (won ? "won" : "lost") + " after " + secondsText +
+         " s (" + how + ")";
+}
+
+LevelSession::LevelSession(HeadlessRunner& runner) : _runner(runner), _bot(runner.GetEngine()) {}
+
+std::vector<LevelOutcome> LevelSession::Play(int levels, double maxSecondsPerLevel,
+                                             const std::function<void(const LevelOutcome&)>& report) {
+  std::vector<LevelOutcome> outcomes;
+  Engine& engine = _runner.GetEngine();
+  Watch watch;
+  while (static_cast<int>(outcomes.size()) < levels) {
+    _bot.BeforeFrame();
+    _runner.Step(1);
+    GameController* controller = GameController::Instance.Get();
+    if (!controller) continue;
+    // Every scene load, a reload of the same level included, brings a new level controller.
+    if (watch.controller.Get() != controller) BeginLevel(watch, *controller);
+    if (watch.reported) continue;
+    LevelOutcome outcome;
+    double elapsed = engine.GetTime().time - watch.startTime;
+    if (!ReadOutcome(watch, outcome)) {
+      if (elapsed <= maxSecondsPerLevel) continue;
+      outcome = {watch.level, watch.scene, false, elapsed, "timed out"};
+    }
+    watch.reported = true;
+    outcomes.push_back(outcome);
+    if (report) report(outcome);
+    if (outcome.how == "timed out") break;
+  }
+  return outcomes;
+}
+
+void LevelSession::BeginLevel(Watch& watch, GameController& controller) const {
+  Engine& engine = _runner.GetEngine();
+  watch = Watch{};
+  watch.controller = &controller;
+  watch.scene = engine.ActiveSceneName();
+  watch.level = GlobalGameManager::Instance ? GlobalGameManager::Instance->Level : 0;
+  watch.startTime = engine.GetTime().time;
+}
+
+bool LevelSession::ReadOutcome(Watch& watch, LevelOutcome& outcome) const {
+  Engine& engine = _runner.GetEngine();
+  GameController& controller = *GameController::Instance;
+  if (controller.IsGame) watch.played = true;
+  if (watch.played && !controller.IsGame && watch.decidedTime < 0) watch.decidedTime = engine.GetTime().time;
+  bool won = engine.FindFirst<WinPanel>() != nullptr;
+  bool lost = engine.FindFirst<LosePanel>() != nullptr;
+  if (!won && !lost) return false;
+  if (watch.decidedTime < 0) watch.decidedTime = engine.GetTime().time;
+  outcome.level = watch.level;
+  outcome.scene = watch.scene;
+  outcome.won = won;
+  outcome.seconds = watch.decidedTime - watch.startTime;
+  Player* player = Player::Instance.Get();
+  if (won) {
+    outcome.how = "took the crown";
+    for (FinishStand* stand : engine.FindAll<FinishStand>()) {
+      if (stand->CrownIsFree()) outcome.how = "every rival eliminated";
+    }
+  } else {
+    outcome.how = player && !player->IsAlive ? "the player died" : "a rival took the crown";
+  }
+  return true;
+}
+
+}  // namespace tc

@@ -1,0 +1,49 @@
+// LevelSession: plays levels with the autoplay bot and tells how each one ended.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "autoplay/autoplay_bot.h"
+
+namespace tc {
+
+class GameController;
+class HeadlessRunner;
+
+struct LevelOutcome {
+  std::int32_t level = 0;
+  std::string scene;
+  bool won = false;
+  // Game time from the level's first frame to the moment it was decided.
+  double seconds = 0;
+  std::string how;
+
+  // "Level 1 Tutorial: won after 21.4 s (took the crown)"
+  std::string Line() const;
+};
+
+class LevelSession {
+ public:
+  explicit LevelSession(HeadlessRunner& runner);
+
+  // Plays from the running scene until `levels` levels have ended; a level that takes longer than
+  // `maxSecondsPerLevel` of game time ends as lost ("timed out"). Each outcome goes to `report`
+  // as soon as it is known.
+  std::vector<LevelOutcome> Play(int levels, double maxSecondsPerLevel,
+                                 const std::function<void(const LevelOutcome&)>& report = {});
+
+ private:
+  struct Watch;
+
+  void BeginLevel(Watch& watch, GameController& controller) const;
+  // Once the level is decided and its result screen is up: how it ended.
+  bool ReadOutcome(Watch& watch, LevelOutcome& outcome) const;
+
+  HeadlessRunner& _runner;
+  AutoplayBot _bot;
+};
+
+}  // namespace tc
