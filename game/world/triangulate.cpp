@@ -166,7 +166,8 @@ void ClipRing(const std::vector<Vec3>& vertices, std::vector<int> ring, std::vec
 
 }  // namespace
 
-void Triangulate::Execute(const std::vector<Vec3>& vertices, int begin, int end, std::vector<std::uint32_t>& triangles) {
+void Triangulate::Execute(const std::vector<Vec3>& vertices, int begin, int end,
+                          std::vector<std::uint32_t>& triangles) {
   int n = end - begin;
   if (n < 3) return;
   auto emit = [&triangles](int a, int b, int c) {
