@@ -38,13 +38,18 @@ std::string DestructibleTerrain::Validate() const {
   return {};
 }
 
-void DestructibleTerrain::Configure(Node* origin, float blockSizeValue, float simplifyPercent,
-                                    std::string helpPartPrefab) {
-  _myOrigin = Ref<Node>(origin);
-  blockSize = blockSizeValue;
-  simplifyEpsilonPercent = simplifyPercent;
-  _terrainHelpPartPrefab = std::move(helpPartPrefab);
-  ReadMarker();
+DestructibleTerrain& DestructibleTerrain::Create(Engine& engine, const Settings& settings, Node* parent) {
+  GameObject& object = engine.CreateObject("Terrain", parent);
+  GameObject& origin = engine.CreateObject("Origin", &object.GetNode());
+  origin.GetNode().SetLocalScale(
+      Vec3(static_cast<float>(settings.columns), settings.depth, static_cast<float>(settings.rows)));
+  auto& terrain = object.AddComponent<DestructibleTerrain>();
+  terrain._myOrigin = Ref<Node>(origin.GetNode());
+  terrain.blockSize = settings.blockSize;
+  terrain.simplifyEpsilonPercent = settings.simplifyEpsilonPercent;
+  terrain._terrainHelpPartPrefab = settings.helpPartPrefab;
+  terrain.ReadMarker();
+  return terrain;
 }
 
 void DestructibleTerrain::Awake() { ReadMarker(); }
