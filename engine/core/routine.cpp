@@ -53,6 +53,7 @@ RoutineHandle RoutineRunner::Start(Routine routine, Behaviour& owner) {
   Slot& entry = _slots[slot];
   entry.coroutine = routine.Release();
   entry.coroutine.promise().runner = this;
+  entry.coroutine.promise().owner = &owner;
   entry.owner = &owner;
   entry.stopRequested = false;
   _running.push_back(slot);

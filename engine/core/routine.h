@@ -21,6 +21,9 @@ struct NextFrame {};
 struct Wait {
   double seconds = 0;
 };
+// co_await CurrentBehaviour{}: the behaviour running this routine, at once and without a pause, so
+// a routine can reach its engine (frame time, time scale, services) without being handed it.
+struct CurrentBehaviour {};
 
 // The coroutine type. Creating one runs nothing; a behaviour starts it with StartRoutine.
 class [[nodiscard]] Routine {
@@ -33,8 +36,19 @@ class [[nodiscard]] Routine {
     void unhandled_exception() { error = std::current_exception(); }
     std::suspend_always await_transform(NextFrame) noexcept;
     std::suspend_always await_transform(Wait wait) noexcept;
+    auto await_transform(CurrentBehaviour) noexcept {
+      struct Ready {
+        Behaviour* owner;
+        bool await_ready() const noexcept { return true; }
+        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        Behaviour& await_resume() const noexcept { return *owner; }
+      };
+      return Ready{owner};
+    }
 
     RoutineRunner* runner = nullptr;
+    // Set when the routine is started; the routine never outlives it.
+    Behaviour* owner = nullptr;
     // Game time at which a wait ends; a NextFrame request leaves it at minus infinity.
     double resumeAt = 0;
     std::exception_ptr error;

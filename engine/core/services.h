@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tc {
 
@@ -21,6 +22,9 @@ struct Services {
   Publisher* publisher = nullptr;
   Haptics* haptics = nullptr;
   std::uint64_t seed = 1;
+  // The decimal separator of the player's number format (the app reads it from the locale); number
+  // texts use it so the engine never has to look at the environment.
+  std::string decimalSeparator = ".";
 };
 
 }  // namespace tc

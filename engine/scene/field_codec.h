@@ -22,6 +22,8 @@
 
 namespace tc {
 
+class Engine;
+
 // Where a load stands, so every failure names the file, the object path and the field.
 class LoadContext {
  public:
@@ -52,6 +54,9 @@ class LoadContext {
   void ForgetPendingOf(const void* component, const std::string& fieldName);
 
   GameObject* relativeRoot = nullptr;
+  // The engine the load is for, so fields naming shared assets (materials) can look them up; null
+  // when a codec is used outside a load.
+  Engine* engine = nullptr;
   const void* currentComponent = nullptr;
   std::string currentField;
   std::vector<PendingReference> pending;

@@ -35,6 +35,7 @@ GameObject* ResolvePath(std::string_view path, GameObject* relativeRoot, const s
 
 StagedObjects SceneBuilder::BuildScene(const nlohmann::json& scene, const std::string& file) {
   _context = LoadContext{};
+  _context.engine = &_engine;
   _context.file = file;
   _staged = StagedObjects{};
   _toValidate.clear();
@@ -55,6 +56,7 @@ StagedObjects SceneBuilder::BuildScene(const nlohmann::json& scene, const std::s
 
 StagedObjects SceneBuilder::BuildPrefab(std::string_view prefab, Node* parent) {
   _context = LoadContext{};
+  _context.engine = &_engine;
   _staged = StagedObjects{};
   _staged.parent = parent;
   _toValidate.clear();

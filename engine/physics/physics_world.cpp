@@ -1,0 +1,272 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace tc {
+
+namespace {
+
+// Solid response repeats so that a body pressed into a corner ends up clear of both walls.
+constexpr int kSolidPasses = 3;
+
+Vec3 OnGround(Vec2 offset) { return Vec3(offset.x, 0, offset.y); }
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+  if (collider._worldSlot >= 0) return;
+  int slot;
+  if (!_freeSlots.empty()) {
+    slot = _freeSlots.back();
+    _freeSlots.pop_back();
+  } else {
+    slot = static_cast<int>(_entries.size());
+    _entries.emplace_back();
+  }
+  _entries[static_cast<size_t>(slot)] = Entry{&collider, collider.CreationId()};
+  collider._worldSlot = slot;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+  int slot = collider._worldSlot;
+  if (slot < 0) return;
+  collider._worldSlot = -1;
+  _grid.Remove(slot);
+  std::uint64_t id = _entries[static_cast<size_t>(slot)].id;
+  // Its contacts end with it, so switching it on again begins them anew.
+  std::erase_if(_contacts, [id](const Contact& contact) { return contact.a == id || contact.b == id; });
+  _entries[static_cast<size_t>(slot)] = Entry{};
+  _freeSlots.push_back(slot);
+  std::erase(_movers, slot);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+  auto at = std::lower_bound(_bodies.begin(), _bodies.end(), &body,
+                             [](const Rigidbody* a, const Rigidbody* b) { return a->CreationId() < b->CreationId(); });
+  if (at != _bodies.end() && *at == &body) return;
+  _bodies.insert(at, &body);
+  ++_bodyEpoch;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+  std::erase(_bodies, &body);
+  ++_bodyEpoch;
+}
+
+void PhysicsWorld::OnPhysicsStep(float stepSeconds) {
+  MoveBodies(stepSeconds);
+  RefreshEntries();
+  ResolveSolids();
+  std::vector<Contact> found = std::move(_scratch);
+  FindContacts(found);
+  ReportNewContacts(found);
+  _scratch = std::move(found);
+}
+
+void PhysicsWorld::MoveBodies(float stepSeconds) {
+  for (Rigidbody* body : _bodies) {
+    if (body->_isKinematic) continue;
+    Vec3 velocity = body->_velocity;
+    if (body->_useGravity) velocity += _gravity * stepSeconds;
+    velocity *= 1.0f / (1.0f + std::max(0.0f, body->_drag) * stepSeconds);
+    if (body->_freezePositionY) velocity.y = 0;
+    body->_velocity = velocity;
+    Node& node = body->GetNode();
+    if (velocity != Vec3(0)) node.SetPosition(node.Position() + velocity * stepSeconds);
+
+    Vec3 spin = body->_angularVelocity * (1.0f / (1.0f + std::max(0.0f, body->_angularDrag) * stepSeconds));
+    body->_angularVelocity = spin;
+    float rate = glm::length(spin);
+    if (body->_freezeRotation || rate <= 0) continue;
+    node.SetRotation(glm::normalize(AngleAxis(glm::degrees(rate * stepSeconds), spin / rate) * node.Rotation()));
+  }
+}
+
+void PhysicsWorld::RefreshEntries() {
+  _movers.clear();
+  for (size_t slot = 0; slot < _entries.size(); ++slot) {
+    if (!_entries[slot].collider) continue;
+    RefreshEntry(static_cast<int>(slot));
+    if (_entries[slot].body) _movers.push_back(static_cast<int>(slot));
+  }
+}
+
+void PhysicsWorld::RefreshEntry(int slot) {
+  Entry& entry = _entries[static_cast<size_t>(slot)];
+  Collider& collider = *entry.collider;
+  unsigned nodeVersion = collider.GetNode().Version();
+  bool moved = !entry.checked || nodeVersion != entry.checkedNodeVersion;
+  bool reshaped = collider._shapeRevision != entry.checkedShapeRevision;
+  bool bodiesChanged = entry.checkedBodyEpoch != _bodyEpoch;
+  if (!moved && !reshaped && !bodiesChanged) return;
+  // A move may have been a new parent, so the body is looked for again.
+  if (moved || bodiesChanged) {
+    Rigidbody* body = collider.AttachedRigidbody();
+    entry.body = body && body->IsActiveAndEnabled() ? body : nullptr;
+  }
+  entry.checked = true;
+  entry.checkedNodeVersion = nodeVersion;
+  entry.checkedShapeRevision = collider._shapeRevision;
+  entry.checkedBodyEpoch = _bodyEpoch;
+  // Movers are tested against the grid; only static colliders are filed in it.
+  if (entry.body) {
+    _grid.Remove(slot);
+    return;
+  }
+  _grid.Place(slot, collider.GetWorldShape().bounds);
+}
+
+void PhysicsWorld::ResolveSolids() {
+  for (int slot : _movers) {
+    Entry& entry = _entries[static_cast<size_t>(slot)];
+    Rigidbody& body = *entry.body;
+    // Only a solid round collider of a body that physics moves is pushed.
+    if (body._isKinematic || entry.collider->IsTrigger()) continue;
+    if (entry.collider->GetWorldShape().kind != ShapeKind::Round) continue;
+    PushBodyOut(body, entry);
+  }
+}
+
+bool PhysicsWorld::PushBodyOut(Rigidbody& body, Entry& entry) {
+  WorldShape shape = entry.collider->GetWorldShape();
+  std::vector<const WorldShape*> solids;
+  _grid.Query(shape.bounds, [&](int slot) {
+    const Collider& other = *_entries[static_cast<size_t>(slot)].collider;
+    if (!other.IsTrigger()) solids.push_back(&other.GetWorldShape());
+  });
+  for (int slot : _movers) {
+    const Entry& other = _entries[static_cast<size_t>(slot)];
+    if (other.body == &body || !other.body->_isKinematic || other.collider->IsTrigger()) continue;
+    const WorldShape& solid = other.collider->GetWorldShape();
+    if (solid.bounds.Overlaps(shape.bounds)) solids.push_back(&solid);
+  }
+  if (solids.empty()) return false;
+
+  Vec2 start = shape.centre;
+  for (int pass = 0; pass < kSolidPasses; ++pass) {
+    bool pushed = false;
+    for (const WorldShape* solid : solids) {
+      Vec2 push;
+      if (!PushOutOf(shape, *solid, push)) continue;
+      shape.centre += push;
+      pushed = true;
+    }
+    if (!pushed) break;
+  }
+  Vec2 total = shape.centre - start;
+  float length = glm::length(total);
+  if (length <= 0) return false;
+
+  Node& node = body.GetNode();
+  node.SetPosition(node.Position() + OnGround(total));
+  // Is the body still moving into what stopped it? Then that part of its velocity goes.
+  Vec2 normal = total / length;
+  Vec2 flat(body._velocity.x, body._velocity.z);
+  float into = glm::dot(flat, normal);
+  if (into < 0) {
+    flat -= normal * into;
+    body._velocity.x = flat.x;
+    body._velocity.z = flat.y;
+  }
+  return true;
+}
+
+bool PhysicsWorld::QualifiesForContact(const Entry& a, const Entry& b) {
+  // A contact needs a trigger on one side; a body's own colliders never touch each other.
+  if (!a.collider->IsTrigger() && !b.collider->IsTrigger()) return false;
+  return !a.body || a.body != b.body;
+}
+
+PhysicsWorld::Contact PhysicsWorld::MakeContact(int slotA, int slotB) const {
+  const Entry& a = _entries[static_cast<size_t>(slotA)];
+  const Entry& b = _entries[static_cast<size_t>(slotB)];
+  if (a.id < b.id) return Contact{a.id, b.id, slotA, slotB};
+  return Contact{b.id, a.id, slotB, slotA};
+}
+
+void PhysicsWorld::FindContacts(std::vector<Contact>& found) {
+  found.clear();
+  for (size_t i = 0; i < _movers.size(); ++i) {
+    int moverSlot = _movers[i];
+    const Entry& mover = _entries[static_cast<size_t>(moverSlot)];
+    const WorldShape& shape = mover.collider->GetWorldShape();
+    // Static colliders near the mover, from the grid.
+    _grid.Query(shape.bounds, [&](int slot) {
+      const Entry& other = _entries[static_cast<size_t>(slot)];
+      if (!QualifiesForContact(mover, other)) return;
+      if (ShapesOverlap(shape, other.collider->GetWorldShape())) found.push_back(MakeContact(moverSlot, slot));
+    });
+    // The other movers: a dozen or so, each pair once.
+    for (size_t j = i + 1; j < _movers.size(); ++j) {
+      const Entry& other = _entries[static_cast<size_t>(_movers[j])];
+      if (!QualifiesForContact(mover, other)) continue;
+      if (ShapesOverlap(shape, other.collider->GetWorldShape())) found.push_back(MakeContact(moverSlot, _movers[j]));
+    }
+  }
+  std::sort(found.begin(), found.end());
+}
+
+void PhysicsWorld::ReportNewContacts(const std::vector<Contact>& found) {
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun;
+  for (const Contact& contact : found) {
+    if (std::binary_search(_contacts.begin(), _contacts.end(), contact)) continue;
+    begun.emplace_back(_entries[static_cast<size_t>(contact.slotA)].collider,
+                       _entries[static_cast<size_t>(contact.slotB)].collider);
+  }
+  _contacts = found;
+
+  for (auto& [refA, refB] : begun) {
+    // Switched off by an earlier report of this step? Then this contact has not begun.
+    if (!refA || !refB || !refA->IsActiveAndEnabled() || !refB->IsActiveAndEnabled()) continue;
+    Collider& a = *refA;
+    Collider& b = *refB;
+    TellSide(a, b);
+    TellSide(b, a);
+    // Switched off and on again by a handler, its contacts were forgotten: this one has begun.
+    if (!refA || !refB || a._worldSlot < 0 || b._worldSlot < 0) continue;
+    Contact contact = MakeContact(a._worldSlot, b._worldSlot);
+    auto at = std::lower_bound(_contacts.begin(), _contacts.end(), contact);
+    if (at == _contacts.end() || !(*at == contact)) _contacts.insert(at, contact);
+  }
+}
+
+void PhysicsWorld::TellSide(Collider& self, Collider& other) {
+  std::vector<Ref<Behaviour>> listeners;
+  GameObject& own = self.GetGameObject();
+  auto gather = [&listeners](GameObject& object) {
+    for (const auto& component : object.Components()) {
+      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) listeners.emplace_back(behaviour);
+    }
+  };
+  gather(own);
+  // Is the collider on a child of its body? Then the body's object hears of it too.
+  Rigidbody* body = self.AttachedRigidbody();
+  if (body && &body->GetGameObject() != &own) gather(body->GetGameObject());
+  for (Ref<Behaviour>& listener : listeners) {
+    if (listener && listener->IsActiveAndEnabled()) listener->OnTriggerEnter(other);
+  }
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius) {
+  RefreshEntries();
+  WorldShape ball = WorldShape::Sphere(center, radius);
+  std::vector<Collider*> hits;
+  auto test = [&](int slot) {
+    Collider* collider = _entries[static_cast<size_t>(slot)].collider;
+    if (ShapesOverlap(ball, collider->GetWorldShape())) hits.push_back(collider);
+  };
+  _grid.Query(ball.bounds, test);
+  for (int slot : _movers) test(slot);
+  std::sort(hits.begin(), hits.end(),
+            [](const Collider* a, const Collider* b) { return a->CreationId() < b->CreationId(); });
+  return hits;
+}
+
+}  // namespace tc

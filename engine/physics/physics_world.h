@@ -1,0 +1,93 @@
+// PhysicsWorld: the physics step — bodies move, solids push them out, new trigger contacts are
+// reported — and the sphere overlap query. One per engine: engine.Module<PhysicsWorld>().
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/engine_module.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/physics/uniform_grid.h"
+
+namespace tc {
+
+class Collider;
+class Engine;
+class Rigidbody;
+
+class PhysicsWorld : public EngineModule {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+
+  // Every enabled collider of an active object that touches the ball, triggers included, in the
+  // order the colliders were created.
+  std::vector<Collider*> OverlapSphere(Vec3 center, float radius);
+
+  Vec3 Gravity() const { return _gravity; }
+  void SetGravity(Vec3 gravity) { _gravity = gravity; }
+  // The broadphase cell edge in world units; about the size of a mover works best.
+  float CellSize() const { return _grid.CellSize(); }
+  void SetCellSize(float cellSize) { _grid.SetCellSize(cellSize); }
+
+  // How many contacts are open now (begun and not yet ended).
+  size_t OpenContactCount() const { return _contacts.size(); }
+
+  void OnPhysicsStep(float stepSeconds) override;
+
+  // Colliders and bodies sign themselves on and off as they are enabled and disabled.
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+
+ private:
+  struct Entry {
+    Collider* collider = nullptr;
+    std::uint64_t id = 0;
+    // The body it moves with, when that body is enabled; null for a static collider.
+    Rigidbody* body = nullptr;
+    unsigned checkedNodeVersion = 0;
+    std::uint32_t checkedShapeRevision = 0;
+    std::uint32_t checkedBodyEpoch = 0;
+    bool checked = false;
+  };
+  // Two colliders touching, the one created first as `a`.
+  struct Contact {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    int slotA = -1;
+    int slotB = -1;
+    bool operator<(const Contact& other) const { return a != other.a ? a < other.a : b < other.b; }
+    bool operator==(const Contact& other) const { return a == other.a && b == other.b; }
+  };
+
+  void MoveBodies(float stepSeconds);
+  // Brings every entry up to date: its body, and for a static one its place in the grid.
+  void RefreshEntries();
+  void RefreshEntry(int slot);
+  void ResolveSolids();
+  bool PushBodyOut(Rigidbody& body, Entry& entry);
+  void FindContacts(std::vector<Contact>& found);
+  void ReportNewContacts(const std::vector<Contact>& found);
+  void TellSide(Collider& self, Collider& other);
+  static bool QualifiesForContact(const Entry& a, const Entry& b);
+  Contact MakeContact(int slotA, int slotB) const;
+
+  Engine& _engine;
+  Vec3 _gravity{0, -9.81f, 0};
+  UniformGrid _grid;
+  std::vector<Entry> _entries;
+  std::vector<int> _freeSlots;
+  // Slots of colliders that move with a body, rebuilt by RefreshEntries.
+  std::vector<int> _movers;
+  // Enabled bodies, in creation order.
+  std::vector<Rigidbody*> _bodies;
+  // Raised whenever a body comes or goes, so every collider looks for its body again.
+  std::uint32_t _bodyEpoch = 1;
+  // Open contacts, sorted.
+  std::vector<Contact> _contacts;
+  std::vector<Contact> _scratch;
+};
+
+}  // namespace tc

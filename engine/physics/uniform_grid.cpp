@@ -1,0 +1,79 @@
+#include "engine/physics/uniform_grid.h"
+
+#include <algorithm>
+
+namespace tc {
+
+void UniformGrid::SetCellSize(float cellSize) {
+  if (cellSize <= 0 || cellSize == _cellSize) return;
+  std::vector<std::pair<int, Bounds>> filed;
+  for (size_t i = 0; i < _items.size(); ++i) {
+    if (_items[i].filed) filed.emplace_back(static_cast<int>(i), _items[i].bounds);
+  }
+  for (const auto& [item, bounds] : filed) Unfile(item);
+  _cellSize = cellSize;
+  for (const auto& [item, bounds] : filed) Place(item, bounds);
+}
+
+UniformGrid::CellRange UniformGrid::RangeOf(const Bounds& bounds) const {
+  // Far-off bounds are clamped so that the cell numbers stay in range.
+  auto cell = [this](float coordinate) {
+    float index = std::floor(coordinate / _cellSize);
+    return static_cast<int>(std::clamp(index, -1.0e9f, 1.0e9f));
+  };
+  return CellRange{cell(bounds.min.x), cell(bounds.min.z), cell(bounds.max.x), cell(bounds.max.z)};
+}
+
+void UniformGrid::Place(int item, const Bounds& bounds) {
+  if (item < 0) return;
+  if (static_cast<size_t>(item) >= _items.size()) _items.resize(static_cast<size_t>(item) + 1);
+  Item& record = _items[static_cast<size_t>(item)];
+  CellRange range = RangeOf(bounds);
+  record.bounds = bounds;
+  // Still under the same cells? Then nothing moves.
+  if (record.filed && record.range == range) return;
+  if (record.filed) Unfile(item);
+  record.range = range;
+  record.filed = true;
+  std::int64_t width = static_cast<std::int64_t>(range.x1) - range.x0 + 1;
+  std::int64_t depth = static_cast<std::int64_t>(range.z1) - range.z0 + 1;
+  record.oversized = width * depth > kMaxCellsPerItem;
+  if (record.oversized) {
+    _oversized.push_back(item);
+    return;
+  }
+  for (int x = range.x0; x <= range.x1; ++x) {
+    for (int z = range.z0; z <= range.z1; ++z) _cells[Key(x, z)].push_back(item);
+  }
+}
+
+void UniformGrid::Remove(int item) {
+  if (!Contains(item)) return;
+  Unfile(item);
+}
+
+void UniformGrid::Unfile(int item) {
+  Item& record = _items[static_cast<size_t>(item)];
+  record.filed = false;
+  auto erase = [item](std::vector<int>& list) {
+    auto found = std::find(list.begin(), list.end(), item);
+    if (found == list.end()) return;
+    *found = list.back();
+    list.pop_back();
+  };
+  if (record.oversized) {
+    erase(_oversized);
+    return;
+  }
+  const CellRange& range = record.range;
+  for (int x = range.x0; x <= range.x1; ++x) {
+    for (int z = range.z0; z <= range.z1; ++z) {
+      auto cell = _cells.find(Key(x, z));
+      if (cell == _cells.end()) continue;
+      erase(cell->second);
+      if (cell->second.empty()) _cells.erase(cell);
+    }
+  }
+}
+
+}  // namespace tc

@@ -1,0 +1,7 @@
+#include "engine/render/camera.h"
+
+namespace tc {
+
+TC_REGISTER_COMPONENT(Camera);
+
+}  // namespace tc

@@ -1,0 +1,91 @@
+#include "engine/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+namespace tc {
+
+void ParticleSystem::Awake() {
+  // The pool is made once so neither emitting nor stepping ever allocates.
+  _particles.resize(static_cast<size_t>(std::max(0, _maxParticles)));
+  if (_playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+  if (_particles.size() != static_cast<size_t>(std::max(0, _maxParticles))) {
+    _particles.resize(static_cast<size_t>(std::max(0, _maxParticles)));
+  }
+  _playing = true;
+  _playTime = 0;
+  _emitDebt = 0;
+  Emit(_burst);
+  for (ParticleSystem* child : GetGameObject().GetComponentsInChildren<ParticleSystem>()) {
+    if (child != this && !child->_playing) child->Play();
+  }
+}
+
+void ParticleSystem::Stop() {
+  _playing = false;
+  for (ParticleSystem* child : GetGameObject().GetComponentsInChildren<ParticleSystem>(true)) {
+    if (child != this) child->_playing = false;
+  }
+}
+
+void ParticleSystem::Clear() { _count = 0; }
+
+void ParticleSystem::Detach() { GetNode().SetParent(nullptr, true); }
+
+void ParticleSystem::Update() {
+  float dt = GetEngine().GetTime().deltaTime;
+  Simulate(dt);
+  if (!_playing) return;
+  _playTime += dt;
+  _emitDebt += _rate * dt;
+  int due = static_cast<int>(_emitDebt);
+  _emitDebt -= static_cast<float>(due);
+  Emit(due);
+  if (_looping || _playTime < _duration) return;
+  _playing = false;
+}
+
+void ParticleSystem::Emit(int count) {
+  Random& random = GetEngine().GetRandom();
+  Vec3 origin = GetNode().Position();
+  Quat turn = GetNode().Rotation();
+  for (int i = 0; i < count && _count < static_cast<int>(_particles.size()); ++i) {
+    // A direction in the upper half sphere about the node's up, then turned with the node.
+    float yaw = random.Range(0.0f, 6.2831853f);
+    float rise = random.Range(0.0f, 1.0f);
+    float spread = std::sqrt(std::max(0.0f, 1 - rise * rise));
+    Vec3 direction = turn * Vec3(std::cos(yaw) * spread, rise, std::sin(yaw) * spread);
+    Particle& particle = _particles[static_cast<size_t>(_count++)];
+    particle.position = origin + direction * (_radius * random.Value());
+    particle.velocity = direction * _speed;
+    particle.age = 0;
+    particle.lifetime = std::max(1e-3f, _lifetime);
+    particle.size = _size;
+    particle.color = _startColor;
+  }
+}
+
+void ParticleSystem::Simulate(float dt) {
+  int kept = 0;
+  for (int i = 0; i < _count; ++i) {
+    Particle particle = _particles[static_cast<size_t>(i)];
+    particle.age += dt;
+    if (particle.age >= particle.lifetime) continue;
+    particle.velocity.y -= _gravity * dt;
+    particle.position += particle.velocity * dt;
+    float f = particle.age / particle.lifetime;
+    particle.color = _startColor + (_endColor - _startColor) * f;
+    _particles[static_cast<size_t>(kept++)] = particle;
+  }
+  _count = kept;
+}
+
+TC_REGISTER_COMPONENT(ParticleSystem);
+
+}  // namespace tc

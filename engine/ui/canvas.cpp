@@ -1,0 +1,44 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/ui/ui_element.h"
+#include "engine/ui/ui_event_system.h"
+
+namespace tc {
+
+namespace {
+
+void CollectFrom(const Node& node, const Canvas& canvas, std::vector<UiElement*>& out) {
+  GameObject& object = node.GetGameObject();
+  if (!object.ActiveInHierarchy()) return;
+  // Does a canvas of its own start here? Its elements belong to it.
+  Canvas* own = object.GetComponent<Canvas>();
+  if (own && own != &canvas) return;
+  for (UiElement* element : object.GetComponents<UiElement>()) {
+    if (element->IsActiveAndEnabled()) out.push_back(element);
+  }
+  for (const Node* child : node.Children()) CollectFrom(*child, canvas, out);
+}
+
+}  // namespace
+
+std::vector<Canvas*> Canvas::InDrawOrder(const Engine& engine) {
+  std::vector<Canvas*> canvases = engine.FindAll<Canvas>();
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->_sortOrder < b->_sortOrder; });
+  return canvases;
+}
+
+void Canvas::CollectElements(std::vector<UiElement*>& out) const {
+  if (!IsActiveAndEnabled()) return;
+  CollectFrom(GetNode(), *this, out);
+}
+
+// Touches reach the UI only through the event system, so every canvas makes sure it runs.
+void Canvas::Awake() { GetEngine().Module<UiEventSystem>(); }
+
+TC_REGISTER_COMPONENT(Canvas);
+
+}  // namespace tc

@@ -1,0 +1,77 @@
+#include "engine/ui/ui_event_system.h"
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_mapping.h"
+#include "engine/ui/touch_area.h"
+#include "engine/ui/ui_element.h"
+
+namespace tc {
+
+namespace {
+
+// The nearest enabled handler of type T at the element's object or above it, as touches bubble up.
+template <class T>
+T* HandlerFor(UiElement* element) {
+  if (!element) return nullptr;
+  for (Node* node = &element->GetNode(); node; node = node->Parent()) {
+    for (T* handler : node->GetGameObject().GetComponents<T>()) {
+      if (handler->IsActiveAndEnabled()) return handler;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+UiElement* UiEventSystem::ElementAt(Vec2 screenPixels) const {
+  Vec2 point = CanvasMapping::ForScreen(_engine.GetScreen()).ToCanvas(screenPixels);
+  std::vector<Canvas*> canvases = Canvas::InDrawOrder(_engine);
+  // Topmost canvas first, and within it the element drawn last.
+  for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+    _elements.clear();
+    (*canvas)->CollectElements(_elements);
+    for (auto element = _elements.rbegin(); element != _elements.rend(); ++element) {
+      if (!(*element)->RaycastTarget()) continue;
+      if ((*element)->GetCanvasRect().Contains(point)) return *element;
+    }
+  }
+  return nullptr;
+}
+
+void UiEventSystem::OnInput() {
+  Input& input = _engine.GetInput();
+  Vec2 position = input.PointerPosition();
+  bool pressed = input.PointerPressedThisFrame();
+  bool released = input.PointerReleasedThisFrame();
+  // Both in one frame: a quick tap if the finger is up now, else a lift and a new touch.
+  if (pressed && released && !input.PointerHeld()) {
+    PointerDown(position);
+    PointerUp(position);
+  } else {
+    if (released) PointerUp(position);
+    if (pressed) PointerDown(position);
+  }
+  _pointerOverUi = ElementAt(position) != nullptr;
+}
+
+void UiEventSystem::PointerDown(Vec2 position) {
+  UiElement* element = ElementAt(position);
+  _pressWentToUi = element != nullptr;
+  _pressedArea = HandlerFor<TouchArea>(element);
+  _pressedButton = HandlerFor<Button>(element);
+  if (TouchArea* area = _pressedArea.Get()) area->PointerDown();
+}
+
+void UiEventSystem::PointerUp(Vec2 position) {
+  TouchArea* area = _pressedArea.Get();
+  Button* button = _pressedButton.Get();
+  _pressedArea.Reset();
+  _pressedButton.Reset();
+  if (area) area->PointerUp();
+  // A tap counts only when the finger is lifted over the same button it went down on.
+  if (button && HandlerFor<Button>(ElementAt(position)) == button) button->Click();
+}
+
+}  // namespace tc
