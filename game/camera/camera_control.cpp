@@ -4,7 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/virtual_camera.h"
 #include "game/actors/player.h"
-#include "game/ui/vexa_library_interim.h"
+#include "game/tween/vexa_library.h"
 
 namespace tc {
 

@@ -5,8 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui_image.h"
 #include "game/flow/game_controller.h"
+#include "game/tween/vexa_library.h"
 #include "game/ui/lose_panel.h"
-#include "game/ui/vexa_library_interim.h"
 #include "game/ui/win_panel.h"
 
 namespace tc {
@@ -106,8 +106,8 @@ void GameUI::PlaceKnob(Vec3 fromTouchDown) {
   _currentAngle = std::atan(fromTouchDown.y / fromTouchDown.x);
   float side = fromTouchDown.x >= 0 ? 1.0f : -1.0f;
   if (_joystickCircle) {
-    _joystickCircle->SetLocalPosition(Vec3(side * std::cos(_currentAngle) * _currentRadius,
-                                           side * std::sin(_currentAngle) * _currentRadius, 0));
+    _joystickCircle->SetLocalPosition(
+        Vec3(side * std::cos(_currentAngle) * _currentRadius, side * std::sin(_currentAngle) * _currentRadius, 0));
   }
 }
 
@@ -147,9 +147,7 @@ void GameUI::UpdateProgressFiller(float f) {
 
 void GameUI::ShowWinPanelDelay(float delay) { Invoke(&GameUI::ShowWinPanel, "ShowWinPanel", delay); }
 
-void GameUI::ShowGameOverPanelDelay(float delay) {
-  Invoke(&GameUI::ShowGameOverPanel, "ShowGameOverPanel", delay);
-}
+void GameUI::ShowGameOverPanelDelay(float delay) { Invoke(&GameUI::ShowGameOverPanel, "ShowGameOverPanel", delay); }
 
 void GameUI::ShowWinPanel() {
   if (!_winPanel) return;

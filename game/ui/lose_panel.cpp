@@ -7,7 +7,7 @@
 #include "engine/ui/ui_image.h"
 #include "game/flow/global_game_manager.h"
 #include "game/flow/stored_keys.h"
-#include "game/ui/vexa_library_interim.h"
+#include "game/tween/vexa_library.h"
 
 namespace tc {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/ui_text.h"
 #include "game/flow/global_game_manager.h"
 #include "game/flow/stored_keys.h"
-#include "game/ui/vexa_library_interim.h"
+#include "game/tween/vexa_library.h"
 
 namespace tc {
 
@@ -273,15 +273,15 @@ void WinPanel::GoToOpenSkinStage() {
   if (logo) StartRoutine(VexaLibrary::LocalScale(logo, Vec3(1.3f), 0.3f));
   if (shine) StartRoutine(VexaLibrary::LocalScale(shine, Vec3(1.3f), 0.3f));
   if (_finishSkinHeadPanel) {
-    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(
-        _finishSkinHeadPanel, _finishSkinHeadPanel->LocalPosition() - kUp1000, 0.3f, 0));
+    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(_finishSkinHeadPanel,
+                                                           _finishSkinHeadPanel->LocalPosition() - kUp1000, 0.3f, 0));
   }
   if (getSkin) {
     StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(getSkin, getSkin->LocalPosition() - kDown2000, 0.3f, 0));
   }
   if (_noThanksButton) {
-    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(
-        _noThanksButton, _noThanksButton->LocalPosition() - kDown2000, 0.3f, 0));
+    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(_noThanksButton,
+                                                           _noThanksButton->LocalPosition() - kDown2000, 0.3f, 0));
   }
 }
 
