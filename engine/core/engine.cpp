@@ -337,15 +337,17 @@ void Engine::ScheduleCall(Behaviour& target, std::string_view name, float delay,
 
 void Engine::DestroyNow(GameObject& object) {
   if (!object._life->alive) return;
+  // Marked first: a routine that its own OnDisable or OnDestroy starts would outlive it.
+  object._destroyRequested = true;
   // Children first, so that each is told before the parent it hangs from goes.
   std::vector<Node*> children = object.GetNode().Children();
   for (Node* child : children) DestroyNow(child->GetGameObject());
-  for (auto& component : object._components) {
-    CallDisable(*component);
-    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) _routines.StopAllOf(*behaviour);
-  }
+  for (auto& component : object._components) CallDisable(*component);
   for (auto& component : object._components) {
     if (component->_awoken) component->OnDestroy();
+  }
+  for (auto& component : object._components) {
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) _routines.StopAllOf(*behaviour);
     component->_life->alive = false;
   }
   object._activeInHierarchy = false;

@@ -1,7 +1,7 @@
 #include "engine/scene/asset_library.h"
 
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 #include "engine/scene/load_error.h"
 
@@ -41,13 +41,12 @@ nlohmann::json AssetLibrary::ReadJsonFile(const std::filesystem::path& file) {
   if (std::filesystem::is_directory(file, error)) throw LoadError(file.string() + ": is a folder, not a file");
   std::ifstream stream(file, std::ios::binary);
   if (!stream) throw LoadError(file.string() + ": cannot be read (missing or not permitted)");
-  std::ostringstream text;
-  text << stream.rdbuf();
-  nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+  nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded()) {
     // Parse again with exceptions only to learn where it broke.
     try {
-      nlohmann::json again = nlohmann::json::parse(text.str());
+      nlohmann::json again = nlohmann::json::parse(text);
       (void)again;
     } catch (const nlohmann::json::parse_error& error) {
       throw LoadError(file.string() + ": not valid JSON (" + error.what() + ")");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/runner/headless_runner.h"
+#include "tests/engine/platform/temp_folder.h"
 
 namespace tc {
 namespace {
@@ -186,6 +187,49 @@ TEST_F(Routines, DelayedCallSurvivesDeactivationAndIsDroppedOnDestroy) {
   _runner.Step(40);
   EXPECT_EQ(steps, (std::vector<std::string>{"call@30"}));
   EXPECT_EQ(GetEngine().PendingDelayedCalls(), 0u);
+}
+
+}  // namespace
+}  // namespace tc
+
+namespace tc {
+namespace {
+
+// Tries to keep working while it goes: starts routines from its own last hooks.
+class Clinger : public Behaviour {
+ public:
+  void OnDisable() override { Try(); }
+  void OnDestroy() override { Try(); }
+  void Try() {
+    StartRoutine(Spin());
+    if (Behaviour* sibling = GetGameObject().GetComponent<Runner>()) sibling->StartRoutine(Spin());
+  }
+  Routine Spin() {
+    for (;;) co_await NextFrame{};
+  }
+};
+
+TEST(RoutineOwners, NoRoutineOutlivesItsObject) {
+  TempFolder assets;
+  std::filesystem::create_directories(assets / "scenes");
+  WriteFile(assets / "scenes/Empty.json", R"({"objects": []})");
+  RunnerOptions options;
+  options.assetsFolder = assets.Path();
+  for (bool byUnload : {false, true}) {
+    HeadlessRunner run(options);
+    Engine& engine = run.GetEngine();
+    GameObject& object = engine.CreateObject("Clinging");
+    object.AddComponent<Runner>();
+    object.AddComponent<Clinger>();
+    if (byUnload) {
+      engine.LoadScene("Empty");
+    } else {
+      engine.Destroy(object);
+    }
+    run.Step(3);
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u) << (byUnload ? "unloaded" : "destroyed");
+    EXPECT_TRUE(engine.RootObjects().empty());
+  }
 }
 
 }  // namespace
