@@ -1,6 +1,7 @@
 #include "autoplay/autoplay_bot.h"
 
 #include "engine/core/engine.h"
+#include "engine/nav/nav_world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_mapping.h"
 #include "engine/ui/ui_element.h"
@@ -17,6 +18,10 @@ namespace {
 constexpr float kDragPixels = 150;
 // A person reads the result screen for a moment; its buttons have slid in by then.
 constexpr int kResultScreenReadingFrames = 90;
+constexpr int kRetouchFrames = 10;
+constexpr int kReplanFrames = 15;
+constexpr float kGoalMovedDistance = 0.5f;
+constexpr float kCornerReachedDistance = 0.6f;
 
 }  // namespace
 
@@ -30,6 +35,11 @@ void AutoplayBot::BeforeFrame() {
   Player* player = Player::Instance.Get();
   GameController* controller = GameController::Instance.Get();
   if (!player || !controller || !player->IsAlive) {
+    LiftFinger();
+    return;
+  }
+  // A touch that did not start play (it landed on the opening curtain, say) is tried again.
+  if (_finger == Finger::Steering && !controller->IsGame && ++_framesHeldWithoutPlay > kRetouchFrames) {
     LiftFinger();
     return;
   }
@@ -74,7 +84,8 @@ bool AutoplayBot::PlayResultScreen() {
 void AutoplayBot::Steer(const Goal& goal) {
   _goal = goal.what;
   Vec3 from = Player::Instance->GetNode().Position();
-  Vec2 toGoal{goal.position.x - from.x, goal.position.z - from.z};
+  Vec3 waypoint = NextWaypoint(from, goal.position);
+  Vec2 toGoal{waypoint.x - from.x, waypoint.z - from.z};
   float distance = glm::length(toGoal);
   // The joystick maps screen x to world x and screen y to world z.
   Vec2 direction = distance > 1e-4f ? toGoal / distance : Vec2(0, 1);
@@ -83,9 +94,28 @@ void AutoplayBot::Steer(const Goal& goal) {
     _anchor = SteeringAnchor();
     _engine.GetInput().PressAt(_anchor);
     _finger = Finger::Steering;
+    _framesHeldWithoutPlay = 0;
     return;
   }
   _engine.GetInput().MoveTo(_anchor + direction * kDragPixels);
+}
+
+Vec3 AutoplayBot::NextWaypoint(Vec3 from, Vec3 goal) {
+  NavWorld* navigation = _engine.FindModule<NavWorld>();
+  if (!navigation || !navigation->HasMesh()) return goal;
+  // The route is planned again now and then, and whenever the goal moves on.
+  bool goalMoved = glm::distance(goal, _routeGoal) > kGoalMovedDistance;
+  if (goalMoved || --_framesUntilReplan <= 0) {
+    _route.clear();
+    navigation->FindPath(from, goal, _route);
+    _routeGoal = goal;
+    _framesUntilReplan = kReplanFrames;
+  }
+  // The first corner not yet reached; without a route, straight at the goal.
+  for (const Vec3& corner : _route) {
+    if (glm::distance(Vec2(corner.x, corner.z), Vec2(from.x, from.z)) > kCornerReachedDistance) return corner;
+  }
+  return goal;
 }
 
 void AutoplayBot::LiftFinger() {

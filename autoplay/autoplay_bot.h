@@ -32,6 +32,8 @@ class AutoplayBot {
   // Where on the screen the finger goes down to steer: low in the middle, on the touch area.
   Vec2 SteeringAnchor() const;
   Vec2 ScreenPositionOf(const UiElement& element) const;
+  // Where to head now on the way to `goal`: the next corner of a route over the navigation mesh.
+  Vec3 NextWaypoint(Vec3 from, Vec3 goal);
 
   Engine& _engine;
   std::vector<std::unique_ptr<GoalSource>> _sources;
@@ -40,6 +42,10 @@ class AutoplayBot {
   std::string _goal;
   // Frames a result screen has been on show, so taps come once its buttons have slid in.
   int _resultScreenFrames = 0;
+  int _framesHeldWithoutPlay = 0;
+  std::vector<Vec3> _route;
+  Vec3 _routeGoal{0};
+  int _framesUntilReplan = 0;
 };
 
 }  // namespace tc
