@@ -77,7 +77,21 @@ void ReportFrames(benchmark::State& state, const std::vector<double>& frameSecon
   state.counters["last10_us"] = Mean(frameSeconds, frameSeconds.size() - tenth, frameSeconds.size());
 }
 
-using Clock = std::chrono::steady_clock;
+// Runs every frame, timing each one into `frameSeconds`; the mean per clipper-frame becomes the
+// iteration's time.
+template <class RunFrame>
+void TimeFrames(benchmark::State& state, std::vector<double>& frameSeconds, RunFrame&& runFrame) {
+  using Clock = std::chrono::steady_clock;
+  double total = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    auto start = Clock::now();
+    runFrame(frame);
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    frameSeconds[static_cast<size_t>(frame)] = seconds;
+    total += seconds;
+  }
+  state.SetIterationTime(total / (kClippers * kFrames));
+}
 
 void BM_TerrainCut(benchmark::State& state) {
   std::vector<double> frameSeconds(kFrames, 0.0);
@@ -86,19 +100,13 @@ void BM_TerrainCut(benchmark::State& state) {
     DestructibleTerrain& terrain = BuildGrid(runner);
     Walks walks;
     CircleShape circle;
-    double total = 0;
-    for (int frame = 0; frame < kFrames; ++frame) {
+    TimeFrames(state, frameSeconds, [&](int) {
       walks.Step();
-      auto start = Clock::now();
       for (int i = 0; i < kClippers; ++i) {
         circle.Set(walks.Position(i), kRadius, kSegments);
         terrain.ExecuteClip(circle);
       }
-      double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-      frameSeconds[static_cast<size_t>(frame)] = seconds;
-      total += seconds;
-    }
-    state.SetIterationTime(total / (kClippers * kFrames));
+    });
   }
   ReportFrames(state, frameSeconds);
 }
@@ -144,18 +152,12 @@ void BM_ClipperOnly(benchmark::State& state) {
   std::vector<double> frameSeconds(kFrames, 0.0);
   IntPolygons result;
   for (auto _ : state) {
-    double total = 0;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      auto start = Clock::now();
+    TimeFrames(state, frameSeconds, [&](int frame) {
       for (const RecordingCircle::Difference& difference : frames[static_cast<size_t>(frame)]) {
         PolygonClip::Difference(difference.subject, difference.clip, result);
         benchmark::DoNotOptimize(result.data());
       }
-      double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-      frameSeconds[static_cast<size_t>(frame)] = seconds;
-      total += seconds;
-    }
-    state.SetIterationTime(total / (kClippers * kFrames));
+    });
   }
   ReportFrames(state, frameSeconds);
 }
