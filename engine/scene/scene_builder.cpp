@@ -38,6 +38,7 @@ StagedObjects SceneBuilder::BuildScene(const nlohmann::json& scene, const std::s
   _context.engine = &_engine;
   _context.file = file;
   _staged = StagedObjects{};
+  _toValidate.clear();
   try {
     if (!scene.is_object()) _context.Fail("a scene is a JSON object with an \"objects\" array");
     CheckKeys(scene, {"name", "objects"}, _context);
@@ -46,6 +47,7 @@ StagedObjects SceneBuilder::BuildScene(const nlohmann::json& scene, const std::s
       _staged.roots.push_back(&BuildObject(description, nullptr, "", 0, nullptr));
     }
     ResolveReferences(_staged.roots);
+    ValidateComponents();
   } catch (const nlohmann::json::exception& error) {
     _context.Fail(error.what());
   }
@@ -57,10 +59,12 @@ StagedObjects SceneBuilder::BuildPrefab(std::string_view prefab, Node* parent) {
   _context.engine = &_engine;
   _staged = StagedObjects{};
   _staged.parent = parent;
+  _toValidate.clear();
   try {
     nlohmann::json instance = {{"prefab", std::string(prefab)}};
     _staged.roots.push_back(&BuildPrefabInstance(instance, nullptr, "", 0));
     ResolveReferences(_engine.RootObjects());
+    ValidateComponents();
   } catch (const nlohmann::json::exception& error) {
     _context.Fail(error.what());
   }
@@ -186,6 +190,7 @@ void SceneBuilder::AddComponents(const nlohmann::json& list, GameObject& object)
     if (!type) _context.Fail("unknown component type '" + typeName + "'");
     Component& component = object.AttachStaged(type->create(), *type);
     ReadFields(entry, component);
+    if (type->validate) _toValidate.push_back(PendingValidation{&component, _context.file, _context.objectPath});
   }
   _context.field.clear();
 }
@@ -266,6 +271,20 @@ void SceneBuilder::ResolveReferences(const std::vector<GameObject*>& absoluteRoo
     if (!error.empty()) _context.Fail(error);
   }
   _context.pending.clear();
+}
+
+void SceneBuilder::ValidateComponents() {
+  // Overrides have been applied by now, so each component is judged on its final values.
+  for (const PendingValidation& entry : _toValidate) {
+    const TypeInfo& type = *entry.component->Type();
+    std::string problem = type.validate(*entry.component);
+    if (problem.empty()) continue;
+    _context.file = entry.file;
+    _context.objectPath = entry.objectPath;
+    _context.field = type.name;
+    _context.Fail(problem);
+  }
+  _toValidate.clear();
 }
 
 void SceneBuilder::CheckKeys(const nlohmann::json& description, std::initializer_list<const char*> allowed,
