@@ -84,7 +84,8 @@ Layer ReadLayer(const nlohmann::json& value, double duration, const std::string&
   Layer layer;
   layer.wave = ReadWave(value, where);
   layer.start = Number(value, "start", 0, 0, duration, where);
-  layer.length = Number(value, "length", duration - layer.start, 0, duration - layer.start, where);
+  // A hair of slack, so decimal times that add up to the duration on paper pass in binary too.
+  layer.length = Number(value, "length", duration - layer.start, 0, duration - layer.start + 1e-9, where);
   layer.volume = Number(value, "volume", 1, 0, 4, where);
   layer.attack = Number(value, "attack", 0.005, 0, kMaxDuration, where);
   layer.decay = Number(value, "decay", 0, 0, kMaxDuration, where);
