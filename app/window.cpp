@@ -22,6 +22,15 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video");
   auto window = std::unique_ptr<Window>(new Window());
   window->_ownsVideo = true;
+  // Did SDL fall back to a driver without a screen? A window nobody sees would run forever, unless
+  // that driver is what the developer asked SDL for.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  bool screenless = driver == "offscreen" || driver == "dummy";
+  if (!options.offscreen && screenless && !(asked && driver == asked)) {
+    if (error) *error = "no display to show a window on";
+    return nullptr;
+  }
   window->_offscreen = options.offscreen;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -123,5 +123,22 @@ TEST(TunnelcrownProgram, ScreenshotOptionWritesAPngAndBadValuesExitWithTwo) {
   EXPECT_EQ(image.height, 960);
 }
 
+TEST(TunnelcrownProgram, WindowedLoopRunsItsFramesOnAHiddenDisplay) {
+  if (!OffscreenView::Create(8, 8, nullptr)) GTEST_SKIP() << "no OpenGL here";
+  TempFolder folder;
+  std::string program = std::string(TC_TEST_BINARY_DIR) + "/bin/tunnelcrown";
+  std::filesystem::path log = folder / "out.txt";
+  // The window loop itself, drawn through SDL's offscreen driver, with sound on the dummy device.
+  std::string command = "DISPLAY=:0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + program +
+                        " --scene Sandbox --frames 20 --data-dir " + folder.Path().string() + " >" + log.string() +
+                        " 2>&1";
+  int status = std::system(command.c_str());
+  std::ifstream stream(log);
+  std::string output((std::istreambuf_iterator<char>(stream)), {});
+  ASSERT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_EQ(output.find("running headless"), std::string::npos) << output;
+  EXPECT_NE(output.find("done after 20 frames in scene 'Sandbox'"), std::string::npos) << output;
+}
+
 }  // namespace
 }  // namespace tc
