@@ -1,6 +1,7 @@
 #include "app/sandbox/pointer_follower.h"
 
 #include "app/camera_placement.h"
+#include "app/sandbox/move_towards.h"
 #include "engine/core/engine.h"
 
 namespace tc {
@@ -10,11 +11,7 @@ void PointerFollower::Update() {
   if (!input.PointerHeld()) return;
   std::optional<Vec3> target = ScreenToGround(GetEngine(), input.PointerPosition(), _height);
   if (!target) return;
-  Vec3 position = GetNode().Position();
-  Vec3 toTarget = *target - position;
-  float distance = glm::length(toTarget);
-  float step = _speed * GetEngine().GetTime().deltaTime;
-  GetNode().SetPosition(distance <= step ? *target : position + toTarget * (step / distance));
+  GetNode().SetPosition(MoveTowards(GetNode().Position(), *target, _speed * GetEngine().GetTime().deltaTime));
 }
 
 TC_REGISTER_COMPONENT(PointerFollower);

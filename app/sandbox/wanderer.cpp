@@ -1,5 +1,6 @@
 #include "app/sandbox/wanderer.h"
 
+#include "app/sandbox/move_towards.h"
 #include "engine/core/engine.h"
 
 namespace tc {
@@ -13,16 +14,10 @@ void Wanderer::PickTarget() {
 }
 
 void Wanderer::Update() {
-  Vec3 position = GetNode().Position();
-  Vec3 toTarget = _target - position;
-  float distance = glm::length(toTarget);
-  float step = _speed * GetEngine().GetTime().deltaTime;
-  if (distance <= step) {
-    GetNode().SetPosition(_target);
-    PickTarget();
-    return;
-  }
-  GetNode().SetPosition(position + toTarget * (step / distance));
+  Vec3 position = MoveTowards(GetNode().Position(), _target, _speed * GetEngine().GetTime().deltaTime);
+  GetNode().SetPosition(position);
+  // Arrived? Then on to the next point.
+  if (position == _target) PickTarget();
 }
 
 TC_REGISTER_COMPONENT(Wanderer);
