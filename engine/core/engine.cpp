@@ -117,7 +117,19 @@ void Engine::RunDelayedCalls() {
     if (next.due > _time.time + kTimeTolerance || next.sequence >= watermark) break;
     DelayedCall call = next;
     _delayedCalls.pop();
-    if (call.target) call.call();
+    if (call.target) RunDelayedCall(call);
+  }
+}
+
+void Engine::RunDelayedCall(const DelayedCall& call) {
+  // A failing call is reported by name, as a failing routine is, and the frame goes on.
+  try {
+    call.call();
+  } catch (const std::exception& error) {
+    Log().Error("delayed call '" + call.name + "' on '" + call.target->GetGameObject().Path() +
+                "' failed: " + error.what());
+  } catch (...) {
+    Log().Error("delayed call '" + call.name + "' on '" + call.target->GetGameObject().Path() + "' failed");
   }
 }
 

@@ -142,6 +142,7 @@ class Engine {
   void RunPhysicsSteps();
   void RunUpdates(std::vector<Behaviour*>& list, void (Behaviour::*hook)());
   void RunDelayedCalls();
+  void RunDelayedCall(const DelayedCall& call);
   void RunEndOfFrame();
 
   // Lifecycle plumbing used by GameObject and Component.
