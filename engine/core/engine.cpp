@@ -52,6 +52,7 @@ void Engine::Frame(float realSeconds) {
   _time.time += _time.deltaTime;
   ++_time.frameCount;
 
+  _inFrame = true;
   _input.BeginFrame();
   for (auto& module : _modules) module->OnInput();
   RunStarts();
@@ -62,6 +63,7 @@ void Engine::Frame(float realSeconds) {
   for (auto& module : _modules) module->OnNavigationStep(_time.deltaTime);
   RunUpdates(_lateUpdaters, &Behaviour::LateUpdate);
   RunEndOfFrame();
+  _inFrame = false;
 }
 
 void Engine::RunStarts() {
@@ -157,7 +159,7 @@ void Engine::RunEndOfFrame() {
   if (_pendingSceneName.empty()) return;
   std::string name = std::exchange(_pendingSceneName, {});
   std::string error;
-  if (!LoadSceneNow(name, &error)) Log().Error("scene '" + name + "' was not loaded: " + error);
+  if (!SwitchToScene(name, &error)) Log().Error("scene '" + name + "' was not loaded: " + error);
 }
 
 GameObject& Engine::CreateObject(std::string name, Node* parent) {
@@ -207,6 +209,16 @@ GameObject* Engine::Find(std::string_view path) const {
 void Engine::LoadScene(std::string_view name) { _pendingSceneName = std::string(name); }
 
 bool Engine::LoadSceneNow(std::string_view name, std::string* error) {
+  // Tearing the scene down under a running phase would pull its objects from under the loop.
+  if (_inFrame) {
+    if (error)
+      *error = "scene '" + std::string(name) + "' cannot be switched inside a frame; LoadScene does it at its end";
+    return false;
+  }
+  return SwitchToScene(name, error);
+}
+
+bool Engine::SwitchToScene(std::string_view name, std::string* error) {
   try {
     std::filesystem::path file = _assets->ScenePath(name);
     SwitchScene(AssetLibrary::ReadJsonFile(file), std::string(name), file.string());
