@@ -73,10 +73,9 @@ void Engine::RunStarts() {
   pending.swap(_awaitingStart);
   for (Behaviour* behaviour : pending) {
     if (!LifeTokenOf(*behaviour)->alive) continue;
-    if (!behaviour->IsActiveAndEnabled()) {
-      _awaitingStart.push_back(behaviour);
-      continue;
-    }
+    behaviour->_awaitingStart = false;
+    // Switched off again since it was enabled: its next OnEnable queues it once more.
+    if (behaviour->_started || !behaviour->IsActiveAndEnabled()) continue;
     behaviour->_started = true;
     behaviour->Start();
   }
@@ -312,7 +311,6 @@ void Engine::Register(Component& component, HookMask hooks) {
   if (hooks & kHookUpdate) _updaters.push_back(behaviour);
   if (hooks & kHookFixedUpdate) _fixedUpdaters.push_back(behaviour);
   if (hooks & kHookLateUpdate) _lateUpdaters.push_back(behaviour);
-  _awaitingStart.push_back(behaviour);
 }
 
 void Engine::AwakeAndEnable(GameObject& object) {
@@ -345,6 +343,11 @@ void Engine::CallEnable(Component& component) {
   if (component._enabledCalled) return;
   component._enabledCalled = true;
   component.OnEnable();
+  // Only behaviours that are on wait for Start, so inactive ones cost a frame nothing.
+  auto* behaviour = dynamic_cast<Behaviour*>(&component);
+  if (!behaviour || behaviour->_started || behaviour->_awaitingStart) return;
+  behaviour->_awaitingStart = true;
+  _awaitingStart.push_back(behaviour);
 }
 
 void Engine::CallDisable(Component& component) {
