@@ -10,9 +10,10 @@ void Node::SetParent(Node* parent, bool keepWorld) {
   if (parent == _parent || parent == this) return;
   // A node can never become its own ancestor.
   if (parent && parent->IsDescendantOf(*this)) return;
-  Vec3 worldPosition = Position();
-  Quat worldRotation = Rotation();
-  Vec3 worldScale = LossyScale();
+  // Only a move that keeps the world placement needs it, and a scene load parents thousands.
+  Vec3 worldPosition = keepWorld ? Position() : Vec3(0);
+  Quat worldRotation = keepWorld ? Rotation() : Quat(1, 0, 0, 0);
+  Vec3 worldScale = keepWorld ? LossyScale() : Vec3(1);
   DetachFromParent();
   _parent = parent;
   if (parent) parent->_children.push_back(this);

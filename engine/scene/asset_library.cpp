@@ -1,11 +1,30 @@
 #include "engine/scene/asset_library.h"
 
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 #include "engine/scene/load_error.h"
 
 namespace tc {
+
+namespace {
+
+// In one read when the size is known (a level is a large file); byte by byte otherwise (a pipe).
+std::string ReadWhole(std::ifstream& stream) {
+  stream.seekg(0, std::ios::end);
+  std::streamoff size = stream.tellg();
+  stream.seekg(0, std::ios::beg);
+  if (size < 0 || !stream) {
+    stream.clear();
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+  }
+  std::string text(static_cast<size_t>(size), '\0');
+  stream.read(text.data(), size);
+  text.resize(static_cast<size_t>(stream.gcount()));
+  return text;
+}
+
+}  // namespace
 
 bool AssetLibrary::IsPlainName(std::string_view name) {
   if (name.empty() || name.front() == '/' || name.back() == '/') return false;
@@ -41,13 +60,12 @@ nlohmann::json AssetLibrary::ReadJsonFile(const std::filesystem::path& file) {
   if (std::filesystem::is_directory(file, error)) throw LoadError(file.string() + ": is a folder, not a file");
   std::ifstream stream(file, std::ios::binary);
   if (!stream) throw LoadError(file.string() + ": cannot be read (missing or not permitted)");
-  std::ostringstream text;
-  text << stream.rdbuf();
-  nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  std::string text = ReadWhole(stream);
+  nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded()) {
     // Parse again with exceptions only to learn where it broke.
     try {
-      nlohmann::json again = nlohmann::json::parse(text.str());
+      nlohmann::json again = nlohmann::json::parse(text);
       (void)again;
     } catch (const nlohmann::json::parse_error& error) {
       throw LoadError(file.string() + ": not valid JSON (" + error.what() + ")");

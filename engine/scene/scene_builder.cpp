@@ -173,9 +173,10 @@ GameObject& SceneBuilder::NewObject(std::string name, GameObject* parent) {
 
 void SceneBuilder::ApplyCommonKeys(const nlohmann::json& description, GameObject& object) {
   auto read = [&](const char* key, auto& value) {
-    if (!description.contains(key)) return false;
+    auto found = description.find(key);
+    if (found == description.end()) return false;
     _context.field = key;
-    FieldCodec<std::remove_reference_t<decltype(value)>>::Read(description[key], value, _context);
+    FieldCodec<std::remove_reference_t<decltype(value)>>::Read(*found, value, _context);
     return true;
   };
   std::string tag;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/runner/headless_runner.h"
+#include "tests/engine/platform/temp_folder.h"
 
 namespace tc {
 namespace {
@@ -45,6 +46,7 @@ class Runner : public Behaviour {
 
   void Note() { steps.push_back("call@" + std::to_string(GetEngine().GetTime().frameCount)); }
   void First() { steps.push_back("First"); }
+  void Explode() { throw std::runtime_error("fuse"); }
   void Second() { steps.push_back("Second"); }
 };
 
@@ -176,6 +178,17 @@ TEST_F(Routines, DelayedCallsRunEarliestFirstTiesInSchedulingOrder) {
   EXPECT_EQ(steps, (std::vector<std::string>{"First", "Second", "Second", "First"}));
 }
 
+TEST_F(Routines, FailingDelayedCallIsLoggedByNameAndTheFrameGoesOn) {
+  auto sink = std::make_shared<MemoryLogSink>();
+  _runner.GetPlatform().Log().AddSink(sink);
+  Runner& runner = NewRunner("Bomb");
+  runner.Invoke(&Runner::Explode, "Explode", 0);
+  runner.Invoke(&Runner::First, "First", 0);
+  _runner.Step();
+  EXPECT_TRUE(sink->Contains("delayed call 'Explode' on '/Bomb' failed: fuse"));
+  EXPECT_EQ(steps, (std::vector<std::string>{"First"}));
+}
+
 TEST_F(Routines, DelayedCallSurvivesDeactivationAndIsDroppedOnDestroy) {
   Runner& kept = NewRunner("Kept");
   Runner& gone = NewRunner("Gone");
@@ -186,6 +199,49 @@ TEST_F(Routines, DelayedCallSurvivesDeactivationAndIsDroppedOnDestroy) {
   _runner.Step(40);
   EXPECT_EQ(steps, (std::vector<std::string>{"call@30"}));
   EXPECT_EQ(GetEngine().PendingDelayedCalls(), 0u);
+}
+
+}  // namespace
+}  // namespace tc
+
+namespace tc {
+namespace {
+
+// Tries to keep working while it goes: starts routines from its own last hooks.
+class Clinger : public Behaviour {
+ public:
+  void OnDisable() override { Try(); }
+  void OnDestroy() override { Try(); }
+  void Try() {
+    StartRoutine(Spin());
+    if (Behaviour* sibling = GetGameObject().GetComponent<Runner>()) sibling->StartRoutine(Spin());
+  }
+  Routine Spin() {
+    for (;;) co_await NextFrame{};
+  }
+};
+
+TEST(RoutineOwners, NoRoutineOutlivesItsObject) {
+  TempFolder assets;
+  std::filesystem::create_directories(assets / "scenes");
+  WriteFile(assets / "scenes/Empty.json", R"({"objects": []})");
+  RunnerOptions options;
+  options.assetsFolder = assets.Path();
+  for (bool byUnload : {false, true}) {
+    HeadlessRunner run(options);
+    Engine& engine = run.GetEngine();
+    GameObject& object = engine.CreateObject("Clinging");
+    object.AddComponent<Runner>();
+    object.AddComponent<Clinger>();
+    if (byUnload) {
+      engine.LoadScene("Empty");
+    } else {
+      engine.Destroy(object);
+    }
+    run.Step(3);
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u) << (byUnload ? "unloaded" : "destroyed");
+    EXPECT_TRUE(engine.RootObjects().empty());
+  }
 }
 
 }  // namespace
