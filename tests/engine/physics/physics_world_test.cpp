@@ -307,6 +307,21 @@ TEST_F(PhysicsWorldTest, ABodySlidesAlongAWall) {
   EXPECT_NEAR(position.z, 2.0f, 0.05f);
 }
 
+TEST_F(PhysicsWorldTest, AFallingBodyLandsOnAFloorAndStaysOnIt) {
+  GameObject& floor = Make("Floor", {0, -0.5f, 0});
+  floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+  GameObject& crate = Make("Crate", {0, 3, 0});
+  crate.AddComponent<SphereCollider>().SetRadius(0.5f);
+  Rigidbody& body = crate.AddComponent<Rigidbody>();
+  body.SetVelocity({1, 0, 0});
+  StepPhysics(150);
+  Vec3 at = crate.GetNode().Position();
+  EXPECT_NEAR(at.y, 0.5f, 0.01f);
+  EXPECT_GT(at.x, 2) << "it slides on along the floor";
+  EXPECT_LE(body.Velocity().y, 0);
+  EXPECT_GT(body.Velocity().y, -0.25f);
+}
+
 TEST_F(PhysicsWorldTest, BodiesMoveUnderVelocityGravityDragAndConstraints) {
   PhysicsWorld& world = World();
   constexpr float kStep = 0.02f;
