@@ -29,13 +29,13 @@ struct NavLevel {
     engine.CreateObject("Navigation").AddComponent<NavSurface>();
     float length = kRooms * kRoomLength;
     Box({length / 2, -0.5f, 0}, {length, 1, kRoomWidth}, NavGeometryKind::WalkableFloor);
-    // Walls between the rooms, each with a doorway 2.5 wide, on alternating sides.
+    // Walls between the rooms, each with a doorway 4 wide, on alternating sides.
     for (int wall = 1; wall < kRooms; ++wall) {
       float x = wall * kRoomLength;
       float door = (wall % 2 ? 1.0f : -1.0f) * kRoomWidth / 4;
       float half = kRoomWidth / 2;
-      float gapLow = door - 1.25f;
-      float gapHigh = door + 1.25f;
+      float gapLow = door - 2.0f;
+      float gapHigh = door + 2.0f;
       Box({x, 1, (-half + gapLow) / 2}, {0.5f, 2, gapLow + half}, NavGeometryKind::BlockingWall);
       Box({x, 1, (gapHigh + half) / 2}, {0.5f, 2, half - gapHigh}, NavGeometryKind::BlockingWall);
     }
