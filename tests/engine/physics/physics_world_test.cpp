@@ -239,6 +239,40 @@ TEST_F(PhysicsWorldTest, StaticCollidersMovedByTheGameAreFoundWhereTheyNowAre) {
   EXPECT_EQ(heard.size(), 4u);
 }
 
+TEST_F(PhysicsWorldTest, ReCutWallsKeepTheirContactAndAHugeSlabIsStillFound) {
+  GameObject& player = Make("Player", {0, 0.5f, 0});
+  Sphere(player, 0.5f, true);
+  Body(player, BodyKind::Kinematic);
+  GameObject& block = Make("Block", {0, 0, 0});
+  auto& walls = block.AddComponent<WallChainCollider>();
+  walls.SetChains({WallChain{{{0.3f, -1}, {0.3f, 1}}, false}});
+  // A ground slab far larger than the grid keeps for one item.
+  GameObject& slab = Make("Slab", {0, 0, 0});
+  slab.AddComponent<BoxCollider>().SetSize({400, 1, 400});
+  slab.GetComponent<BoxCollider>()->SetTrigger(true);
+  StepPhysics(2);
+  EXPECT_EQ(heard, (HeardLog{"Player<-Block", "Block<-Player", "Player<-Slab", "Slab<-Player"}));
+
+  // The block is cut again and its wall still touches: no new contact.
+  walls.SetChains({WallChain{{{0.2f, -1}, {0.2f, 0}, {0.4f, 1}}, false}});
+  StepPhysics(2);
+  EXPECT_EQ(heard.size(), 4u);
+  // Cut back out of reach, then in again: a new one.
+  walls.SetChains({WallChain{{{3, -1}, {3, 1}}, false}});
+  StepPhysics(2);
+  walls.SetChains({WallChain{{{0.3f, -1}, {0.3f, 1}}, false}});
+  StepPhysics(2);
+  EXPECT_EQ(heard.size(), 6u);
+
+  player.GetNode().SetPosition({150, 0.5f, -150});
+  StepPhysics(2);
+  player.GetNode().SetPosition({250, 0.5f, 0});
+  StepPhysics(2);
+  player.GetNode().SetPosition({190, 0.5f, 190});
+  StepPhysics(2);
+  EXPECT_EQ(heard.size(), 8u) << "left the slab once and came back once";
+}
+
 enum class Blocker { Box, SunkBox, WallChain, KinematicBox, TriggerBox, DynamicBox };
 
 struct SolidCase {
