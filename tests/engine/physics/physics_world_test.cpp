@@ -429,6 +429,14 @@ TEST_F(PhysicsWorldTest, OverlapSphereFindsTriggersTooInCreationOrder) {
   EXPECT_TRUE(names({0, 5, 0}, 1).empty());
 }
 
+// Holds a reference to a collider of any shape, as pickups and doors do.
+class ColliderHolder : public Behaviour {
+ public:
+  static void Reflect(TypeBuilder<ColliderHolder>& t) { t.Field("_collider", &ColliderHolder::_collider); }
+  Ref<Collider> _collider;
+};
+TC_REGISTER_COMPONENT(ColliderHolder);
+
 TEST(PhysicsScene, CollidersAndBodiesLoadFromSceneFiles) {
   auto folder = std::filesystem::temp_directory_path() / "tc_physics_scene_assets";
   std::filesystem::create_directories(folder / "scenes");
@@ -463,6 +471,29 @@ TEST(PhysicsScene, CollidersAndBodiesLoadFromSceneFiles) {
   EXPECT_EQ(shape.segments.size(), 2u);
   EXPECT_FLOAT_EQ(shape.yLow, -1);
   EXPECT_FLOAT_EQ(shape.yHigh, 2);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(PhysicsScene, ReferencesToCollidersOfAnyShapeResolveOrSayWhatIsMissing) {
+  auto folder = std::filesystem::temp_directory_path() / "tc_physics_reference_assets";
+  std::filesystem::create_directories(folder / "scenes");
+  std::ofstream(folder / "scenes" / "Key.json") << R"({"objects": [
+    {"name": "Key", "components": [{"type": "ColliderHolder", "_collider": "/Key/Open"}], "children": [
+      {"name": "Open", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]}
+  ]})";
+  std::ofstream(folder / "scenes" / "Broken.json") << R"({"objects": [
+    {"name": "Key", "components": [{"type": "ColliderHolder", "_collider": "/Key/Open"}], "children": [
+      {"name": "Open"}]}
+  ]})";
+  RunnerOptions options;
+  options.assetsFolder = folder;
+  HeadlessRunner runner(options);
+  std::string error;
+  ASSERT_TRUE(runner.LoadScene("Key", &error)) << error;
+  auto* holder = runner.GetEngine().Find("/Key")->GetComponent<ColliderHolder>();
+  EXPECT_EQ(holder->_collider.Get(), runner.GetEngine().Find("/Key/Open")->GetComponent<SphereCollider>());
+  EXPECT_FALSE(runner.LoadScene("Broken", &error));
+  EXPECT_NE(error.find("object '/Key/Open' has no Collider"), std::string::npos) << error;
   std::filesystem::remove_all(folder);
 }
 
