@@ -25,8 +25,6 @@ std::uint64_t LineageOf(const Node& node) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {}
-
 void PhysicsWorld::AddCollider(Collider& collider) {
   if (collider._worldSlot >= 0) return;
   int slot;
