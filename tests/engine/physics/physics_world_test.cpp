@@ -429,6 +429,23 @@ TEST_F(PhysicsWorldTest, OverlapSphereFindsTriggersTooInCreationOrder) {
   EXPECT_TRUE(names({0, 5, 0}, 1).empty());
 }
 
+// A throwaway assets folder holding scene files, removed when the test ends.
+struct SceneFolder {
+  explicit SceneFolder(const char* name) : root(std::filesystem::temp_directory_path() / name) {
+    std::filesystem::create_directories(root / "scenes");
+  }
+  ~SceneFolder() { std::filesystem::remove_all(root); }
+  void Write(const char* scene, const char* json) const {
+    std::ofstream(root / "scenes" / (std::string(scene) + ".json")) << json;
+  }
+  RunnerOptions Options() const {
+    RunnerOptions options;
+    options.assetsFolder = root;
+    return options;
+  }
+  std::filesystem::path root;
+};
+
 // Holds a reference to a collider of any shape, as pickups and doors do.
 class ColliderHolder : public Behaviour {
  public:
@@ -438,9 +455,8 @@ class ColliderHolder : public Behaviour {
 TC_REGISTER_COMPONENT(ColliderHolder);
 
 TEST(PhysicsScene, CollidersAndBodiesLoadFromSceneFiles) {
-  auto folder = std::filesystem::temp_directory_path() / "tc_physics_scene_assets";
-  std::filesystem::create_directories(folder / "scenes");
-  std::ofstream(folder / "scenes" / "Walls.json") << R"({"objects": [
+  SceneFolder folder("tc_physics_scene_assets");
+  folder.Write("Walls", R"({"objects": [
     {"name": "Player", "position": [0, 1, 0], "components": [
       {"type": "CapsuleCollider", "_radius": 0.4, "_height": 1.8, "_center": [0, 0.1, 0]},
       {"type": "Rigidbody", "_drag": 3, "_useGravity": false, "_freezePositionY": true, "_freezeRotation": true}]},
@@ -449,10 +465,8 @@ TEST(PhysicsScene, CollidersAndBodiesLoadFromSceneFiles) {
     {"name": "Door", "components": [{"type": "BoxCollider", "_size": [1, 3, 4]}]},
     {"name": "Block", "components": [{"type": "WallChainCollider", "_bottom": -1, "_top": 2,
       "_chains": [{"points": [[0, 0], [1, 0], [1, 1]], "closed": false}]}]}
-  ]})";
-  RunnerOptions options;
-  options.assetsFolder = folder;
-  HeadlessRunner runner(options);
+  ]})");
+  HeadlessRunner runner(folder.Options());
   std::string error;
   ASSERT_TRUE(runner.LoadScene("Walls", &error)) << error;
   Engine& engine = runner.GetEngine();
@@ -471,30 +485,25 @@ TEST(PhysicsScene, CollidersAndBodiesLoadFromSceneFiles) {
   EXPECT_EQ(shape.segments.size(), 2u);
   EXPECT_FLOAT_EQ(shape.yLow, -1);
   EXPECT_FLOAT_EQ(shape.yHigh, 2);
-  std::filesystem::remove_all(folder);
 }
 
 TEST(PhysicsScene, ReferencesToCollidersOfAnyShapeResolveOrSayWhatIsMissing) {
-  auto folder = std::filesystem::temp_directory_path() / "tc_physics_reference_assets";
-  std::filesystem::create_directories(folder / "scenes");
-  std::ofstream(folder / "scenes" / "Key.json") << R"({"objects": [
+  SceneFolder folder("tc_physics_reference_assets");
+  folder.Write("Key", R"({"objects": [
     {"name": "Key", "components": [{"type": "ColliderHolder", "_collider": "/Key/Open"}], "children": [
       {"name": "Open", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]}
-  ]})";
-  std::ofstream(folder / "scenes" / "Broken.json") << R"({"objects": [
+  ]})");
+  folder.Write("Broken", R"({"objects": [
     {"name": "Key", "components": [{"type": "ColliderHolder", "_collider": "/Key/Open"}], "children": [
       {"name": "Open"}]}
-  ]})";
-  RunnerOptions options;
-  options.assetsFolder = folder;
-  HeadlessRunner runner(options);
+  ]})");
+  HeadlessRunner runner(folder.Options());
   std::string error;
   ASSERT_TRUE(runner.LoadScene("Key", &error)) << error;
   auto* holder = runner.GetEngine().Find("/Key")->GetComponent<ColliderHolder>();
   EXPECT_EQ(holder->_collider.Get(), runner.GetEngine().Find("/Key/Open")->GetComponent<SphereCollider>());
   EXPECT_FALSE(runner.LoadScene("Broken", &error));
   EXPECT_NE(error.find("object '/Key/Open' has no Collider"), std::string::npos) << error;
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
