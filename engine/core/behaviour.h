@@ -55,6 +55,7 @@ class Behaviour : public Component {
   void ScheduleCall(std::string_view name, float delay, std::function<void()> call);
 
   bool _started = false;
+  bool _awaitingStart = false;
   HookMask _hooks = kHookNone;
   int _runningRoutines = 0;
 };

@@ -52,6 +52,7 @@ void Engine::Frame(float realSeconds) {
   _time.time += _time.deltaTime;
   ++_time.frameCount;
 
+  _inFrame = true;
   _input.BeginFrame();
   // Modules by index: a hook (a contact handler, say) may be the first to ask for a new module.
   for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnInput();
@@ -63,6 +64,7 @@ void Engine::Frame(float realSeconds) {
   for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnNavigationStep(_time.deltaTime);
   RunUpdates(_lateUpdaters, &Behaviour::LateUpdate);
   RunEndOfFrame();
+  _inFrame = false;
 }
 
 void Engine::RunStarts() {
@@ -72,10 +74,9 @@ void Engine::RunStarts() {
   pending.swap(_awaitingStart);
   for (Behaviour* behaviour : pending) {
     if (!LifeTokenOf(*behaviour)->alive) continue;
-    if (!behaviour->IsActiveAndEnabled()) {
-      _awaitingStart.push_back(behaviour);
-      continue;
-    }
+    behaviour->_awaitingStart = false;
+    // Switched off again since it was enabled: its next OnEnable queues it once more.
+    if (behaviour->_started || !behaviour->IsActiveAndEnabled()) continue;
     behaviour->_started = true;
     behaviour->Start();
   }
@@ -118,7 +119,19 @@ void Engine::RunDelayedCalls() {
     if (next.due > _time.time + kTimeTolerance || next.sequence >= watermark) break;
     DelayedCall call = next;
     _delayedCalls.pop();
-    if (call.target) call.call();
+    if (call.target) RunDelayedCall(call);
+  }
+}
+
+void Engine::RunDelayedCall(const DelayedCall& call) {
+  // A failing call is reported by name, as a failing routine is, and the frame goes on.
+  try {
+    call.call();
+  } catch (const std::exception& error) {
+    Log().Error("delayed call '" + call.name + "' on '" + call.target->GetGameObject().Path() +
+                "' failed: " + error.what());
+  } catch (...) {
+    Log().Error("delayed call '" + call.name + "' on '" + call.target->GetGameObject().Path() + "' failed");
   }
 }
 
@@ -146,7 +159,7 @@ void Engine::RunEndOfFrame() {
   if (_pendingSceneName.empty()) return;
   std::string name = std::exchange(_pendingSceneName, {});
   std::string error;
-  if (!LoadSceneNow(name, &error)) Log().Error("scene '" + name + "' was not loaded: " + error);
+  if (!SwitchToScene(name, &error)) Log().Error("scene '" + name + "' was not loaded: " + error);
 }
 
 GameObject& Engine::CreateObject(std::string name, Node* parent) {
@@ -196,6 +209,16 @@ GameObject* Engine::Find(std::string_view path) const {
 void Engine::LoadScene(std::string_view name) { _pendingSceneName = std::string(name); }
 
 bool Engine::LoadSceneNow(std::string_view name, std::string* error) {
+  // Tearing the scene down under a running phase would pull its objects from under the loop.
+  if (_inFrame) {
+    if (error)
+      *error = "scene '" + std::string(name) + "' cannot be switched inside a frame; LoadScene does it at its end";
+    return false;
+  }
+  return SwitchToScene(name, error);
+}
+
+bool Engine::SwitchToScene(std::string_view name, std::string* error) {
   try {
     std::filesystem::path file = _assets->ScenePath(name);
     SwitchScene(AssetLibrary::ReadJsonFile(file), std::string(name), file.string());
@@ -289,7 +312,6 @@ void Engine::Register(Component& component, HookMask hooks) {
   if (hooks & kHookUpdate) _updaters.push_back(behaviour);
   if (hooks & kHookFixedUpdate) _fixedUpdaters.push_back(behaviour);
   if (hooks & kHookLateUpdate) _lateUpdaters.push_back(behaviour);
-  _awaitingStart.push_back(behaviour);
 }
 
 void Engine::AwakeAndEnable(GameObject& object) {
@@ -322,6 +344,11 @@ void Engine::CallEnable(Component& component) {
   if (component._enabledCalled) return;
   component._enabledCalled = true;
   component.OnEnable();
+  // Only behaviours that are on wait for Start, so inactive ones cost a frame nothing.
+  auto* behaviour = dynamic_cast<Behaviour*>(&component);
+  if (!behaviour || behaviour->_started || behaviour->_awaitingStart) return;
+  behaviour->_awaitingStart = true;
+  _awaitingStart.push_back(behaviour);
 }
 
 void Engine::CallDisable(Component& component) {

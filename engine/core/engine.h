@@ -89,8 +89,8 @@ class Engine {
   // Scenes, by name: assets/scenes/<name>.json.
   // Replaces the running scene at the end of this frame.
   void LoadScene(std::string_view name);
-  // Loads now, outside any frame (the first scene of a run). False with a message on bad input;
-  // the running scene then stays as it was.
+  // Loads now, outside any frame (the first scene of a run). False with a message on bad input,
+  // or when called from inside a frame; the running scene then stays as it was.
   bool LoadSceneNow(std::string_view name, std::string* error);
   // Prepares the scene in the background; it replaces the running one at the end of the frame in
   // which its activation is allowed.
@@ -142,6 +142,7 @@ class Engine {
   void RunPhysicsSteps();
   void RunUpdates(std::vector<Behaviour*>& list, void (Behaviour::*hook)());
   void RunDelayedCalls();
+  void RunDelayedCall(const DelayedCall& call);
   void RunEndOfFrame();
 
   // Lifecycle plumbing used by GameObject and Component.
@@ -149,6 +150,7 @@ class Engine {
   void Register(Component& component, HookMask hooks);
   // Makes built objects live and awakes the active ones, in file order; returns the first root.
   GameObject* Activate(StagedObjects staged);
+  bool SwitchToScene(std::string_view name, std::string* error);
   void SwitchScene(const nlohmann::json& document, const std::string& name, const std::string& file);
   void NotifyActivation(GameObject& object, bool active);
   void AwakeAndEnable(GameObject& object);
@@ -177,6 +179,7 @@ class Engine {
   std::vector<Behaviour*> _awaitingStart;
   std::uint64_t _nextCreationId = 1;
   bool _needsSweep = false;
+  bool _inFrame = false;
 
   std::priority_queue<DelayedCall, std::vector<DelayedCall>, std::greater<DelayedCall>> _delayedCalls;
   std::uint64_t _nextCallSequence = 0;

@@ -39,12 +39,13 @@ class NavSurface : public Component {
   void OnDisable() override;
 
  private:
-  float _agentRadius = 0.5f;
-  float _agentHeight = 2;
-  float _agentMaxClimb = 0.4f;
-  float _agentMaxSlope = 45;
-  float _cellSize = 0.2f;
-  float _cellHeight = 0.1f;
+  // Flat fields, so that a scene sets each one by name; the defaults are the settings' own.
+  float _agentRadius = NavBuildSettings{}.agentRadius;
+  float _agentHeight = NavBuildSettings{}.agentHeight;
+  float _agentMaxClimb = NavBuildSettings{}.agentMaxClimb;
+  float _agentMaxSlope = NavBuildSettings{}.agentMaxSlope;
+  float _cellSize = NavBuildSettings{}.cellSize;
+  float _cellHeight = NavBuildSettings{}.cellHeight;
 };
 
 }  // namespace tc

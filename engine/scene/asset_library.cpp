@@ -7,6 +7,25 @@
 
 namespace tc {
 
+namespace {
+
+// In one read when the size is known (a level is a large file); byte by byte otherwise (a pipe).
+std::string ReadWhole(std::ifstream& stream) {
+  stream.seekg(0, std::ios::end);
+  std::streamoff size = stream.tellg();
+  stream.seekg(0, std::ios::beg);
+  if (size < 0 || !stream) {
+    stream.clear();
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+  }
+  std::string text(static_cast<size_t>(size), '\0');
+  stream.read(text.data(), size);
+  text.resize(static_cast<size_t>(stream.gcount()));
+  return text;
+}
+
+}  // namespace
+
 bool AssetLibrary::IsPlainName(std::string_view name) {
   if (name.empty() || name.front() == '/' || name.back() == '/') return false;
   if (name.find("..") != std::string_view::npos || name.find("//") != std::string_view::npos) return false;
@@ -41,7 +60,7 @@ nlohmann::json AssetLibrary::ReadJsonFile(const std::filesystem::path& file) {
   if (std::filesystem::is_directory(file, error)) throw LoadError(file.string() + ": is a folder, not a file");
   std::ifstream stream(file, std::ios::binary);
   if (!stream) throw LoadError(file.string() + ": cannot be read (missing or not permitted)");
-  std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+  std::string text = ReadWhole(stream);
   nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded()) {
     // Parse again with exceptions only to learn where it broke.

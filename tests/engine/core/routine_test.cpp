@@ -46,6 +46,7 @@ class Runner : public Behaviour {
 
   void Note() { steps.push_back("call@" + std::to_string(GetEngine().GetTime().frameCount)); }
   void First() { steps.push_back("First"); }
+  void Explode() { throw std::runtime_error("fuse"); }
   void Second() { steps.push_back("Second"); }
 };
 
@@ -175,6 +176,17 @@ TEST_F(Routines, DelayedCallsRunEarliestFirstTiesInSchedulingOrder) {
   EXPECT_EQ(GetEngine().PendingDelayedCalls(), 4u);
   _runner.Step(10);
   EXPECT_EQ(steps, (std::vector<std::string>{"First", "Second", "Second", "First"}));
+}
+
+TEST_F(Routines, FailingDelayedCallIsLoggedByNameAndTheFrameGoesOn) {
+  auto sink = std::make_shared<MemoryLogSink>();
+  _runner.GetPlatform().Log().AddSink(sink);
+  Runner& runner = NewRunner("Bomb");
+  runner.Invoke(&Runner::Explode, "Explode", 0);
+  runner.Invoke(&Runner::First, "First", 0);
+  _runner.Step();
+  EXPECT_TRUE(sink->Contains("delayed call 'Explode' on '/Bomb' failed: fuse"));
+  EXPECT_EQ(steps, (std::vector<std::string>{"First"}));
 }
 
 TEST_F(Routines, DelayedCallSurvivesDeactivationAndIsDroppedOnDestroy) {

@@ -25,6 +25,7 @@ class SceneLoad : public testing::Test {
  protected:
   SceneLoad() {
     SceneProbe::Journal().clear();
+    SceneProbe::LastLateUpdateFrame() = -1;
     _assets.WritePrefab("Crate", kCratePrefab);
   }
   HeadlessRunner& Runner() {
@@ -279,6 +280,33 @@ TEST_F(SceneLoad, UnloadingTheSceneEndsItsRefsButNotTheSurvivors) {
   int before = kept->lateUpdates;
   Runner().Step();
   EXPECT_EQ(kept->lateUpdates, before + 1);
+}
+
+// Asks for an immediate switch from inside its Update, which must wait for the frame's end.
+class EagerLoader : public Behaviour {
+ public:
+  void Update() override {
+    if (!error.empty()) return;
+    loaded = GetEngine().LoadSceneNow("Second", &error);
+    GetEngine().LoadScene("Second");
+  }
+  bool loaded = true;
+  std::string error;
+};
+
+TEST_F(SceneLoad, ImmediateLoadInsideAFrameIsRefusedAndLoadSceneSwitchesAtItsEnd) {
+  _assets.WriteScene("First", R"({"objects": [{"name": "Old", "components": [{"type": "SceneProbe"}]}]})");
+  _assets.WriteScene("Second", R"({"objects": [{"name": "New"}]})");
+  ASSERT_EQ(Load("First"), "ok");
+  GameObject& loaderObject = GetEngine().CreateObject("Loader");
+  auto& loader = loaderObject.AddComponent<EagerLoader>();
+  Runner().Step();
+  EXPECT_FALSE(loader.loaded);
+  EXPECT_NE(loader.error.find("inside a frame"), std::string::npos) << loader.error;
+  EXPECT_EQ(SceneProbe::LastLateUpdateFrame(), 1) << "the old scene finished its frame";
+  EXPECT_EQ(GetEngine().ActiveSceneName(), "Second");
+  EXPECT_NE(GetEngine().Find("/New"), nullptr);
+  EXPECT_EQ(GetEngine().Find("/Old"), nullptr);
 }
 
 // Allows a held-back load from inside a frame, at a chosen frame.

@@ -7,11 +7,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/material_library.h"
 #include "game/world/awake_circle_clipper.h"
 #include "game/world/circle_shape.h"
 #include "game/world/destructible_block.h"
 #include "game/world/destructible_terrain.h"
+#include "game/world/polygon_clip.h"
 #include "game/world/runtime_circle_clipper.h"
 #include "game/world/terrain.h"
 #include "game/world/terrain_controller.h"
@@ -84,6 +86,13 @@ TEST_F(TerrainGrid, SizesItselfFromTheMarkerAndSpawnsHelpPieces) {
   EXPECT_NEAR(corner.x, 7, 1e-4);
   EXPECT_NEAR(corner.y, 1.5, 1e-4);
   EXPECT_NEAR(corner.z, 18, 1e-4);
+  // Its trigger fills that cell down through the slab: a probe in the middle of the cell, low in
+  // the slab, finds that piece alone.
+  std::vector<Collider*> found =
+      GetEngine().Module<PhysicsWorld>().OverlapSphere(corner + Vec3(0.5f, -2.5f, 0.5f), 0.05f);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_TRUE(found[0]->GetGameObject().CompareTag("TerrainHelpPart"));
+  EXPECT_EQ(found[0]->GetNode().LocalPosition(), Vec3(3, 2, 0));
 }
 
 TEST_F(TerrainGrid, AGridWithoutItsMarkerIsRefused) {
@@ -193,6 +202,7 @@ TEST_F(TerrainGrid, RandomCutsKeepFacesEqualToTheMaterial) {
   std::uniform_real_distribution<float> u(-0.5f, 6.5f), v(-0.5f, 5.5f), r(0.05f, 0.9f);
   std::uniform_int_distribution<int> segments(3, 24);
   CircleShape circle;
+  int holesSeen = 0;
   for (int cut = 0; cut < 400; ++cut) {
     circle.Set(Vec2(u(random), v(random)), r(random), segments(random));
     terrain.ExecuteClip(circle);
@@ -203,9 +213,12 @@ TEST_F(TerrainGrid, RandomCutsKeepFacesEqualToTheMaterial) {
         ASSERT_NEAR(block.FaceArea(), block.PolygonArea(), 1e-4) << "cut " << cut << " block " << x << "," << y;
         ASSERT_LE(block.PolygonArea(), kUnitArea + 1e-9);
         ASSERT_GE(block.PolygonArea(), -1e-9);
+        for (const IntPolygon& polygon : block.Polygons()) holesSeen += PolygonClip::SignedArea(polygon) < 0;
       }
     }
   }
+  // Small circles inside blocks leave holes, so the faces with holes were checked too.
+  EXPECT_GT(holesSeen, 0);
 }
 
 TEST_F(TerrainGrid, ARuntimeClipperCutsAtItsGroundPositionEveryFrame) {

@@ -1,0 +1,226 @@
+#include "app/app.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+#include <SDL.h>
+
+#include "app/offscreen_view.h"
+#include "app/pointer_input.h"
+#include "app/scene_renderer.h"
+#include "app/screenshot.h"
+#include "app/sdl_audio_output.h"
+#include "app/window.h"
+#include "engine/audio/audio_system.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/log.h"
+
+namespace tc {
+
+namespace {
+
+constexpr int kHeadlessFrames = 600;
+// A real frame longer than this (a stall, a drag of the window) counts as this long.
+constexpr float kLongestFrame = 0.1f;
+
+// Tells what happened to the run: which scenes it went through, and when.
+class SceneWatch {
+ public:
+  SceneWatch(Engine& engine, std::ostream& out) : _engine(engine), _out(out), _scene(engine.ActiveSceneName()) {}
+  void AfterFrame() {
+    if (_engine.ActiveSceneName() == _scene) return;
+    _scene = _engine.ActiveSceneName();
+    _out << "tunnelcrown: scene '" << _scene << "' after " << _engine.GetTime().frameCount << " frames (" << Seconds()
+         << " s of game time)\n";
+  }
+  double Seconds() const { return std::round(_engine.GetTime().time * 100) / 100; }
+
+ private:
+  Engine& _engine;
+  std::ostream& _out;
+  std::string _scene;
+};
+
+bool LoadFirstScene(HeadlessRunner& runner, const AppOptions& options, std::ostream& err) {
+  std::string error;
+  if (runner.LoadScene(options.scene, &error)) return true;
+  err << "tunnelcrown: " << error << "\n";
+  return false;
+}
+
+void Finish(Engine& engine, std::ostream& out) {
+  out << "tunnelcrown: done after " << engine.GetTime().frameCount << " frames in scene '" << engine.ActiveSceneName()
+      << "'\n";
+}
+
+int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  HeadlessRunner runner(RunnerOptionsFor(options));
+  if (options.autoplay) out << "tunnelcrown: the bot does not play yet; running headless without it\n";
+  int frames = options.frames.value_or(kHeadlessFrames);
+  out << "tunnelcrown: headless run of scene '" << options.scene << "' for " << frames << " frames\n";
+  if (!LoadFirstScene(runner, options, err)) return 1;
+  SceneWatch watch(runner.GetEngine(), out);
+  for (int i = 0; i < frames; ++i) {
+    runner.Step();
+    watch.AfterFrame();
+  }
+  Finish(runner.GetEngine(), out);
+  return 0;
+}
+
+int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  RunnerOptions runnerOptions = RunnerOptionsFor(options);
+  std::string error;
+  auto view = OffscreenView::Create(runnerOptions.screen.width, runnerOptions.screen.height, &error);
+  if (!view) {
+    err << "tunnelcrown: cannot render off screen (" << error << ")\n";
+    return 1;
+  }
+  runnerOptions.screen = Screen{view->Width(), view->Height()};
+  HeadlessRunner runner(runnerOptions);
+  if (!LoadFirstScene(runner, options, err)) return 1;
+  Engine& engine = runner.GetEngine();
+  // Frames of 1/60 s until the asked-for game time is reached (or the frame limit).
+  int limit = options.frames.value_or(1 << 30);
+  for (int i = 0; i < limit && engine.GetTime().time + 1e-9 < options.screenshotAt; ++i) runner.Step();
+  view->Render(engine);
+  if (!WritePng(options.screenshot, view->Width(), view->Height(), view->Pixels(), &error)) {
+    err << "tunnelcrown: " << error << "\n";
+    return 1;
+  }
+  out << "tunnelcrown: wrote " << options.screenshot << " (" << view->Width() << " x " << view->Height() << ") at "
+      << engine.GetTime().time << " s, frame " << engine.GetTime().frameCount << "\n";
+  return 0;
+}
+
+class WindowedRun {
+ public:
+  WindowedRun(const AppOptions& options, std::ostream& out, std::ostream& err)
+      : _options(options), _out(out), _err(err) {}
+
+  // -1 when no window could be made, so the caller runs headless.
+  int Run() {
+    std::string error;
+    _window = Window::Create(WindowOptions{}, &error);
+    if (!_window) {
+      _err << "tunnelcrown: no window (" << error << "); running headless\n";
+      return -1;
+    }
+    std::string warning;
+    if (!_renderer.Init(&error, &warning)) {
+      _err << "tunnelcrown: the renderer cannot start (" << error << "); running headless\n";
+      return -1;
+    }
+    HeadlessRunner runner(RunnerOptionsFor(_options));
+    if (!warning.empty()) runner.GetEngine().Log().Warning(warning);
+    _dataFolder = runner.Options().dataFolder;
+    if (!LoadFirstScene(runner, _options, _err)) return 1;
+    Engine& engine = runner.GetEngine();
+    SdlAudioOutput audio;
+    engine.Module<AudioSystem>().SetOutput(&audio);
+    SceneWatch watch(engine, _out);
+    Loop(engine, audio, watch);
+    engine.Module<AudioSystem>().SetOutput(nullptr);
+    Finish(engine, _out);
+    return 0;
+  }
+
+ private:
+  void Loop(Engine& engine, SdlAudioOutput& audio, SceneWatch& watch) {
+    auto last = std::chrono::steady_clock::now();
+    int framesLeft = _options.frames.value_or(-1);
+    while (_running && framesLeft != 0) {
+      PollEvents(engine.GetInput());
+      audio.SetPaused(_paused);
+      if (_paused) {
+        // Minimised: the game stands still and the clock does not run on behind it.
+        SDL_WaitEventTimeout(nullptr, 100);
+        last = std::chrono::steady_clock::now();
+        continue;
+      }
+      auto now = std::chrono::steady_clock::now();
+      float seconds = std::min(kLongestFrame, std::chrono::duration<float>(now - last).count());
+      last = now;
+      int width = 0, height = 0;
+      _window->DrawableSize(width, height);
+      engine.SetScreen(Screen{width, height});
+      engine.Frame(seconds);
+      watch.AfterFrame();
+      _renderer.Render(engine, width, height);
+      if (_screenshotWanted) TakeScreenshot(engine, width, height);
+      _window->Swap();
+      if (framesLeft > 0) --framesLeft;
+    }
+  }
+
+  void PollEvents(Input& input) {
+    int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
+    _window->WindowSize(windowWidth, windowHeight);
+    _window->DrawableSize(width, height);
+    _pointer.SetSizes(windowWidth, windowHeight, width, height);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (_pointer.Handle(event, input)) continue;
+      if (event.type == SDL_QUIT) _running = false;
+      if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) _paused = true;
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
+          _paused = false;
+        }
+      }
+      if (event.type != SDL_KEYDOWN || event.key.repeat) continue;
+      if (event.key.keysym.sym == SDLK_F11) _window->ToggleFullscreen();
+      if (event.key.keysym.sym == SDLK_F12) _screenshotWanted = true;
+      if (event.key.keysym.sym == SDLK_ESCAPE &&
+          (SDL_GetWindowFlags(_window->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+        _window->ToggleFullscreen();
+      }
+    }
+  }
+
+  void TakeScreenshot(Engine& engine, int width, int height) {
+    _screenshotWanted = false;
+    std::filesystem::path file = NextScreenshotName(_dataFolder, engine.GetTime().frameCount);
+    std::string error;
+    if (WritePng(file, width, height, ReadFramebuffer(width, height), &error)) {
+      engine.Log().Log("Screenshot written to " + file.string());
+    } else {
+      engine.Log().Warning(error);
+    }
+  }
+
+  const AppOptions& _options;
+  std::ostream& _out;
+  std::ostream& _err;
+  std::unique_ptr<Window> _window;
+  SceneRenderer _renderer;
+  PointerInput _pointer;
+  std::filesystem::path _dataFolder;
+  bool _running = true;
+  bool _paused = false;
+  bool _screenshotWanted = false;
+};
+
+}  // namespace
+
+RunnerOptions RunnerOptionsFor(const AppOptions& options) {
+  RunnerOptions runnerOptions;
+  runnerOptions.dataFolder = options.dataFolder.empty()
+                                 ? DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+                                 : std::filesystem::path(options.dataFolder);
+  runnerOptions.seed = options.seed;
+  runnerOptions.publisherPresent = options.publisher;
+  runnerOptions.logToStderr = true;
+  return runnerOptions;
+}
+
+int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  if (!options.screenshot.empty()) return RunScreenshot(options, out, err);
+  if (options.headless || options.autoplay || !DisplayAvailable()) return RunHeadless(options, out, err);
+  WindowedRun windowed(options, out, err);
+  int exitCode = windowed.Run();
+  return exitCode >= 0 ? exitCode : RunHeadless(options, out, err);
+}
+
+}  // namespace tc

@@ -1,0 +1,70 @@
+#include "app/gl_program.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace tc {
+
+namespace {
+
+GLuint Compile(GLenum kind, const char* source, std::string* error) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  char log[2048] = {};
+  glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+  if (error) *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+  glDeleteShader(shader);
+  return 0;
+}
+
+}  // namespace
+
+GlProgram::~GlProgram() {
+  if (_program) glDeleteProgram(_program);
+}
+
+bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std::string* error) {
+  GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
+  if (!vertex) return false;
+  GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+  if (!fragment) {
+    glDeleteShader(vertex);
+    return false;
+  }
+  _program = glCreateProgram();
+  glAttachShader(_program, vertex);
+  glAttachShader(_program, fragment);
+  glLinkProgram(_program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint ok = 0;
+  glGetProgramiv(_program, GL_LINK_STATUS, &ok);
+  if (ok) return true;
+  char log[2048] = {};
+  glGetProgramInfoLog(_program, sizeof(log), nullptr, log);
+  if (error) *error = std::string("link: ") + log;
+  return false;
+}
+
+GLint GlProgram::Location(const char* name) {
+  auto found = _locations.find(name);
+  if (found != _locations.end()) return found->second;
+  GLint location = glGetUniformLocation(_program, name);
+  _locations.emplace(name, location);
+  return location;
+}
+
+void GlProgram::Set(const char* name, const Mat4& value) {
+  glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(value));
+}
+void GlProgram::Set(const char* name, const glm::mat3& value) {
+  glUniformMatrix3fv(Location(name), 1, GL_FALSE, glm::value_ptr(value));
+}
+void GlProgram::Set(const char* name, Vec3 value) { glUniform3fv(Location(name), 1, glm::value_ptr(value)); }
+void GlProgram::Set(const char* name, Vec4 value) { glUniform4fv(Location(name), 1, glm::value_ptr(value)); }
+void GlProgram::Set(const char* name, int value) { glUniform1i(Location(name), value); }
+
+}  // namespace tc

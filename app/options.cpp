@@ -1,0 +1,122 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tc {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: tunnelcrown [options]\n"
+    "  --headless          run without a window at fixed 1/60 s frames (the default with no display)\n"
+    "  --autoplay          let the bot play (runs headless)\n"
+    "  --seed N            seed for the game's randomness (default 1)\n"
+    "  --scene NAME        start in assets/scenes/NAME.json instead of Boot\n"
+    "  --levels N          levels the bot plays before the run ends\n"
+    "  --frames N          frames to run (headless default 600; with a window, until it closes)\n"
+    "  --data-dir DIR      keep progress, the event journal and the log in DIR\n"
+    "  --screenshot FILE   render off screen and write a PNG, no display needed\n"
+    "  --at SECONDS        game time at which the screenshot is taken (default 0)\n"
+    "  --no-publisher      run without the publisher SDK\n"
+    "  --help, --version\n";
+
+template <class Number>
+bool ParseInteger(std::string_view text, Number& out) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSeconds(std::string_view text, double& out) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+ParsedOptions Fail(std::string message) {
+  ParsedOptions parsed;
+  parsed.exitCode = 2;
+  parsed.message = "tunnelcrown: " + std::move(message) + "\n(see tunnelcrown --help)\n";
+  return parsed;
+}
+
+ParsedOptions Finish(std::string message) {
+  ParsedOptions parsed;
+  parsed.exitCode = 0;
+  parsed.message = std::move(message);
+  return parsed;
+}
+
+bool TakesValue(std::string_view option) {
+  return option == "--seed" || option == "--scene" || option == "--levels" || option == "--frames" ||
+         option == "--data-dir" || option == "--screenshot" || option == "--at";
+}
+
+// Stores one option's value; returns what is wrong with it, or "".
+std::string Apply(std::string_view option, std::string_view value, AppOptions& options) {
+  if (option == "--seed") {
+    return ParseInteger(value, options.seed) ? "" : "a whole number of 0 or more";
+  }
+  if (option == "--levels" || option == "--frames") {
+    int count = 0;
+    bool ok = ParseInteger(value, count) && count >= (option == "--levels" ? 1 : 0);
+    if (!ok) return option == "--levels" ? "a whole number of 1 or more" : "a whole number of 0 or more";
+    (option == "--levels" ? options.levels : options.frames) = count;
+    return "";
+  }
+  if (option == "--at") {
+    return ParseSeconds(value, options.screenshotAt) && options.screenshotAt >= 0 ? ""
+                                                                                  : "a number of seconds, 0 or more";
+  }
+  if (value.empty()) return "a non-empty value";
+  if (option == "--scene") options.scene = value;
+  if (option == "--data-dir") options.dataFolder = value;
+  if (option == "--screenshot") options.screenshot = value;
+  return "";
+}
+
+}  // namespace
+
+std::string_view UsageText() { return kUsage; }
+
+ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
+  ParsedOptions parsed;
+  AppOptions& options = parsed.options;
+  bool atGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view option = args[i];
+    std::optional<std::string_view> value;
+    // "--name=value" carries its value inside.
+    if (size_t equals = option.find('='); option.starts_with("--") && equals != std::string_view::npos) {
+      value = option.substr(equals + 1);
+      option = option.substr(0, equals);
+    }
+    if (option == "--help") return Finish(std::string(kUsage));
+    if (option == "--version") return Finish("tunnelcrown " TC_VERSION "\n");
+    if (!TakesValue(option)) {
+      if (value) return Fail("option '" + std::string(option) + "' takes no value");
+      if (option == "--headless") {
+        options.headless = true;
+      } else if (option == "--autoplay") {
+        options.autoplay = true;
+      } else if (option == "--no-publisher") {
+        options.publisher = false;
+      } else {
+        return Fail("unknown option '" + std::string(option) + "'");
+      }
+      continue;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) return Fail(std::string(option) + " needs a value");
+      value = args[++i];
+    }
+    std::string wanted = Apply(option, *value, options);
+    if (!wanted.empty()) {
+      return Fail(std::string(option) + " needs " + wanted + ", not '" + std::string(*value) + "'");
+    }
+    atGiven = atGiven || option == "--at";
+  }
+  if (atGiven && options.screenshot.empty()) return Fail("--at says when to take a --screenshot, which is missing");
+  return parsed;
+}
+
+}  // namespace tc

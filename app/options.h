@@ -1,0 +1,41 @@
+// AppOptions: the command line of tunnelcrown, and its parsing with one clear message per mistake.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tc {
+
+struct AppOptions {
+  bool headless = false;
+  bool autoplay = false;
+  std::uint64_t seed = 1;
+  std::string scene = "Boot";
+  // Levels the bot plays before the run ends; unset is no limit.
+  std::optional<int> levels;
+  // Frames to run; unset is 600 headless and until the window closes otherwise.
+  std::optional<int> frames;
+  std::string dataFolder;
+  std::string screenshot;
+  // Game seconds to play before the screenshot is taken.
+  double screenshotAt = 0;
+  bool publisher = true;
+};
+
+struct ParsedOptions {
+  AppOptions options;
+  // Set when the program should end at once: 0 after --help or --version, 2 on a mistake.
+  std::optional<int> exitCode;
+  // What to print: on standard output for exit code 0, on standard error otherwise.
+  std::string message;
+};
+
+// `args` leaves out the program name. Both "--frames 10" and "--frames=10" are understood.
+ParsedOptions ParseOptions(const std::vector<std::string_view>& args);
+
+std::string_view UsageText();
+
+}  // namespace tc

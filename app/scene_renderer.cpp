@@ -1,0 +1,331 @@
+#include "app/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/primitives.h"
+#include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/text_3d.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_mapping.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+
+namespace tc {
+
+namespace {
+
+const char* kLitVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+void main() {
+  vNormal = uNormalMatrix * aNormal;
+  gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+// One directional light and an ambient term; the emission adds on top, unlit.
+const char* kLitFragmentShader = R"(#version 330 core
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 outColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  // Seen from behind (an open mesh's inside): light the side we look at.
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, uToLight), 0.0);
+  vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+  outColor = vec4(lit, uColor.a);
+}
+)";
+
+// The sun: turned 50 degrees down and 30 to the left, the way most engines light a new scene.
+const Vec3 kToLight = -(QuatFromEuler(Vec3(50, -30, 0)) * axis::Forward);
+const Vec3 kLightColor(0.72f, 0.7f, 0.66f);
+const Vec3 kAmbient(0.42f, 0.44f, 0.5f);
+const Color kNoCameraColor(0.1f, 0.1f, 0.12f, 1);
+// Blob shadows lie on the floor of the levels, and fade out over this height above it.
+constexpr float kGroundHeight = 0;
+constexpr float kShadowFadeHeight = 6;
+constexpr float kShadowAlpha = 0.45f;
+
+const Mesh* MeshOf(const Renderer& renderer) {
+  auto* filter = renderer.GetGameObject().GetComponent<MeshFilter>();
+  if (!filter) return nullptr;
+  if (filter->SharedMesh()) return filter->SharedMesh().get();
+  if (filter->Primitive() == PrimitiveShape::None) return nullptr;
+  return &PrimitiveMesh(filter->Primitive());
+}
+
+QuadShape ShapeOfSprite(const std::string& sprite) {
+  if (sprite == "Circle") return QuadShape::Disc;
+  if (sprite == "Ring") return QuadShape::Ring;
+  if (sprite == "Glow") return QuadShape::SoftDisc;
+  return QuadShape::Solid;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+  if (_fontTexture) glDeleteTextures(1, &_fontTexture);
+}
+
+bool SceneRenderer::Init(std::string* error, std::string* warning) {
+  if (!_litProgram.Build(kLitVertexShader, kLitFragmentShader, error)) return false;
+  if (!_quads.Init(error)) return false;
+  _font = Font::Load(warning);
+  glGenTextures(1, &_fontTexture);
+  glBindTexture(GL_TEXTURE_2D, _fontTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (_font) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font->AtlasSize(), _font->AtlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 _font->Atlas().data());
+  } else {
+    const std::uint8_t blank = 0;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
+  }
+  glGenerateMipmap(GL_TEXTURE_2D);
+  return true;
+}
+
+void SceneRenderer::Render(Engine& engine, int width, int height) {
+  ++_frame;
+  _meshes.ResetCounters();
+  _stats = RenderStats{};
+  width = std::max(1, width);
+  height = std::max(1, height);
+  glViewport(0, 0, width, height);
+  glDisable(GL_CULL_FACE);
+  // A front face winds clockwise on screen: our space is left-handed and so is the projection.
+  glFrontFace(GL_CW);
+
+  Camera* camera = engine.FindFirst<Camera>();
+  std::optional<CameraPose> pose = MainCameraPose(engine);
+  Color background = camera ? camera->BackgroundColor() : kNoCameraColor;
+  glClearColor(background.r, background.g, background.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (camera && pose) {
+    Mat4 viewProjection = ProjectionMatrix(*camera, static_cast<float>(width) / height) * ViewMatrix(*pose);
+    GatherMeshes(engine, *pose);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    DrawMeshes(_opaque, viewProjection);
+
+    // Shadows, transparent meshes, particles and texts blend over the opaque world and leave the
+    // depth buffer alone, so they never hide one another by the order they happen to draw in.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    AddBlobShadows(engine);
+    _quads.Flush(viewProjection, _fontTexture);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    DrawMeshes(_transparent, viewProjection);
+    Vec3 right = pose->rotation * axis::Right;
+    Vec3 up = pose->rotation * axis::Up;
+    AddParticles(engine, right, up);
+    AddWorldTexts(engine, right, up);
+    _quads.Flush(viewProjection, _fontTexture);
+    glDepthMask(GL_TRUE);
+  }
+
+  DrawUi(engine, width, height);
+  _meshes.Trim(_frame);
+  std::erase_if(_blended, [this](const auto& entry) { return _frame - entry.second.lastUsedFrame > 120; });
+  _stats.meshUploads = _meshes.Uploads();
+  _stats.uploadSeconds = _meshes.UploadSeconds();
+}
+
+void SceneRenderer::GatherMeshes(Engine& engine, const CameraPose& pose) {
+  _opaque.clear();
+  _transparent.clear();
+  Vec3 forward = pose.rotation * axis::Forward;
+  for (Renderer* renderer : engine.FindAll<Renderer>()) {
+    const Mesh* mesh = MeshOf(*renderer);
+    if (!mesh || mesh->Triangles().empty()) continue;
+    const void* key = mesh;
+    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer); skinned && mesh->BlendShapeCount() > 0) {
+      mesh = Blended(*skinned, *mesh);
+      key = skinned;
+    }
+    const Material* material = renderer->DrawnMaterial();
+    float alpha = material ? material->GetColor().a : 1;
+    if (alpha <= 0) continue;
+    float depth = glm::dot(renderer->GetNode().Position() - pose.position, forward);
+    (alpha < 1 ? _transparent : _opaque).push_back(DrawItem{renderer, mesh, key, depth});
+  }
+  // Far to near, so what lies behind shows through what lies in front.
+  std::sort(_transparent.begin(), _transparent.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+const Mesh* SceneRenderer::Blended(const SkinnedMeshRenderer& renderer, const Mesh& source) {
+  BlendedMesh& blended = _blended[&renderer];
+  blended.lastUsedFrame = _frame;
+  const std::vector<float>& weights = renderer.BlendShapeWeights();
+  bool anyWeight = std::any_of(weights.begin(), weights.end(), [](float w) { return w != 0; });
+  if (!anyWeight) return &source;
+  if (blended.sourceVersion == source.Version() && blended.weights == weights) return &blended.mesh;
+  std::vector<Vec3> vertices = source.Vertices();
+  for (int shape = 0; shape < source.BlendShapeCount() && shape < static_cast<int>(weights.size()); ++shape) {
+    float weight = weights[static_cast<size_t>(shape)] / 100.0f;
+    if (weight == 0) continue;
+    const std::vector<Vec3>& deltas = source.BlendShapeDeltas(shape);
+    for (size_t i = 0; i < vertices.size() && i < deltas.size(); ++i) vertices[i] += deltas[i] * weight;
+  }
+  blended.mesh.SetVertices(std::move(vertices));
+  blended.mesh.SetTriangles(source.Triangles());
+  blended.mesh.RecalculateNormals();
+  blended.sourceVersion = source.Version();
+  blended.weights = weights;
+  return &blended.mesh;
+}
+
+void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Mat4& viewProjection) {
+  if (items.empty()) return;
+  _litProgram.Use();
+  _litProgram.Set("uViewProjection", viewProjection);
+  _litProgram.Set("uToLight", kToLight);
+  _litProgram.Set("uLightColor", kLightColor);
+  _litProgram.Set("uAmbient", kAmbient);
+  for (const DrawItem& item : items) {
+    const GpuMeshCache::Entry& gpu = _meshes.Get(*item.mesh, item.key, _frame);
+    const Mat4& model = item.renderer->GetNode().LocalToWorld();
+    const Material* material = item.renderer->DrawnMaterial();
+    _litProgram.Set("uModel", model);
+    _litProgram.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+    _litProgram.Set("uColor", material ? material->GetColor() : Color(1));
+    Color emission = material ? material->GetColor(kEmissionColorProperty) : Color(0);
+    _litProgram.Set("uEmission", Vec3(emission));
+    glBindVertexArray(gpu.vertexArray);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++_stats.meshDraws;
+  }
+}
+
+void SceneRenderer::AddBlobShadows(Engine& engine) {
+  for (Renderer* renderer : engine.FindAll<Renderer>()) {
+    if (!renderer->BlobShadow()) continue;
+    const Node& node = renderer->GetNode();
+    Vec3 position = node.Position();
+    float height = position.y - kGroundHeight;
+    if (height < -0.01f || height > kShadowFadeHeight) continue;
+    Vec3 scale = node.LossyScale();
+    // About the object's footprint: primitives are a unit across.
+    float radius = 0.6f * std::max(std::abs(scale.x), std::abs(scale.z));
+    float alpha = kShadowAlpha * (1 - std::max(0.0f, height) / kShadowFadeHeight);
+    float y = kGroundHeight + 0.01f;
+    const Vec3 corners[4] = {
+        Vec3(position.x - radius, y, position.z - radius), Vec3(position.x + radius, y, position.z - radius),
+        Vec3(position.x + radius, y, position.z + radius), Vec3(position.x - radius, y, position.z + radius)};
+    _quads.Add(corners, Color(0, 0, 0, alpha), QuadShape::SoftDisc);
+  }
+}
+
+void SceneRenderer::AddParticles(Engine& engine, Vec3 right, Vec3 up) {
+  for (ParticleSystem* system : engine.FindAll<ParticleSystem>()) {
+    const Particle* particles = system->Particles();
+    for (int i = 0; i < system->ParticleCount(); ++i) {
+      const Particle& particle = particles[i];
+      Vec3 r = right * (particle.size * 0.5f);
+      Vec3 u = up * (particle.size * 0.5f);
+      const Vec3 corners[4] = {particle.position - r - u, particle.position + r - u, particle.position + r + u,
+                               particle.position - r + u};
+      _quads.Add(corners, particle.color, QuadShape::Disc);
+    }
+  }
+}
+
+void SceneRenderer::AddText(std::string_view text, Vec3 origin, Vec3 right, Vec3 up, float lineHeight, int alignment,
+                            float width, Color color) {
+  if (!_font || text.empty() || lineHeight <= 0) return;
+  size_t lineCount = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  // Lines stack downward from a top edge chosen so the block is centred on the origin.
+  float top = lineHeight * static_cast<float>(lineCount) * 0.5f;
+  size_t start = 0;
+  for (size_t line = 0; line < lineCount; ++line) {
+    size_t end = text.find('\n', start);
+    std::string_view part = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    start = end == std::string_view::npos ? text.size() : end + 1;
+    float lineWidth = _font->LineWidth(part, lineHeight);
+    float x = alignment == 0 ? -width * 0.5f : alignment == 2 ? width * 0.5f - lineWidth : -lineWidth * 0.5f;
+    float baseline = top - lineHeight * static_cast<float>(line + 1) + lineHeight * _font->BaselineFraction();
+    _glyphs.clear();
+    _font->LayOutLine(part, lineHeight, _glyphs);
+    for (const GlyphQuad& glyph : _glyphs) {
+      auto at = [&](float gx, float gy) { return origin + right * (x + gx) + up * (baseline + gy); };
+      const Vec3 corners[4] = {at(glyph.min.x, glyph.max.y), at(glyph.max.x, glyph.max.y), at(glyph.max.x, glyph.min.y),
+                               at(glyph.min.x, glyph.min.y)};
+      _quads.Add(corners, color, QuadShape::Glyph, glyph.uvMin, glyph.uvMax);
+    }
+  }
+}
+
+void SceneRenderer::AddWorldTexts(Engine& engine, Vec3 right, Vec3 up) {
+  for (Text3D* text : engine.FindAll<Text3D>()) {
+    float lineHeight = text->Size() * std::abs(text->GetNode().LossyScale().y);
+    AddText(text->Text(), text->GetNode().Position(), right, up, lineHeight, 1, 0, text->GetColor());
+  }
+}
+
+void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
+  Screen screen{width, height};
+  CanvasMapping mapping = CanvasMapping::ForScreen(screen);
+  std::vector<UiElement*> elements;
+  for (Canvas* canvas : Canvas::InDrawOrder(engine)) {
+    elements.clear();
+    canvas->CollectElements(elements);
+    for (UiElement* element : elements) {
+      CanvasRect rect = element->GetCanvasRect();
+      Vec2 centre = mapping.ToScreen(rect.centre);
+      Vec2 half = glm::abs(rect.size) * mapping.scale * 0.5f;
+      if (auto* image = dynamic_cast<UiImage*>(element)) {
+        Vec2 min = centre - half;
+        Vec2 max = centre + half;
+        Vec2 uvMax(1);
+        if (image->Filled()) {
+          float fill = std::clamp(image->FillAmount(), 0.0f, 1.0f);
+          max.x = min.x + (max.x - min.x) * fill;
+          uvMax.x = fill;
+        }
+        if (max.x > min.x)
+          _quads.AddRect(min, max, 0, image->GetColor(), ShapeOfSprite(image->Sprite()), Vec2(0), uvMax);
+      } else if (auto* text = dynamic_cast<UiText*>(element)) {
+        float nodeScale = text->Size().y != 0 ? std::abs(rect.size.y / text->Size().y) : 1;
+        float lineHeight = text->FontSize() * nodeScale * mapping.scale;
+        AddText(text->Text(), Vec3(centre, 0), axis::Right, axis::Up, lineHeight, static_cast<int>(text->Alignment()),
+                half.x * 2, text->GetColor());
+      }
+    }
+  }
+  if (_quads.Empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+  _quads.Flush(pixels, _fontTexture);
+}
+
+}  // namespace tc

@@ -1,0 +1,88 @@
+// SceneRenderer: draws the running scene with OpenGL 3.3 — lit meshes in their material colours,
+// blob shadows, particles, camera-facing 3D text, and the UI canvases on top.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "app/camera_placement.h"
+#include "app/font.h"
+#include "app/gl_program.h"
+#include "app/gpu_mesh_cache.h"
+#include "app/quad_batch.h"
+#include "engine/render/mesh.h"
+
+namespace tc {
+
+class Engine;
+class Renderer;
+class SkinnedMeshRenderer;
+class Logger;
+
+struct RenderStats {
+  int meshDraws = 0;
+  // Meshes uploaded because they were new or rebuilt, and the time that took.
+  int meshUploads = 0;
+  double uploadSeconds = 0;
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+  ~SceneRenderer();
+
+  // Needs a current GL 3.3 context. False with a message when the shaders do not build; a missing
+  // font only leaves texts undrawn (and says so in `warning`).
+  bool Init(std::string* error, std::string* warning);
+
+  // Draws one frame into the bound framebuffer of `width` x `height` pixels.
+  void Render(Engine& engine, int width, int height);
+
+  const RenderStats& Stats() const { return _stats; }
+
+ private:
+  struct DrawItem {
+    const Renderer* renderer;
+    const Mesh* mesh;
+    const void* key;
+    float depth;
+  };
+  struct BlendedMesh {
+    Mesh mesh;
+    std::uint64_t sourceVersion = 0;
+    std::vector<float> weights;
+    std::int64_t lastUsedFrame = 0;
+  };
+
+  void GatherMeshes(Engine& engine, const CameraPose& pose);
+  const Mesh* Blended(const SkinnedMeshRenderer& renderer, const Mesh& source);
+  void DrawMeshes(const std::vector<DrawItem>& items, const Mat4& viewProjection);
+  void AddBlobShadows(Engine& engine);
+  void AddParticles(Engine& engine, Vec3 right, Vec3 up);
+  void AddWorldTexts(Engine& engine, Vec3 right, Vec3 up);
+  void AddText(std::string_view text, Vec3 origin, Vec3 right, Vec3 up, float lineHeight, int alignment, float width,
+               Color color);
+  void DrawUi(Engine& engine, int width, int height);
+
+  GlProgram _litProgram;
+  GpuMeshCache _meshes;
+  QuadBatch _quads;
+  std::unique_ptr<Font> _font;
+  GLuint _fontTexture = 0;
+  RenderStats _stats;
+  std::int64_t _frame = 0;
+
+  std::vector<DrawItem> _opaque;
+  std::vector<DrawItem> _transparent;
+  std::unordered_map<const void*, BlendedMesh> _blended;
+  std::vector<GlyphQuad> _glyphs;
+};
+
+}  // namespace tc

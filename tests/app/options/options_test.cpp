@@ -1,0 +1,93 @@
+// The command line: every option read, and every wrong value refused with exit code 2.
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace tc {
+namespace {
+
+ParsedOptions Parse(std::initializer_list<std::string_view> args) {
+  return ParseOptions(std::vector<std::string_view>(args));
+}
+
+TEST(Options, DefaultsWithoutArguments) {
+  ParsedOptions parsed = Parse({});
+  EXPECT_FALSE(parsed.exitCode);
+  EXPECT_FALSE(parsed.options.headless);
+  EXPECT_EQ(parsed.options.scene, "Boot");
+  EXPECT_EQ(parsed.options.seed, 1u);
+  EXPECT_FALSE(parsed.options.frames);
+  EXPECT_FALSE(parsed.options.levels);
+  EXPECT_TRUE(parsed.options.screenshot.empty());
+  EXPECT_TRUE(parsed.options.publisher);
+}
+
+TEST(Options, ReadsEveryOptionInBothForms) {
+  ParsedOptions parsed =
+      Parse({"--headless", "--autoplay", "--seed", "42", "--scene=Sandbox", "--levels", "3", "--frames=120",
+             "--data-dir", "some dir", "--screenshot", "shot.png", "--at", "2.5", "--no-publisher"});
+  ASSERT_FALSE(parsed.exitCode) << parsed.message;
+  const AppOptions& o = parsed.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.scene, "Sandbox");
+  EXPECT_EQ(o.levels, 3);
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_EQ(o.dataFolder, "some dir");
+  EXPECT_EQ(o.screenshot, "shot.png");
+  EXPECT_DOUBLE_EQ(o.screenshotAt, 2.5);
+  EXPECT_FALSE(o.publisher);
+}
+
+TEST(Options, LaterValueWins) {
+  ParsedOptions parsed = Parse({"--seed", "1", "--seed", "7"});
+  EXPECT_EQ(parsed.options.seed, 7u);
+}
+
+TEST(Options, HelpAndVersionEndAtOnceWithSuccess) {
+  ParsedOptions help = Parse({"--frames", "3", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.message.find("--screenshot FILE"), std::string::npos);
+  ParsedOptions version = Parse({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.message.rfind("tunnelcrown ", 0), 0u);
+}
+
+struct BadCase {
+  std::vector<std::string_view> args;
+  std::string expected;
+};
+
+TEST(Options, WrongValuesGetOneClearMessageAndExitCodeTwo) {
+  const BadCase cases[] = {
+      {{"--frames", "ten"}, "--frames needs a whole number of 0 or more, not 'ten'"},
+      {{"--frames", "-1"}, "--frames needs a whole number of 0 or more, not '-1'"},
+      {{"--frames", "12x"}, "not '12x'"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--seed", "-5"}, "--seed needs a whole number of 0 or more, not '-5'"},
+      {{"--seed", "99999999999999999999999"}, "--seed needs a whole number"},
+      {{"--levels", "0"}, "--levels needs a whole number of 1 or more, not '0'"},
+      {{"--at", "soon", "--screenshot", "a.png"}, "--at needs a number of seconds, 0 or more, not 'soon'"},
+      {{"--screenshot", "a.png", "--at", "-1"}, "not '-1'"},
+      {{"--screenshot", "a.png", "--at", "nan"}, "not 'nan'"},
+      {{"--at", "1"}, "--at says when to take a --screenshot, which is missing"},
+      {{"--scene", ""}, "--scene needs a non-empty value"},
+      {{"--data-dir="}, "--data-dir needs a non-empty value"},
+      {{"--screenshot"}, "--screenshot needs a value"},
+      {{"--fullscreen"}, "unknown option '--fullscreen'"},
+      {{"Sandbox"}, "unknown option 'Sandbox'"},
+      {{"--headless=yes"}, "option '--headless' takes no value"},
+  };
+  for (const BadCase& c : cases) {
+    ParsedOptions parsed = ParseOptions(c.args);
+    std::string shown = c.args.empty() ? "" : std::string(c.args.front());
+    ASSERT_EQ(parsed.exitCode, 2) << shown;
+    EXPECT_NE(parsed.message.find(c.expected), std::string::npos) << shown << " gave: " << parsed.message;
+    // One message, not the whole usage text.
+    EXPECT_EQ(parsed.message.find("usage:"), std::string::npos) << shown;
+  }
+}
+
+}  // namespace
+}  // namespace tc

@@ -1,0 +1,144 @@
+// Off-screen renders of the sandbox, read back from the PNG they write: the world, its lighting
+// and the UI must all show. Skipped only where no GL context can be made at all.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include <stb_image.h>
+
+#include "../../engine/platform/temp_folder.h"
+#include "app/offscreen_view.h"
+#include "app/screenshot.h"
+#include "engine/runner/headless_runner.h"
+
+namespace tc {
+namespace {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  Color At(int x, int y) const {
+    const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return Color(p[0], p[1], p[2], p[3]) / 255.0f;
+  }
+};
+
+Image ReadPng(const std::filesystem::path& file) {
+  Image image;
+  int channels = 0;
+  unsigned char* data = stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 4);
+  if (!data) return image;
+  image.rgba.assign(data, data + static_cast<size_t>(image.width) * image.height * 4);
+  stbi_image_free(data);
+  return image;
+}
+
+// How many pixels lie near a colour.
+int CountNear(const Image& image, Vec3 colour, float tolerance) {
+  int count = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (glm::length(Vec3(image.At(x, y)) - colour) < tolerance) ++count;
+    }
+  }
+  return count;
+}
+
+class OffscreenRender : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    view = OffscreenView::Create(540, 960, &error);
+    if (!view) GTEST_SKIP() << "no OpenGL 3.3 context can be created on this machine: " << error;
+  }
+  std::unique_ptr<OffscreenView> view;
+  TempFolder folder;
+};
+
+TEST_F(OffscreenRender, SandboxShowsLitWorldAndUi) {
+  HeadlessRunner runner;
+  std::string error;
+  ASSERT_TRUE(runner.LoadScene("Sandbox", &error)) << error;
+  runner.Step(30);
+  view->Render(runner.GetEngine());
+  std::filesystem::path file = folder / "sandbox.png";
+  ASSERT_TRUE(WritePng(file, view->Width(), view->Height(), view->Pixels(), &error)) << error;
+
+  Image image = ReadPng(file);
+  ASSERT_EQ(image.width, 540);
+  ASSERT_EQ(image.height, 960);
+  std::set<std::uint32_t> colours;
+  for (size_t i = 0; i < image.rgba.size(); i += 4) {
+    colours.insert(image.rgba[i] << 16 | image.rgba[i + 1] << 8 | image.rgba[i + 2]);
+  }
+  EXPECT_GT(colours.size(), 200u) << "a lit scene has many shades, a blank one a few";
+  // The sky at the top: the camera's background.
+  Color sky = image.At(20, 20);
+  EXPECT_NEAR(sky.b, 0.8f, 0.02f);
+  // Lit sand, somewhat darker and lighter than its material colour.
+  EXPECT_GT(CountNear(image, Vec3(0.93f, 0.79f, 0.5f), 0.15f), 5000);
+  // The blue digger and the title's white text.
+  EXPECT_GT(CountNear(image, Vec3(0.2f, 0.55f, 1.0f), 0.25f), 100);
+  EXPECT_GT(CountNear(image, Vec3(1, 1, 1), 0.1f), 100);
+}
+
+TEST_F(OffscreenRender, FilledImageShowsOnlyItsFilledPart) {
+  HeadlessRunner runner;
+  Engine& engine = runner.GetEngine();
+  std::string error;
+  ASSERT_TRUE(runner.LoadScene("Sandbox", &error)) << error;
+  runner.Step();
+  view->Render(engine);
+  Image image{view->Width(), view->Height(), view->Pixels()};
+  // The bar is 700 of 1080 units wide, filled to 0.6, at 860 units below the centre.
+  float scale = 540.0f / 1080.0f;
+  int row = static_cast<int>(480 + 860 * scale);
+  int filledX = static_cast<int>(270 + (-350 + 700 * 0.3f) * scale);
+  int emptyX = static_cast<int>(270 + (-350 + 700 * 0.8f) * scale);
+  Color filled = image.At(filledX, row);
+  Color empty = image.At(emptyX, row);
+  EXPECT_NEAR(filled.r, 1.0f, 0.05f);
+  EXPECT_NEAR(filled.g, 0.82f, 0.05f);
+  EXPECT_LT(empty.r, 0.5f);
+}
+
+TEST(TunnelcrownProgram, ScreenshotOptionWritesAPngAndBadValuesExitWithTwo) {
+  TempFolder folder;
+  std::string program = std::string(TC_TEST_BINARY_DIR) + "/bin/tunnelcrown";
+  std::filesystem::path shot = folder / "shot.png";
+  std::string quiet = " >" + (folder / "out.txt").string() + " 2>&1";
+  int status = std::system((program + " --frames nope" + quiet).c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  status = std::system(
+      (program + " --scene NoSuchScene --headless --frames 1 --data-dir " + folder.Path().string() + quiet).c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  status = std::system((program + " --scene Sandbox --screenshot " + shot.string() + " --at 0.5 --data-dir " +
+                        folder.Path().string() + quiet)
+                           .c_str());
+  if (WEXITSTATUS(status) == 1 && !OffscreenView::Create(8, 8, nullptr)) GTEST_SKIP() << "no OpenGL here";
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  Image image = ReadPng(shot);
+  EXPECT_EQ(image.width, 540);
+  EXPECT_EQ(image.height, 960);
+}
+
+TEST(TunnelcrownProgram, WindowedLoopRunsItsFramesOnAHiddenDisplay) {
+  if (!OffscreenView::Create(8, 8, nullptr)) GTEST_SKIP() << "no OpenGL here";
+  TempFolder folder;
+  std::string program = std::string(TC_TEST_BINARY_DIR) + "/bin/tunnelcrown";
+  std::filesystem::path log = folder / "out.txt";
+  // The window loop itself, drawn through SDL's offscreen driver, with sound on the dummy device.
+  std::string command = "DISPLAY=:0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + program +
+                        " --scene Sandbox --frames 20 --data-dir " + folder.Path().string() + " >" + log.string() +
+                        " 2>&1";
+  int status = std::system(command.c_str());
+  std::ifstream stream(log);
+  std::string output((std::istreambuf_iterator<char>(stream)), {});
+  ASSERT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_EQ(output.find("running headless"), std::string::npos) << output;
+  EXPECT_NE(output.find("done after 20 frames in scene 'Sandbox'"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace tc
