@@ -53,7 +53,7 @@ void Engine::Frame(float realSeconds) {
   ++_time.frameCount;
 
   _input.BeginFrame();
-  // By index: a module's hook may create another module (a binding loading the first material).
+  // Modules by index: a hook (a contact handler, say) may be the first to ask for a new module.
   for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnInput();
   RunStarts();
   RunPhysicsSteps();

@@ -2,6 +2,7 @@
 // a scene may bind to. The loader, the validator and the debug overlay all read it from here.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ struct TypeInfo {
   HookMask hooks = kHookNone;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // Set for a type with `std::string Validate() const`: asked once a load has read every field and
+  // resolved every reference; a non-empty answer refuses the whole load with that message.
+  std::function<std::string(const Component&)> validate;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   // Its own methods first, then those of the types it derives from.
@@ -131,6 +135,11 @@ const TypeInfo& RegisterComponent(std::string name) {
   info->hooks = HooksOf<T>();
   TypeBuilder<T> builder(*info);
   if constexpr (requires { T::Reflect(builder); }) T::Reflect(builder);
+  if constexpr (requires(const T& component) {
+                  { component.Validate() } -> std::convertible_to<std::string>;
+                }) {
+    info->validate = [](const Component& component) { return static_cast<const T&>(component).Validate(); };
+  }
   const TypeInfo& registered = *info;
   ComponentRegistry::Global().Add(std::move(info), std::type_index(typeid(T)));
   return registered;

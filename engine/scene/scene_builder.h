@@ -43,9 +43,11 @@ class SceneBuilder {
   void ApplyCommonKeys(const nlohmann::json& description, GameObject& object);
   void AddComponents(const nlohmann::json& list, GameObject& object);
   void ApplyOverride(const nlohmann::json& override, GameObject& instanceRoot);
-  void ReadFields(const nlohmann::json& fields, Component& component);
+  void ReadFields(const nlohmann::json& fields, Component& component, bool overriding);
+  std::string ReadName(const nlohmann::json& description, const std::string& parentPath);
   void BuildChildren(const nlohmann::json& description, GameObject& object, const std::string& path, int depth);
   void ResolveReferences(const std::vector<GameObject*>& absoluteRoots);
+  void ValidateComponents();
   static void CheckKeys(const nlohmann::json& description, std::initializer_list<const char*> allowed,
                         LoadContext& context);
 
@@ -54,6 +56,13 @@ class SceneBuilder {
   LoadContext _context;
   StagedObjects _staged;
   std::vector<std::string> _prefabStack;
+  // Components whose type checks itself, with where they were read, for the message.
+  struct PendingValidation {
+    const Component* component;
+    std::string file;
+    std::string objectPath;
+  };
+  std::vector<PendingValidation> _toValidate;
 };
 
 }  // namespace tc

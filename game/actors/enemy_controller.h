@@ -1,0 +1,22 @@
+// EnemyController: the rival director of a level with rivals. For now only what the level
+// controller calls; the rivals, their rooms and their pickups are filled in by the rivals' own work.
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "game/flow/registered_instance.h"
+
+namespace tc {
+
+class EnemyController : public Behaviour {
+ public:
+  // Absent in a level without rivals: test it before use.
+  static inline RegisteredInstance<EnemyController> Instance;
+
+  // The first touch of the level sets the rivals going.
+  virtual void StartGame() {}
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace tc

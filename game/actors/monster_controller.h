@@ -1,0 +1,22 @@
+// MonsterController: the monster director of a level with room monsters. For now only what the
+// level controller calls; the monsters and their rooms are filled in by the monsters' own work.
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "game/flow/registered_instance.h"
+
+namespace tc {
+
+class MonsterController : public Behaviour {
+ public:
+  // Absent in a level without monsters: test it before use.
+  static inline RegisteredInstance<MonsterController> Instance;
+
+  // The first touch of the level wakes the monsters of the first room.
+  virtual void StartGame() {}
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace tc

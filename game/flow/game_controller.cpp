@@ -1,0 +1,137 @@
+#include "game/flow/game_controller.h"
+
+#include <cstdlib>
+
+#include "engine/core/engine.h"
+#include "engine/platform/log.h"
+#include "game/actors/enemy_controller.h"
+#include "game/actors/monster_controller.h"
+#include "game/actors/player.h"
+#include "game/flow/global_game_manager.h"
+#include "game/ui/game_ui.h"
+
+namespace tc {
+
+namespace {
+
+constexpr float kLevelStartEventDelay = 2.0f;
+constexpr float kResultScreenDelay = 1.0f;
+
+// The publisher's level id: plain decimal.
+std::string PublisherLevelText(std::int32_t level) { return std::to_string(level); }
+
+// The analytics progression text: decimal padded with zeros to at least four digits.
+std::string AnalyticsLevelText(std::int32_t level) {
+  std::string digits = std::to_string(std::llabs(level));
+  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+  return level < 0 ? "-" + digits : digits;
+}
+
+ProgressionStatus StatusOf(LevelResult result) {
+  return result == LevelResult::Win ? ProgressionStatus::Complete : ProgressionStatus::Fail;
+}
+
+}  // namespace
+
+void GameController::Reflect(TypeBuilder<GameController>& t) {
+  t.Field("_levelClippers", &GameController::_levelClippers)
+      .Field("IsGame", &GameController::IsGame)
+      .Field("EnemiesIsMoving", &GameController::EnemiesIsMoving)
+      .Field("IsTutorial", &GameController::IsTutorial)
+      .Field("_tutorialArrows", &GameController::_tutorialArrows)
+      .Field("_currentTutorialArrow", &GameController::_currentTutorialArrow);
+  t.Method("StartControl", &GameController::StartControl)
+      .Method("FinishControl", &GameController::FinishControl)
+      .Method("Finish", &GameController::Finish)
+      .Method("GameOver", &GameController::GameOver)
+      .Method("GoToNextTutorialState", &GameController::GoToNextTutorialState);
+}
+
+void GameController::Awake() { Instance.Register(*this); }
+
+void GameController::Start() {
+  if (IsTutorial) SetTutorialArrowActive(_currentTutorialArrow, true);
+  // Reported whether or not the player has touched the screen by then.
+  Invoke(&GameController::SendLevelStartEventDelay, "SendLevelStartEventDelay", kLevelStartEventDelay);
+}
+
+void GameController::StartControl() {
+  Player::Instance->StartMovePlayer();
+  if (IsGame) return;
+  IsGame = true;
+  if (EnemyController::Instance) EnemyController::Instance->StartGame();
+  if (MonsterController::Instance) MonsterController::Instance->StartGame();
+  for (const Ref<GameObject>& clipper : _levelClippers) {
+    if (clipper) clipper->SetActive(false);
+  }
+}
+
+void GameController::MoveControl(Vec3 delta) {
+  if (!IsGame) return;
+  Player::Instance->MovePlayer(delta);
+}
+
+void GameController::FinishControl() {
+  if (!IsGame) return;
+  Player::Instance->FinishMovePlayer();
+}
+
+void GameController::Finish() {
+  EndLevel(LevelResult::Win);
+  GameUI::Instance->ShowWinPanelDelay(kResultScreenDelay);
+}
+
+void GameController::GameOver() {
+  EndLevel(LevelResult::Lose);
+  GameUI::Instance->ShowGameOverPanelDelay(kResultScreenDelay);
+}
+
+void GameController::GoToNextTutorialState() {
+  // Past the last pointer there is nothing left to hide or show.
+  if (_currentTutorialArrow >= static_cast<std::int32_t>(_tutorialArrows.size())) return;
+  SetTutorialArrowActive(_currentTutorialArrow, false);
+  ++_currentTutorialArrow;
+  SetTutorialArrowActive(_currentTutorialArrow, true);
+}
+
+void GameController::SendLevelStartEventDelay() {
+  std::optional<std::int32_t> level = LevelToReport();
+  if (!level) return;
+  const Services& services = GetEngine().GetServices();
+  services.publisher->LevelStarted(PublisherLevelText(*level), true, "", "");
+  services.analytics->ProgressionEvent(ProgressionStatus::Start, AnalyticsLevelText(*level));
+}
+
+void GameController::EndLevel(LevelResult result) {
+  SendLevelFinishEvents(result);
+  IsGame = false;
+  Player::Instance->FinishMovePlayer();
+}
+
+void GameController::SendLevelFinishEvents(LevelResult result) {
+  std::optional<std::int32_t> level = LevelToReport();
+  if (!level) return;
+  const Services& services = GetEngine().GetServices();
+  services.publisher->LevelFinished(PublisherLevelText(*level), result, "", "", "");
+  services.analytics->ProgressionEvent(StatusOf(result), AnalyticsLevelText(*level));
+}
+
+std::optional<std::int32_t> GameController::LevelToReport() {
+  // Without the publisher SDK neither SDK hears of the level.
+  if (!GetEngine().GetServices().publisher) return std::nullopt;
+  if (GlobalGameManager::Instance) return GlobalGameManager::Instance->Level;
+  if (!_reportedMissingManager) {
+    GetEngine().Log().Warning("level started without the start-up scene's GlobalGameManager: level events not sent");
+    _reportedMissingManager = true;
+  }
+  return std::nullopt;
+}
+
+void GameController::SetTutorialArrowActive(std::int32_t index, bool active) {
+  if (index < 0 || index >= static_cast<std::int32_t>(_tutorialArrows.size())) return;
+  if (const Ref<GameObject>& arrow = _tutorialArrows[static_cast<size_t>(index)]) arrow->SetActive(active);
+}
+
+TC_REGISTER_COMPONENT(GameController);
+
+}  // namespace tc

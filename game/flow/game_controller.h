@@ -1,0 +1,65 @@
+// GameController: the level's referee — when play begins, touch input to the player while it is
+// on, the tutorial pointers, and the level's end with its SDK reports and result screen.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/math.h"
+#include "engine/platform/sdk.h"
+#include "engine/scene/reflection.h"
+#include "game/flow/registered_instance.h"
+
+namespace tc {
+
+class GameController : public Behaviour {
+ public:
+  static void Reflect(TypeBuilder<GameController>& t);
+
+  static inline RegisteredInstance<GameController> Instance;
+
+  // A finger goes down: the player starts moving; the first touch also starts play.
+  void StartControl();
+  // Every physics step while a finger is held: the finger's displacement, for the player.
+  void MoveControl(Vec3 delta);
+  // The finger lifts.
+  void FinishControl();
+  // The level is won.
+  void Finish();
+  // The level is lost.
+  void GameOver();
+  // The player reached the pointer shown: show the next one.
+  void GoToNextTutorialState();
+
+  // From the first touch until Finish or GameOver.
+  bool IsGame = false;
+  // When false the rival director leaves its rivals standing.
+  bool EnemiesIsMoving = true;
+  // Shows the tutorial pointers; pushed monsters stay down longer.
+  bool IsTutorial = false;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void SendLevelStartEventDelay();
+  void EndLevel(LevelResult result);
+  void SendLevelFinishEvents(LevelResult result);
+  // The level to name in SDK events, or none when no event is sent: without the publisher SDK, or
+  // (with a log line) when the level runs without the start-up scene's manager.
+  std::optional<std::int32_t> LevelToReport();
+  void SetTutorialArrowActive(std::int32_t index, bool active);
+
+  // Circle clippers placed in the level, switched off when play first starts.
+  std::vector<Ref<GameObject>> _levelClippers;
+  // In the order they are to be reached.
+  std::vector<Ref<GameObject>> _tutorialArrows;
+  std::int32_t _currentTutorialArrow = 0;
+  bool _reportedMissingManager = false;
+};
+
+}  // namespace tc

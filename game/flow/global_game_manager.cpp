@@ -1,0 +1,55 @@
+#include "game/flow/global_game_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/platform/log.h"
+#include "engine/platform/sdk.h"
+#include "game/flow/stored_keys.h"
+
+namespace tc {
+
+void GlobalGameManager::Reflect(TypeBuilder<GlobalGameManager>& t) {
+  t.Field("_sceneNames", &GlobalGameManager::_sceneNames);
+  t.Method("LoadNextScene", &GlobalGameManager::LoadNextScene);
+}
+
+std::string GlobalGameManager::GetNextSceneName() const {
+  // Only a manager built in code can get here without names; a scene without them never loads.
+  if (_sceneNames.empty()) return {};
+  auto count = static_cast<std::int64_t>(_sceneNames.size());
+  std::int64_t index = (static_cast<std::int64_t>(Level) - 1) % count;
+  if (index < 0) index += count;
+  return _sceneNames[static_cast<size_t>(index)];
+}
+
+void GlobalGameManager::LoadNextScene() { GetEngine().LoadScene(GetNextSceneName()); }
+
+std::string GlobalGameManager::Validate() const {
+  if (!_sceneNames.empty()) return {};
+  return "_sceneNames is empty: list at least one level scene";
+}
+
+void GlobalGameManager::Awake() {
+  // Is a manager from an earlier start-up still holding the run? Then it stays the one.
+  if (!Instance) Instance.Register(*this);
+  Engine& engine = GetEngine();
+  engine.GetServices().analytics->Initialize();
+  KeyValueStore& store = engine.Store();
+  if (!store.HasKey(stored_keys::kLevel)) store.SetInt(stored_keys::kLevel, 1);
+  Level = ReadStoredLevel();
+  engine.DontDestroyOnLoad(GetGameObject());
+}
+
+void GlobalGameManager::Start() { LoadNextScene(); }
+
+std::int32_t GlobalGameManager::ReadStoredLevel() const {
+  std::int32_t stored = GetEngine().Store().GetInt(stored_keys::kLevel);
+  if (stored >= 1) return stored;
+  // Levels count from 1: a smaller value comes from a damaged or hand-edited store.
+  GetEngine().Log().Warning("stored \"Level\" is " + std::to_string(stored) + ", below 1: playing level 1");
+  return 1;
+}
+
+TC_REGISTER_COMPONENT(GlobalGameManager);
+
+}  // namespace tc

@@ -1,0 +1,138 @@
+#include "game/world/block_geometry.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "game/world/polygon_clip.h"
+#include "game/world/triangulate.h"
+
+namespace tc {
+
+namespace {
+
+double UnitsSquared(double integerArea) {
+  double scale = static_cast<double>(VectorEx::float2int64);
+  return integerArea / (scale * scale);
+}
+
+// The smallest outer boundary that holds the hole, or -1. Holes lie wholly inside their outer
+// boundary, so one of the hole's points decides; a point on the border is tried with the next.
+int OwnerOf(const IntPolygon& hole, const IntPolygons& polygons, const std::vector<char>& isOuter) {
+  int owner = -1;
+  double ownerArea = std::numeric_limits<double>::max();
+  for (size_t i = 0; i < polygons.size(); ++i) {
+    if (!isOuter[i]) continue;
+    int inside = 0;
+    for (const IntPoint& point : hole) {
+      inside = ClipperLib::PointInPolygon(point, polygons[i]);
+      if (inside != -1) break;
+    }
+    if (inside == 0) continue;
+    double area = PolygonClip::SignedArea(polygons[i]);
+    if (area < ownerArea) {
+      owner = static_cast<int>(i);
+      ownerArea = area;
+    }
+  }
+  return owner;
+}
+
+}  // namespace
+
+void BlockGeometry::Rebuild(const IntPolygons& inPolygons, const BlockSimplification& simplification, float width,
+                            float height, float depth) {
+  _polygons.clear();
+  _wallChains.clear();
+  for (const IntPolygon& polygon : inPolygons) {
+    std::optional<IntPolygon> simplified = simplification.Execute(polygon, _wallChains);
+    if (simplified) _polygons.push_back(std::move(*simplified));
+  }
+  size_t faceVertices = 0;
+  for (const IntPolygon& polygon : _polygons) faceVertices += polygon.size();
+  size_t wallVertices = 0;
+  for (const WallChainPoints& chain : _wallChains) wallVertices += 4 * (chain.size() - 1);
+  _vertices.clear();
+  _uv.clear();
+  _triangles.clear();
+  _vertices.reserve(faceVertices + wallVertices);
+  _uv.reserve(faceVertices + wallVertices);
+  BuildFace(width, height);
+  _faceTriangleCount = static_cast<int>(_triangles.size() / 3);
+  BuildWalls(depth);
+}
+
+void BlockGeometry::BuildFace(float width, float height) {
+  std::vector<VertexRange> ranges;
+  ranges.reserve(_polygons.size());
+  std::vector<char> isOuter(_polygons.size(), 0);
+  bool anyHole = false;
+  // Each polygon's points go in reverse, so outer boundaries wind clockwise.
+  for (size_t i = 0; i < _polygons.size(); ++i) {
+    const IntPolygon& polygon = _polygons[i];
+    int begin = static_cast<int>(_vertices.size());
+    for (auto point = polygon.rbegin(); point != polygon.rend(); ++point) {
+      Vec2 uv = VectorEx::ToVector2(*point);
+      _vertices.emplace_back(uv.x, uv.y, 0.0f);
+      _uv.emplace_back(uv.x / width, uv.y / height);
+    }
+    ranges.push_back(VertexRange{begin, static_cast<int>(_vertices.size())});
+    isOuter[i] = PolygonClip::SignedArea(polygon) > 0;
+    anyHole = anyHole || !isOuter[i];
+  }
+  if (!anyHole) {
+    for (const VertexRange& range : ranges) Triangulate::Execute(_vertices, range.begin, range.end, _triangles);
+    return;
+  }
+  // Which holes lie in which outer boundary?
+  std::vector<std::vector<VertexRange>> holesOf(_polygons.size());
+  for (size_t i = 0; i < _polygons.size(); ++i) {
+    if (isOuter[i]) continue;
+    int owner = OwnerOf(_polygons[i], _polygons, isOuter);
+    if (owner >= 0) holesOf[static_cast<size_t>(owner)].push_back(ranges[i]);
+  }
+  for (size_t i = 0; i < _polygons.size(); ++i) {
+    if (!isOuter[i]) continue;
+    if (holesOf[i].empty()) {
+      Triangulate::Execute(_vertices, ranges[i].begin, ranges[i].end, _triangles);
+    } else {
+      Triangulate::ExecuteWithHoles(_vertices, ranges[i], holesOf[i], _triangles);
+    }
+  }
+}
+
+void BlockGeometry::BuildWalls(float depth) {
+  for (const WallChainPoints& chain : _wallChains) {
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+      auto k = static_cast<std::uint32_t>(_vertices.size());
+      Vec2 a = chain[i], b = chain[i + 1];
+      _vertices.emplace_back(a.x, a.y, 0.0f);
+      _vertices.emplace_back(a.x, a.y, depth);
+      _vertices.emplace_back(b.x, b.y, 0.0f);
+      _vertices.emplace_back(b.x, b.y, depth);
+      for (int corner = 0; corner < 4; ++corner) _uv.emplace_back(0.0f, 0.0f);
+      _triangles.insert(_triangles.end(), {k, k + 2, k + 1, k + 2, k + 3, k + 1});
+    }
+  }
+}
+
+double BlockGeometry::FaceArea() const {
+  double area = 0;
+  for (int t = 0; t < _faceTriangleCount; ++t) {
+    const Vec3& a = _vertices[_triangles[3 * t]];
+    const Vec3& b = _vertices[_triangles[3 * t + 1]];
+    const Vec3& c = _vertices[_triangles[3 * t + 2]];
+    double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                   (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+    area += std::abs(cross) * 0.5;
+  }
+  return area;
+}
+
+double BlockGeometry::PolygonArea() const {
+  double area = 0;
+  for (const IntPolygon& polygon : _polygons) area += PolygonClip::SignedArea(polygon);
+  return UnitsSquared(area);
+}
+
+}  // namespace tc

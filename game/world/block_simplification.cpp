@@ -1,0 +1,94 @@
+#include "game/world/block_simplification.h"
+
+#include <cmath>
+#include <utility>
+
+namespace tc {
+
+void BlockSimplification::SetBounds(int x, int y, int columns, int rows, std::int64_t blockSizeScaled) {
+  std::int64_t s = blockSizeScaled;
+  currentLowerPoint = IntPoint(s * (x > 0 ? x : -1), s * (y > 0 ? y : -1));
+  currentUpperPoint = IntPoint(s * (x == columns - 1 ? columns + 1 : x + 1), s * (y == rows - 1 ? rows + 1 : y + 1));
+}
+
+int BlockSimplification::EdgeMaskOf(const IntPoint& point) const {
+  int mask = 0;
+  if (point.X == currentLowerPoint.X) mask |= kLowerX;
+  if (point.X == currentUpperPoint.X) mask |= kUpperX;
+  if (point.Y == currentLowerPoint.Y) mask |= kLowerY;
+  if (point.Y == currentUpperPoint.Y) mask |= kUpperY;
+  return mask;
+}
+
+bool BlockSimplification::IsOffEdges(const IntPoint& point) const {
+  return point.X - currentLowerPoint.X > epsilon && point.Y - currentLowerPoint.Y > epsilon &&
+         currentUpperPoint.X - point.X > epsilon && currentUpperPoint.Y - point.Y > epsilon;
+}
+
+std::optional<IntPolygon> BlockSimplification::Execute(const IntPolygon& inPolygon,
+                                                       std::vector<WallChainPoints>& outEdges) const {
+  if (inPolygon.size() < 2) return std::nullopt;
+  std::vector<char> removed(inPolygon.size(), 0);
+  if (epsilon > 0) MarkRemoved(inPolygon, removed);
+  IntPolygon simplified;
+  simplified.reserve(inPolygon.size());
+  for (size_t i = 0; i < inPolygon.size(); ++i) {
+    if (!removed[i]) simplified.push_back(inPolygon[i]);
+  }
+  CollectWallChains(simplified, outEdges);
+  return simplified;
+}
+
+// Ramer–Douglas–Peucker over the open chain from the first point to the last, with an explicit
+// stack of spans. Only points off the block's edges may go.
+void BlockSimplification::MarkRemoved(const IntPolygon& polygon, std::vector<char>& removed) const {
+  std::vector<std::pair<size_t, size_t>> spans{{0, polygon.size() - 1}};
+  while (!spans.empty()) {
+    auto [first, last] = spans.back();
+    spans.pop_back();
+    if (last - first < 2) continue;
+    double x1 = static_cast<double>(polygon[first].X), y1 = static_cast<double>(polygon[first].Y);
+    double dx = static_cast<double>(polygon[last].X) - x1, dy = static_cast<double>(polygon[last].Y) - y1;
+    double length = std::sqrt(dx * dx + dy * dy);
+    size_t farthest = first;
+    double farthestDistance = -1;
+    for (size_t i = first + 1; i < last; ++i) {
+      double px = static_cast<double>(polygon[i].X) - x1, py = static_cast<double>(polygon[i].Y) - y1;
+      // Do the span's ends coincide? Then the line is a point, and distance is to that point.
+      double distance = length > 0 ? std::abs(-dy * px + dx * py) / length : std::sqrt(px * px + py * py);
+      if (distance > farthestDistance) {
+        farthestDistance = distance;
+        farthest = i;
+      }
+    }
+    if (farthestDistance > static_cast<double>(epsilon)) {
+      spans.emplace_back(farthest, last);
+      spans.emplace_back(first, farthest);
+      continue;
+    }
+    for (size_t i = first + 1; i < last; ++i) {
+      if (IsOffEdges(polygon[i])) removed[i] = 1;
+    }
+  }
+}
+
+void BlockSimplification::CollectWallChains(const IntPolygon& polygon, std::vector<WallChainPoints>& outEdges) const {
+  size_t count = polygon.size();
+  if (count == 0) return;
+  WallChainPoints chain;
+  auto endChain = [&outEdges, &chain] {
+    if (chain.size() >= 2) outEdges.push_back(std::move(chain));
+    chain.clear();
+  };
+  for (size_t j = 0; j < count; ++j) {
+    const IntPoint& previous = polygon[j == 0 ? count - 1 : j - 1];
+    // Does the edge into j run along a block bound? Then no wall there.
+    if (EdgeMaskOf(polygon[j]) & EdgeMaskOf(previous)) endChain();
+    chain.push_back(VectorEx::ToVector2(polygon[j]));
+  }
+  if (EdgeMaskOf(polygon.back()) & EdgeMaskOf(polygon.front())) endChain();
+  chain.push_back(VectorEx::ToVector2(polygon.front()));
+  endChain();
+}
+
+}  // namespace tc

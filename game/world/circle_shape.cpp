@@ -1,0 +1,37 @@
+#include "game/world/circle_shape.h"
+
+#include <cmath>
+
+namespace tc {
+
+namespace {
+// Degrees to radians, with the constant the circle has always been built with.
+constexpr float kDegreesToRadians = 0.017453292f;
+}  // namespace
+
+CircleShape::CircleShape(Vec2 center, float radius, int segmentCount) { Set(center, radius, segmentCount); }
+
+void CircleShape::Set(Vec2 center, float radius, int segmentCount) {
+  _center = center;
+  _radius = radius;
+  BuildVertices(center, radius, segmentCount, _vertices);
+}
+
+void CircleShape::BuildVertices(Vec2 center, float radius, int segmentCount, IntPolygon& vertices) {
+  vertices.clear();
+  for (int i = 0; i < segmentCount; ++i) {
+    float theta = (-360.0f / static_cast<float>(segmentCount) * static_cast<float>(i) - 90.0f) * kDegreesToRadians;
+    Vec2 point(center.x + radius * std::cos(theta), center.y + radius * std::sin(theta));
+    vertices.push_back(VectorEx::ToIntPoint(point));
+  }
+}
+
+ClipBounds CircleShape::BoundsOf(Vec2 center, float radius) {
+  return ClipBounds{center - Vec2(radius, radius), center + Vec2(radius, radius)};
+}
+
+bool CircleShape::SquareOverlaps(Vec2 center, float radius, Vec2 p, float size) {
+  return std::abs(center.x - p.x) - radius - size * 0.5f < 0 && std::abs(center.y - p.y) - radius - size * 0.5f < 0;
+}
+
+}  // namespace tc

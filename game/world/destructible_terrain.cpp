@@ -1,0 +1,159 @@
+#include "game/world/destructible_terrain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/pool/object_pool.h"
+#include "game/world/destructible_block.h"
+#include "game/world/polygon_clip.h"
+#include "game/world/terrain_controller.h"
+
+namespace tc {
+
+TC_REGISTER_COMPONENT(DestructibleTerrain);
+
+namespace {
+constexpr const char* kBlockName = "DestructableBlock";
+constexpr const char* kBlockTag = "TerrainPart";
+
+int TruncateToInt(float value) {
+  // Far outside any grid either way; the clamp keeps the conversion defined.
+  return static_cast<int>(std::clamp(std::trunc(value), -1.0e9f, 1.0e9f));
+}
+}  // namespace
+
+void DestructibleTerrain::Reflect(TypeBuilder<DestructibleTerrain>& t) {
+  t.Field("_myOrigin", &DestructibleTerrain::_myOrigin)
+      .Field("_terrainHelpPartPrefab", &DestructibleTerrain::_terrainHelpPartPrefab)
+      .Field("materials", &DestructibleTerrain::materials)
+      .Field("blockSize", &DestructibleTerrain::blockSize)
+      .Field("simplifyEpsilonPercent", &DestructibleTerrain::simplifyEpsilonPercent);
+}
+
+std::string DestructibleTerrain::Validate() const {
+  if (!_myOrigin) return "_myOrigin is not set: the grid takes its size from that marker";
+  if (!(blockSize > 0) || !std::isfinite(blockSize)) return "blockSize must be a number above 0";
+  return {};
+}
+
+void DestructibleTerrain::Configure(Node* origin, float blockSizeValue, float simplifyPercent,
+                                    std::string helpPartPrefab) {
+  _myOrigin = Ref<Node>(origin);
+  blockSize = blockSizeValue;
+  simplifyEpsilonPercent = simplifyPercent;
+  _terrainHelpPartPrefab = std::move(helpPartPrefab);
+  ReadMarker();
+}
+
+void DestructibleTerrain::Awake() { ReadMarker(); }
+
+// Columns and rows are the marker's scale x and z, truncated; the depth is its scale y.
+void DestructibleTerrain::ReadMarker() {
+  if (!_myOrigin) return;
+  Vec3 scale = _myOrigin->LocalScale();
+  resolutionX = std::max(0, TruncateToInt(scale.x));
+  resolutionY = std::max(0, TruncateToInt(scale.z));
+  depth = scale.y;
+  _myOrigin->GetGameObject().SetActive(false);
+}
+
+void DestructibleTerrain::Start() {
+  RefreshEpsilon();
+  width = static_cast<float>(resolutionX) * blockSize;
+  height = static_cast<float>(resolutionY) * blockSize;
+  blockSizeScaled = VectorEx::ToInt(blockSize);
+  BuildBlocks();
+  LayFlatAndCentre();
+  SpawnHelpParts();
+}
+
+void DestructibleTerrain::RefreshEpsilon() {
+  _simplification.epsilon = VectorEx::ToInt(simplifyEpsilonPercent / 100.0f * blockSize);
+}
+
+Vec2 DestructibleTerrain::GetPositionOffset() const {
+  Vec3 position = GetNode().Position();
+  return Vec2(position.x, position.z);
+}
+
+void DestructibleTerrain::BuildBlocks() {
+  if (!blocks.empty()) return;
+  std::int64_t s = blockSizeScaled;
+  std::optional<size_t> kind = TerrainController::TypeIndex();
+  Engine& engine = GetEngine();
+  blocks.assign(static_cast<size_t>(resolutionX) * static_cast<size_t>(resolutionY), nullptr);
+  for (int x = 0; x < resolutionX; ++x) {
+    for (int y = 0; y < resolutionY; ++y) {
+      IntPolygons square{{IntPoint(s * x, s * (y + 1)), IntPoint(s * x, s * y), IntPoint(s * (x + 1), s * y),
+                          IntPoint(s * (x + 1), s * (y + 1))}};
+      GameObject& object = engine.CreateObject(kBlockName, &GetNode());
+      object.SetTag(kBlockTag);
+      auto& block = object.AddComponent<DestructibleBlock>();
+      block.SetSimplification(_simplification);
+      if (kind && *kind < materials.size()) block.SetMaterial(materials[*kind]);
+      blocks[static_cast<size_t>(x + resolutionX * y)] = &block;
+      _simplification.SetBounds(x, y, resolutionX, resolutionY, s);
+      block.UpdateGeometryWithMoreVertices(square, width, height, depth);
+    }
+  }
+}
+
+// The grid's plane goes flat (its x along world x, its y along world z), and the slab is centred
+// on where it was placed.
+void DestructibleTerrain::LayFlatAndCentre() {
+  Node& node = GetNode();
+  node.SetEulerAngles(Vec3(90, 0, 0));
+  node.Translate(Vec3(-static_cast<float>(resolutionX) * 0.5f, depth * 0.5f, -static_cast<float>(resolutionY) * 0.5f));
+}
+
+void DestructibleTerrain::SpawnHelpParts() {
+  if (_terrainHelpPartPrefab.empty()) return;
+  auto& pool = GetEngine().Module<ObjectPool>();
+  for (int x = 0; x < resolutionX; ++x) {
+    for (int y = 0; y < resolutionY; ++y) {
+      GameObject* piece = pool.Get(_terrainHelpPartPrefab, &GetNode());
+      // A template that cannot be built fails once, with the loader's log line.
+      if (!piece) return;
+      piece->GetNode().SetParent(&GetNode(), false);
+      piece->GetNode().SetLocalPosition(Vec3(static_cast<float>(x), static_cast<float>(y), 0));
+    }
+  }
+}
+
+DestructibleBlock* DestructibleTerrain::GetBlock(int x, int y) const {
+  if (x < 0 || y < 0 || x >= resolutionX || y >= resolutionY || blocks.empty()) return nullptr;
+  return blocks[static_cast<size_t>(x + resolutionX * y)];
+}
+
+bool DestructibleTerrain::ExecuteClip(IClip& clip) {
+  // Before the first frame there is nothing to cut.
+  if (blocks.empty()) return false;
+  RefreshEpsilon();
+  const IntPolygon& vertices = clip.GetVertices();
+  ClipBounds bounds = clip.GetBounds();
+  int x1 = std::max(0, TruncateToInt(bounds.lowerPoint.x / blockSize));
+  if (x1 > resolutionX - 1) return false;
+  int y1 = std::max(0, TruncateToInt(bounds.lowerPoint.y / blockSize));
+  if (y1 > resolutionY - 1) return false;
+  int x2 = std::min(resolutionX - 1, TruncateToInt(bounds.upperPoint.x / blockSize));
+  if (x2 < 0) return false;
+  int y2 = std::min(resolutionY - 1, TruncateToInt(bounds.upperPoint.y / blockSize));
+  if (y2 < 0) return false;
+  bool clipped = false;
+  for (int x = x1; x <= x2; ++x) {
+    for (int y = y1; y <= y2; ++y) {
+      Vec2 centre((static_cast<float>(x) + 0.5f) * blockSize, (static_cast<float>(y) + 0.5f) * blockSize);
+      if (!clip.CheckBlockOverlapping(centre, blockSize)) continue;
+      DestructibleBlock* block = blocks[static_cast<size_t>(x + resolutionX * y)];
+      PolygonClip::Difference(block->Polygons(), vertices, _clipResult);
+      _simplification.SetBounds(x, y, resolutionX, resolutionY, blockSizeScaled);
+      block->UpdateGeometryWithMoreVertices(_clipResult, width, height, depth);
+      clipped = true;
+    }
+  }
+  return clipped;
+}
+
+}  // namespace tc

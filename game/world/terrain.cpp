@@ -1,0 +1,7 @@
+#include "game/world/terrain.h"
+
+namespace tc {
+
+TC_REGISTER_COMPONENT(Terrain);
+
+}  // namespace tc

@@ -1,0 +1,237 @@
+#include "game/world/triangulate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tc {
+
+namespace {
+
+// Positive when c lies left of the line from a to b.
+double Cross(const Vec3& a, const Vec3& b, const Vec3& c) {
+  return (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+         (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+}
+
+bool SamePlace(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y; }
+
+bool StrictlyInside(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& p) {
+  double d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
+  return (d1 < 0 && d2 < 0 && d3 < 0) || (d1 > 0 && d2 > 0 && d3 > 0);
+}
+
+// Inside or on the border of a clockwise triangle.
+bool InsideOrOn(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& p) {
+  return Cross(a, b, p) <= 0 && Cross(b, c, p) <= 0 && Cross(c, a, p) <= 0;
+}
+
+// Whether segments pq and rs cross at a point inside both, or overlap along a line.
+bool SegmentsMeet(const Vec3& p, const Vec3& q, const Vec3& r, const Vec3& s) {
+  double d1 = Cross(p, q, r), d2 = Cross(p, q, s), d3 = Cross(r, s, p), d4 = Cross(r, s, q);
+  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+  auto onSegment = [](const Vec3& a, const Vec3& b, const Vec3& point) {
+    return std::min(a.x, b.x) <= point.x && point.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= point.y &&
+           point.y <= std::max(a.y, b.y);
+  };
+  if (d1 == 0 && onSegment(p, q, r) && !SamePlace(r, p) && !SamePlace(r, q)) return true;
+  if (d2 == 0 && onSegment(p, q, s) && !SamePlace(s, p) && !SamePlace(s, q)) return true;
+  return false;
+}
+
+class HoleBridger {
+ public:
+  HoleBridger(const std::vector<Vec3>& vertices, std::vector<int>& ring) : _vertices(vertices), _ring(ring) {}
+
+  // Splices the hole into the ring at a vertex it can see; false when none can be found.
+  bool Bridge(VertexRange hole, const std::vector<VertexRange>& otherHoles) {
+    int rightmost = hole.begin;
+    for (int i = hole.begin; i < hole.end; ++i) {
+      if (_vertices[i].x > _vertices[rightmost].x) rightmost = i;
+    }
+    const Vec3& from = _vertices[rightmost];
+    int best = -1;
+    double bestDistance = 0;
+    for (size_t position = 0; position < _ring.size(); ++position) {
+      const Vec3& to = _vertices[_ring[position]];
+      double distance = Squared(from, to);
+      if (best >= 0 && distance >= bestDistance) continue;
+      if (!OpensInward(position, from) || Blocked(from, to, hole, otherHoles)) continue;
+      best = static_cast<int>(position);
+      bestDistance = distance;
+    }
+    if (best < 0) return false;
+    std::vector<int> spliced;
+    spliced.reserve(static_cast<size_t>(hole.Count()) + 2);
+    for (int k = 0; k <= hole.Count(); ++k) spliced.push_back(hole.begin + (rightmost - hole.begin + k) % hole.Count());
+    spliced.push_back(_ring[static_cast<size_t>(best)]);
+    _ring.insert(_ring.begin() + best + 1, spliced.begin(), spliced.end());
+    return true;
+  }
+
+ private:
+  static double Squared(const Vec3& a, const Vec3& b) {
+    double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
+    return dx * dx + dy * dy;
+  }
+
+  // Does a bridge from this ring corner to `target` leave into the ring's inside (clockwise ring:
+  // the inside lies right of each edge)?
+  bool OpensInward(size_t position, const Vec3& target) const {
+    size_t count = _ring.size();
+    const Vec3& before = _vertices[_ring[(position + count - 1) % count]];
+    const Vec3& corner = _vertices[_ring[position]];
+    const Vec3& after = _vertices[_ring[(position + 1) % count]];
+    bool rightOfIncoming = Cross(before, corner, target) < 0;
+    bool rightOfOutgoing = Cross(corner, after, target) < 0;
+    bool convex = Cross(before, corner, after) < 0;
+    return convex ? (rightOfIncoming && rightOfOutgoing) : (rightOfIncoming || rightOfOutgoing);
+  }
+
+  bool Blocked(const Vec3& from, const Vec3& to, VertexRange hole, const std::vector<VertexRange>& otherHoles) const {
+    size_t count = _ring.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (CrossesEdge(from, to, _vertices[_ring[i]], _vertices[_ring[(i + 1) % count]])) return true;
+    }
+    if (CrossesLoop(from, to, hole)) return true;
+    for (const VertexRange& other : otherHoles) {
+      if (CrossesLoop(from, to, other)) return true;
+    }
+    return false;
+  }
+
+  bool CrossesLoop(const Vec3& from, const Vec3& to, VertexRange loop) const {
+    for (int i = loop.begin; i < loop.end; ++i) {
+      int next = i + 1 == loop.end ? loop.begin : i + 1;
+      if (CrossesEdge(from, to, _vertices[i], _vertices[next])) return true;
+    }
+    return false;
+  }
+
+  // Edges that end where the bridge ends only touch it.
+  static bool CrossesEdge(const Vec3& from, const Vec3& to, const Vec3& a, const Vec3& b) {
+    bool sharesEnd = SamePlace(a, from) || SamePlace(a, to) || SamePlace(b, from) || SamePlace(b, to);
+    if (sharesEnd) {
+      // Only an edge lying along the bridge blocks it then.
+      return Cross(from, to, a) == 0 && Cross(from, to, b) == 0 && !(SamePlace(a, from) && SamePlace(b, to)) &&
+             !(SamePlace(b, from) && SamePlace(a, to)) && SegmentsMeet(from, to, a, b);
+    }
+    return SegmentsMeet(from, to, a, b);
+  }
+
+  const std::vector<Vec3>& _vertices;
+  std::vector<int>& _ring;
+};
+
+// Clips ears off a clockwise ring of vertex indices, which may visit one place twice (bridges).
+void ClipRing(const std::vector<Vec3>& vertices, std::vector<int> ring, std::vector<std::uint32_t>& triangles) {
+  auto emit = [&triangles](int a, int b, int c) {
+    triangles.push_back(static_cast<std::uint32_t>(a));
+    triangles.push_back(static_cast<std::uint32_t>(b));
+    triangles.push_back(static_cast<std::uint32_t>(c));
+  };
+  size_t position = 0;
+  size_t stalled = 0;
+  while (ring.size() > 3) {
+    size_t count = ring.size();
+    position %= count;
+    int a = ring[(position + count - 1) % count], b = ring[position], c = ring[(position + 1) % count];
+    const Vec3 &pa = vertices[a], &pb = vertices[b], &pc = vertices[c];
+    double cross = Cross(pa, pb, pc);
+    // A corner without area, or a spike, goes without a triangle.
+    bool flat = cross == 0;
+    bool ear = cross < 0;
+    for (size_t k = 0; ear && k < count; ++k) {
+      const Vec3& p = vertices[ring[k]];
+      if (SamePlace(p, pa) || SamePlace(p, pb) || SamePlace(p, pc)) continue;
+      if (InsideOrOn(pa, pb, pc, p)) ear = false;
+    }
+    // Has every corner been tried since the last cut? Then take the next convex one regardless:
+    // only a ring that rounding has made slightly self-touching gets here.
+    bool forced = !ear && !flat && stalled > count && cross < 0;
+    if (flat || ear || forced) {
+      if (!flat) emit(a, b, c);
+      ring.erase(ring.begin() + static_cast<long>(position));
+      if (position > 0) --position;
+      stalled = 0;
+      continue;
+    }
+    ++position;
+    // No convex corner at all: the ring has no area left to cover.
+    if (++stalled > 2 * count) return;
+  }
+  if (ring.size() == 3 && Cross(vertices[ring[0]], vertices[ring[1]], vertices[ring[2]]) < 0) {
+    emit(ring[0], ring[1], ring[2]);
+  }
+}
+
+}  // namespace
+
+void Triangulate::Execute(const std::vector<Vec3>& vertices, int begin, int end,
+                          std::vector<std::uint32_t>& triangles) {
+  int n = end - begin;
+  if (n < 3) return;
+  auto emit = [&triangles](int a, int b, int c) {
+    triangles.push_back(static_cast<std::uint32_t>(a));
+    triangles.push_back(static_cast<std::uint32_t>(b));
+    triangles.push_back(static_cast<std::uint32_t>(c));
+  };
+  if (n == 3) {
+    emit(begin, begin + 1, begin + 2);
+    return;
+  }
+  std::vector<char> removed(static_cast<size_t>(n), 0);
+  auto nextRemaining = [&](int index) {
+    do {
+      index = index + 1 == end ? begin : index + 1;
+    } while (removed[static_cast<size_t>(index - begin)]);
+    return index;
+  };
+  int remaining = n;
+  int a = begin, b = begin + 1, c = begin + 2;
+  for (int budget = 3 * n; budget > 0; --budget) {
+    const Vec3 &pa = vertices[a], &pb = vertices[b], &pc = vertices[c];
+    bool ear = Cross(pa, pb, pc) <= 0;
+    for (int k = begin; ear && k < end; ++k) {
+      if (k == a || k == b || k == c || removed[static_cast<size_t>(k - begin)]) continue;
+      if (StrictlyInside(pa, pb, pc, vertices[k])) ear = false;
+    }
+    if (ear) {
+      emit(a, b, c);
+      if (remaining == 3) return;
+      removed[static_cast<size_t>(b - begin)] = 1;
+      --remaining;
+    } else {
+      a = b;
+    }
+    b = c;
+    c = nextRemaining(c);
+  }
+}
+
+void Triangulate::ExecuteWithHoles(const std::vector<Vec3>& vertices, VertexRange outer,
+                                   const std::vector<VertexRange>& holes, std::vector<std::uint32_t>& triangles) {
+  if (outer.Count() < 3) return;
+  std::vector<int> ring;
+  ring.reserve(static_cast<size_t>(outer.Count()));
+  for (int i = outer.begin; i < outer.end; ++i) ring.push_back(i);
+  // Rightmost holes first, so that later bridges can run to the holes already joined.
+  std::vector<VertexRange> pending;
+  for (const VertexRange& hole : holes) {
+    if (hole.Count() >= 3) pending.push_back(hole);
+  }
+  auto rightmostX = [&vertices](const VertexRange& range) {
+    float best = vertices[range.begin].x;
+    for (int i = range.begin; i < range.end; ++i) best = std::max(best, vertices[i].x);
+    return best;
+  };
+  std::sort(pending.begin(), pending.end(),
+            [&](const VertexRange& l, const VertexRange& r) { return rightmostX(l) > rightmostX(r); });
+  HoleBridger bridger(vertices, ring);
+  for (size_t i = 0; i < pending.size(); ++i) {
+    std::vector<VertexRange> notYetJoined(pending.begin() + static_cast<long>(i) + 1, pending.end());
+    bridger.Bridge(pending[i], notYetJoined);
+  }
+  ClipRing(vertices, std::move(ring), triangles);
+}
+
+}  // namespace tc

@@ -1,0 +1,149 @@
+// The global manager: the stored level, the scene it names, money, the analytics start and the
+// scenes it refuses.
+#include "game/flow/global_game_manager.h"
+#include "engine/platform/key_value_store.h"
+#include "flow_fixture.h"
+#include "game/flow/game_controller.h"
+
+namespace tc {
+namespace {
+
+const nlohmann::json kFiveLevels = {"One", "Two", "Three", "Four", "Five"};
+
+class GlobalGameManagerTest : public FlowFixture {
+ protected:
+  GlobalGameManagerTest() {
+    for (const auto& name : kFiveLevels) {
+      WriteScene(name.get<std::string>(), {{"objects", {{{"name", "In" + name.get<std::string>()}}}}});
+    }
+  }
+};
+
+TEST_F(GlobalGameManagerTest, FirstLaunchWritesLevelOneAndGoesStraightToTheFirstScene) {
+  WriteBoot(kFiveLevels);
+  ASSERT_TRUE(Load("Boot"));
+  EXPECT_EQ(_store.GetInt("Level"), 1);
+  ASSERT_TRUE(GlobalGameManager::Instance);
+  EXPECT_EQ(GlobalGameManager::Instance->Level, 1);
+  EXPECT_EQ(_analytics.initializeCount, 1);
+
+  Step();
+  EXPECT_EQ(GetEngine().ActiveSceneName(), "One");
+  // It survives the load it asked for, and stays the one registered.
+  ASSERT_TRUE(GlobalGameManager::Instance);
+  EXPECT_EQ(&GlobalGameManager::Instance->GetGameObject(), GetEngine().Find("/GlobalGameManager"));
+  Step(3);
+  EXPECT_EQ(GetEngine().ActiveSceneName(), "One");
+  EXPECT_EQ(_analytics.initializeCount, 1);
+}
+
+TEST_F(GlobalGameManagerTest, StoredLevelPicksTheSceneAndTheNamesRepeat) {
+  struct Case {
+    int stored;
+    const char* scene;
+  };
+  for (Case c : {Case{12, "Two"}, Case{1, "One"}, Case{5, "Five"}, Case{6, "One"}, Case{7, "Two"}}) {
+    SCOPED_TRACE(c.stored);
+    _store.SetInt("Level", c.stored);
+    WriteBoot(kFiveLevels);
+    Engine& engine = GetEngine();
+    ASSERT_TRUE(Load("Boot"));
+    EXPECT_EQ(GlobalGameManager::Instance->Level, c.stored);
+    Step();
+    EXPECT_EQ(engine.ActiveSceneName(), c.scene);
+    // Leave the run so the next case starts afresh.
+    engine.Destroy(*engine.Find("/GlobalGameManager"));
+    Step();
+  }
+}
+
+TEST_F(GlobalGameManagerTest, AfterAWinTheNextNameFollowsAndWrapsAfterTheLast) {
+  _store.SetInt("Level", 4);
+  WriteBoot(kFiveLevels);
+  ASSERT_TRUE(Load("Boot"));
+  GlobalGameManager& manager = *GlobalGameManager::Instance;
+  EXPECT_EQ(manager.GetNextSceneName(), "Four");
+  ++manager.Level;
+  EXPECT_EQ(manager.GetNextSceneName(), "Five");
+  ++manager.Level;
+  EXPECT_EQ(manager.GetNextSceneName(), "One");
+}
+
+TEST_F(GlobalGameManagerTest, MoneyStartsAtZeroAndTheStoredMoneyIsNotRead) {
+  _store.SetInt("Level", 3);
+  _store.SetInt("Money", 750);
+  WriteBoot(kFiveLevels);
+  ASSERT_TRUE(Load("Boot"));
+  Step();
+  EXPECT_EQ(GlobalGameManager::Instance->Money, 0);
+  EXPECT_EQ(GlobalGameManager::Instance->Level, 3);
+  // Left for the next win to overwrite.
+  EXPECT_EQ(_store.GetInt("Money"), 750);
+}
+
+TEST_F(GlobalGameManagerTest, StoredLevelBelowOneIsPlayedAsLevelOneWithALogLine) {
+  for (int stored : {0, -4}) {
+    SCOPED_TRACE(stored);
+    _store.SetInt("Level", stored);
+    WriteBoot(kFiveLevels);
+    Engine& engine = GetEngine();
+    ASSERT_TRUE(Load("Boot"));
+    EXPECT_EQ(GlobalGameManager::Instance->Level, 1);
+    EXPECT_TRUE(_logLines->Contains("stored \"Level\" is " + std::to_string(stored) + ", below 1: playing level 1"));
+    Step();
+    EXPECT_EQ(engine.ActiveSceneName(), "One");
+    engine.Destroy(*engine.Find("/GlobalGameManager"));
+    Step();
+  }
+}
+
+TEST_F(GlobalGameManagerTest, SceneWithoutLevelNamesIsRefusedAtLoad) {
+  WriteScene("NoNames",
+             {{"objects", {{{"name", "GlobalGameManager"}, {"components", {{{"type", "GlobalGameManager"}}}}}}}});
+  WriteScene("EmptyNames",
+             {{"objects",
+               {{{"name", "GlobalGameManager"},
+                 {"components", {{{"type", "GlobalGameManager"}, {"_sceneNames", nlohmann::json::array()}}}}}}}});
+  ASSERT_TRUE(Load("One"));
+  for (const char* scene : {"NoNames", "EmptyNames"}) {
+    SCOPED_TRACE(scene);
+    std::string error;
+    EXPECT_FALSE(Load(scene, &error));
+    EXPECT_NE(error.find(std::string(scene) + ".json: /GlobalGameManager: GlobalGameManager: _sceneNames is empty"),
+              std::string::npos)
+        << error;
+    // Nothing of it ran: no manager, no analytics start, no stored level, the running scene kept.
+    EXPECT_FALSE(GlobalGameManager::Instance);
+    EXPECT_EQ(_analytics.initializeCount, 0);
+    EXPECT_FALSE(_store.HasKey("Level"));
+    EXPECT_EQ(GetEngine().ActiveSceneName(), "One");
+  }
+}
+
+TEST_F(GlobalGameManagerTest, InstancesFollowTheirScenes) {
+  WriteBoot({"WithController", "Plain"});
+  WriteScene("WithController", {{"objects", {{{"name", "Referee"}, {"components", {{{"type", "GameController"}}}}}}}});
+  WriteScene("Plain", {{"objects", {{{"name", "Nothing"}}}}});
+  WriteScene(
+      "SecondBoot",
+      {{"objects",
+        {{{"name", "SecondManager"}, {"components", {{{"type", "GlobalGameManager"}, {"_sceneNames", {"Plain"}}}}}}}}});
+  ASSERT_TRUE(Load("Boot"));
+  GlobalGameManager* first = GlobalGameManager::Instance.Get();
+  Step();
+  ASSERT_TRUE(GameController::Instance);
+  EXPECT_EQ(&GameController::Instance->GetGameObject(), GetEngine().Find("/Referee"));
+
+  // A controller left over from an unloaded scene reads as absent.
+  GetEngine().LoadScene("Plain");
+  Step();
+  EXPECT_FALSE(GameController::Instance);
+
+  // A second manager does its start-up again but leaves the first one registered.
+  ASSERT_TRUE(Load("SecondBoot"));
+  EXPECT_EQ(GlobalGameManager::Instance.Get(), first);
+  EXPECT_EQ(_analytics.initializeCount, 2);
+}
+
+}  // namespace
+}  // namespace tc
