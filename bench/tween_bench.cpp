@@ -2,31 +2,10 @@
 // same writes done by a plain loop and against an empty frame, with the heap use per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/runner/headless_runner.h"
 #include "game/tween/curves.h"
 #include "game/tween/vexa_library.h"
-
-namespace {
-
-// Counts every heap allocation, so a benchmark can report how many one frame makes.
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that they replace each other and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#include "tests/game/tween/allocation_counter.h"
 
 namespace tc {
 namespace {
@@ -63,9 +42,9 @@ void BM_TweenStep(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
   scene.StartTweens();
   Engine& engine = scene.runner.GetEngine();
-  long before = gAllocations.load();
+  long before = HeapAllocations().load();
   for (auto _ : state) engine.Frame(1.0f / 60.0f);
-  ReportPerItem(state, gAllocations.load() - before);
+  ReportPerItem(state, HeapAllocations().load() - before);
 }
 BENCHMARK(BM_TweenStep)->Arg(1000);
 
@@ -76,7 +55,7 @@ void BM_DirectSmoothWrite(benchmark::State& state) {
   for (Node* node : scene.nodes) from.push_back(node->LocalPosition());
   Engine& engine = scene.runner.GetEngine();
   float t = 0;
-  long before = gAllocations.load();
+  long before = HeapAllocations().load();
   for (auto _ : state) {
     engine.Frame(1.0f / 60.0f);
     t += engine.GetTime().deltaTime / 3600.0f;
@@ -84,7 +63,7 @@ void BM_DirectSmoothWrite(benchmark::State& state) {
       scene.nodes[i]->SetLocalPosition(Interpolate(Curve::Smooth, from[i], Vec3(0, 1000, 0), t));
     }
   }
-  ReportPerItem(state, gAllocations.load() - before);
+  ReportPerItem(state, HeapAllocations().load() - before);
 }
 BENCHMARK(BM_DirectSmoothWrite)->Arg(1000);
 
@@ -92,9 +71,9 @@ BENCHMARK(BM_DirectSmoothWrite)->Arg(1000);
 void BM_EmptyFrame(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
   Engine& engine = scene.runner.GetEngine();
-  long before = gAllocations.load();
+  long before = HeapAllocations().load();
   for (auto _ : state) engine.Frame(1.0f / 60.0f);
-  ReportPerItem(state, gAllocations.load() - before);
+  ReportPerItem(state, HeapAllocations().load() - before);
 }
 BENCHMARK(BM_EmptyFrame)->Arg(1000);
 
