@@ -110,6 +110,9 @@ TEST(Mesh, NormalsFollowTheWindingAndEveryChangeBumpsTheVersion) {
   EXPECT_NEAR(mesh.Normals()[3].y, 1, 1e-6);
   Mesh second;
   EXPECT_NE(second.Version(), mesh.Version());
+  // Shrinking the vertices below what the triangles name drops the triangles.
+  mesh.SetVertices({{0, 0, 0}, {1, 0, 0}});
+  EXPECT_TRUE(mesh.Triangles().empty());
 }
 
 TEST(SkinnedMeshRenderer, WeightsByIndex) {
@@ -160,6 +163,23 @@ TEST(VirtualCamera, LiveCameraPlacesTheSceneCamera) {
   runner.Step();
   EXPECT_NE(camera.GetNode().Position(), Vec3(1, 10, -3));
   EXPECT_LT(glm::distance(camera.GetNode().Position(), Vec3(1, 10, -3)), 0.5f);
+}
+
+TEST(VirtualCamera, TheHighestPriorityEnabledSetUpIsLive) {
+  HeadlessRunner runner;
+  Engine& engine = runner.GetEngine();
+  auto& play = engine.CreateObject("Play").AddComponent<VirtualCamera>();
+  auto& finish = engine.CreateObject("Finish").AddComponent<VirtualCamera>();
+  EXPECT_TRUE(play.IsLive());
+  EXPECT_FALSE(finish.IsLive());
+  finish.SetPriority(20);
+  EXPECT_TRUE(finish.IsLive());
+  finish.GetGameObject().SetActive(false);
+  EXPECT_TRUE(play.IsLive());
+  finish.GetGameObject().SetActive(true);
+  engine.Destroy(finish.GetGameObject());
+  runner.Step();
+  EXPECT_TRUE(play.IsLive());
 }
 
 }  // namespace

@@ -12,9 +12,6 @@
 namespace tc {
 namespace {
 
-constexpr float kTime = 0.5f;
-constexpr int kSteps = 32;
-
 // One alpha tween on a fresh target of its kind, behind one interface.
 struct AlphaTarget {
   std::function<float()> alpha;

@@ -8,9 +8,6 @@
 namespace tc {
 namespace {
 
-constexpr float kTime = 0.5f;
-constexpr int kSteps = 32;
-
 using CameraAndAnimator = TweenFixture;
 
 TEST_F(CameraAndAnimator, LensTweensEndOnTheirValueTests) {

@@ -6,9 +6,6 @@
 namespace tc {
 namespace {
 
-constexpr float kTime = 0.5f;
-constexpr int kSteps = 32;
-
 // The same angle whatever turn it is written with.
 void ExpectSameAngles(Vec3 actual, Vec3 expected) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(ShortAngleDelta(actual[i], expected[i]), 0, 2e-3) << "axis " << i;

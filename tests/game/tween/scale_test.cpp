@@ -6,9 +6,6 @@
 namespace tc {
 namespace {
 
-constexpr float kTime = 0.5f;
-constexpr int kSteps = 32;
-
 using Scale = TweenFixture;
 
 TEST_F(Scale, PlainScalesFollowTheSchema) {

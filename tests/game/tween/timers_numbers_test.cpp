@@ -1,4 +1,6 @@
 // Text timers, the counting number and short number texts, with a pinned decimal separator.
+#include <limits>
+
 #include "engine/ui/ui_text.h"
 #include "game/tween/number_format.h"
 #include "tween_fixture.h"
@@ -117,6 +119,9 @@ TEST_F(TimersAndNumbers, NumberToExponentTable) {
       {999.5f, "1000"}, {0.4f, "0"},     {-0.4f, "0"},   {1250, "1.3K"},
   };
   for (const Case& c : cases) EXPECT_EQ(VexaLibrary::NumberToExponent(c.i, "."), c.text) << c.i;
+  EXPECT_EQ(VexaLibrary::NumberToExponent(std::numeric_limits<float>::infinity(), "."), "Infinity");
+  EXPECT_EQ(VexaLibrary::NumberToExponent(std::numeric_limits<float>::quiet_NaN(), "."), "NaN");
+  EXPECT_EQ(VexaLibrary::NumberToExponent(std::numeric_limits<float>::max(), "."), "340.3");
 }
 
 TEST(NumberFormat, FixedDecimalsRoundHalvesAwayFromZero) {
