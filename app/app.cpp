@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <locale>
 
 #include <SDL.h>
 
@@ -12,6 +13,7 @@
 #include "app/screenshot.h"
 #include "app/sdl_audio_output.h"
 #include "app/window.h"
+#include "autoplay/level_session.h"
 #include "engine/audio/audio_system.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
@@ -21,6 +23,8 @@ namespace tc {
 namespace {
 
 constexpr int kHeadlessFrames = 600;
+// A level the bot has not decided in this much game time counts as lost.
+constexpr double kAutoplaySecondsPerLevel = 180;
 // A real frame longer than this (a stall, a drag of the window) counts as this long.
 constexpr float kLongestFrame = 0.1f;
 
@@ -54,9 +58,24 @@ void Finish(Engine& engine, std::ostream& out) {
       << "'\n";
 }
 
-int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
+// The bot plays the asked-for number of levels from the stored one, one line each.
+int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err) {
   HeadlessRunner runner(RunnerOptionsFor(options));
-  if (options.autoplay) out << "tunnelcrown: the bot does not play yet; running headless without it\n";
+  if (!LoadFirstScene(runner, options, err)) return 1;
+  LevelSession session(runner);
+  int levels = options.levels.value_or(1);
+  auto outcomes = session.Play(levels, kAutoplaySecondsPerLevel, [&out](const LevelOutcome& outcome) {
+    out << outcome.Line() << "\n" << std::flush;
+  });
+  Finish(runner.GetEngine(), out);
+  bool allPlayed =
+      static_cast<int>(outcomes.size()) == levels && (outcomes.empty() || outcomes.back().how != "timed out");
+  return allPlayed ? 0 : 3;
+}
+
+int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.autoplay) return RunAutoplay(options, out, err);
+  HeadlessRunner runner(RunnerOptionsFor(options));
   int frames = options.frames.value_or(kHeadlessFrames);
   out << "tunnelcrown: headless run of scene '" << options.scene << "' for " << frames << " frames\n";
   if (!LoadFirstScene(runner, options, err)) return 1;
@@ -204,6 +223,15 @@ class WindowedRun {
 
 }  // namespace
 
+std::string LocaleDecimalSeparator() {
+  // The player's own number format (LC_NUMERIC); a locale the system does not know reads as ".".
+  try {
+    return std::string(1, std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point());
+  } catch (const std::exception&) {
+    return ".";
+  }
+}
+
 RunnerOptions RunnerOptionsFor(const AppOptions& options) {
   RunnerOptions runnerOptions;
   runnerOptions.dataFolder = options.dataFolder.empty()
@@ -212,6 +240,7 @@ RunnerOptions RunnerOptionsFor(const AppOptions& options) {
   runnerOptions.seed = options.seed;
   runnerOptions.publisherPresent = options.publisher;
   runnerOptions.logToStderr = true;
+  runnerOptions.decimalSeparator = LocaleDecimalSeparator();
   return runnerOptions;
 }
 

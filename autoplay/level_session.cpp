@@ -12,6 +12,13 @@
 
 namespace tc {
 
+namespace {
+
+// Longest a result screen may take to move on to the next scene.
+constexpr double kResultScreenSeconds = 20;
+
+}  // namespace
+
 struct LevelSession::Watch {
   Ref<GameController> controller;
   std::string scene;
@@ -36,16 +43,25 @@ std::vector<LevelOutcome> LevelSession::Play(int levels, double maxSecondsPerLev
   std::vector<LevelOutcome> outcomes;
   Engine& engine = _runner.GetEngine();
   Watch watch;
-  while (static_cast<int>(outcomes.size()) < levels) {
+  for (;;) {
     _bot.BeforeFrame();
     _runner.Step(1);
     GameController* controller = GameController::Instance.Get();
     if (!controller) continue;
-    // Every scene load, a reload of the same level included, brings a new level controller.
-    if (watch.controller.Get() != controller) BeginLevel(watch, *controller);
-    if (watch.reported) continue;
-    LevelOutcome outcome;
     double elapsed = engine.GetTime().time - watch.startTime;
+    // Every scene load, a reload of the same level included, brings a new level controller.
+    if (watch.controller.Get() != controller) {
+      // The last level is over once its result has taken effect: the next scene is up.
+      if (static_cast<int>(outcomes.size()) == levels) break;
+      BeginLevel(watch, *controller);
+      elapsed = 0;
+    }
+    if (watch.reported) {
+      // A result screen that never moves on (a stuck continue) ends the session too.
+      if (elapsed > watch.decidedTime - watch.startTime + kResultScreenSeconds) break;
+      continue;
+    }
+    LevelOutcome outcome;
     if (!ReadOutcome(watch, outcome)) {
       if (elapsed <= maxSecondsPerLevel) continue;
       outcome = {watch.level, watch.scene, false, elapsed, "timed out"};
@@ -71,11 +87,12 @@ bool LevelSession::ReadOutcome(Watch& watch, LevelOutcome& outcome) const {
   Engine& engine = _runner.GetEngine();
   GameController& controller = *GameController::Instance;
   if (controller.IsGame) watch.played = true;
-  if (watch.played && !controller.IsGame && watch.decidedTime < 0) watch.decidedTime = engine.GetTime().time;
+  // The level is decided when play ends; its result screen says how, a second later.
+  if (!watch.played || controller.IsGame) return false;
+  if (watch.decidedTime < 0) watch.decidedTime = engine.GetTime().time;
   bool won = engine.FindFirst<WinPanel>() != nullptr;
   bool lost = engine.FindFirst<LosePanel>() != nullptr;
   if (!won && !lost) return false;
-  if (watch.decidedTime < 0) watch.decidedTime = engine.GetTime().time;
   outcome.level = watch.level;
   outcome.scene = watch.scene;
   outcome.won = won;

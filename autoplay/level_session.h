@@ -29,9 +29,9 @@ class LevelSession {
  public:
   explicit LevelSession(HeadlessRunner& runner);
 
-  // Plays from the running scene until `levels` levels have ended; a level that takes longer than
-  // `maxSecondsPerLevel` of game time ends as lost ("timed out"). Each outcome goes to `report`
-  // as soon as it is known.
+  // Plays from the running scene until `levels` levels have ended and the last one's result has
+  // taken effect (the next scene is up); a level that takes longer than `maxSecondsPerLevel` of
+  // game time ends as lost ("timed out"). Each outcome goes to `report` as soon as it is known.
   std::vector<LevelOutcome> Play(int levels, double maxSecondsPerLevel,
                                  const std::function<void(const LevelOutcome&)>& report = {});
 
