@@ -1,0 +1,50 @@
+// A whole level as the bot plays it: the one-room level from its first frame until it is decided,
+// every frame of the game (terrain cuts, physics, navigation, UI, tweens) but no drawing.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "autoplay/autoplay_bot.h"
+#include "engine/runner/headless_runner.h"
+#include "game/flow/game_controller.h"
+
+namespace tc {
+namespace {
+
+constexpr int kRoomOneLevel = 2;
+constexpr int kMaxFrames = 60 * 180;
+
+void BM_LevelFrame(benchmark::State& state) {
+  double framesTotal = 0;
+  double gameSecondsTotal = 0;
+  double realSecondsTotal = 0;
+  for (auto _ : state) {
+    HeadlessRunner runner;
+    runner.GetEngine().Store().SetInt("Level", kRoomOneLevel);
+    runner.LoadScene("Boot");
+    AutoplayBot bot(runner.GetEngine());
+    bool played = false;
+    int frames = 0;
+    double startGameTime = runner.GetEngine().GetTime().time;
+    auto start = std::chrono::steady_clock::now();
+    for (; frames < kMaxFrames; ++frames) {
+      bot.BeforeFrame();
+      runner.Step(1);
+      GameController* controller = GameController::Instance.Get();
+      if (controller && controller->IsGame) played = true;
+      if (played && controller && !controller->IsGame) break;
+    }
+    double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(real / std::max(frames, 1));
+    framesTotal += frames;
+    gameSecondsTotal += runner.GetEngine().GetTime().time - startGameTime;
+    realSecondsTotal += real;
+  }
+  state.counters["frames_per_level"] = benchmark::Counter(framesTotal, benchmark::Counter::kAvgIterations);
+  state.counters["sim_to_real"] = gameSecondsTotal / std::max(realSecondsTotal, 1e-9);
+}
+// Timed per frame: each iteration's time is the mean real time of one of its frames.
+BENCHMARK(BM_LevelFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tc
