@@ -53,13 +53,14 @@ void Engine::Frame(float realSeconds) {
   ++_time.frameCount;
 
   _input.BeginFrame();
-  for (auto& module : _modules) module->OnInput();
+  // By index: a hook may create a module, which joins at the end.
+  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnInput();
   RunStarts();
   RunPhysicsSteps();
   RunUpdates(_updaters, &Behaviour::Update);
   RunDelayedCalls();
   _routines.StepDue();
-  for (auto& module : _modules) module->OnNavigationStep(_time.deltaTime);
+  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnNavigationStep(_time.deltaTime);
   RunUpdates(_lateUpdaters, &Behaviour::LateUpdate);
   RunEndOfFrame();
 }
@@ -89,7 +90,8 @@ void Engine::RunPhysicsSteps() {
   while (_physicsBacklog + kTimeTolerance >= step && steps < _options.maxPhysicsStepsPerFrame) {
     _time.deltaTime = step;
     RunUpdates(_fixedUpdaters, &Behaviour::FixedUpdate);
-    for (auto& module : _modules) module->OnPhysicsStep(step);
+    // By index: a contact handler may create a module (the haptic gate), which joins at the end.
+    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnPhysicsStep(step);
     _physicsBacklog -= step;
     ++steps;
   }
@@ -230,7 +232,7 @@ void Engine::SwitchScene(const nlohmann::json& document, const std::string& name
   UnloadScene();
   _activeSceneName = name;
   Activate(std::move(staged));
-  for (auto& module : _modules) module->OnSceneActivated();
+  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnSceneActivated();
 }
 
 GameObject* Engine::Instantiate(std::string_view prefab, Node* parent) {
