@@ -181,6 +181,14 @@ class PlayFixture : public testing::Test {
     }
     return count;
   }
+  // Journal entries of one service and event ("publisher", "levelFinished").
+  int JournalCount(const std::string& service, const std::string& event) {
+    int count = 0;
+    for (const auto& entry : runner->GetPlatform().Journal().Entries()) {
+      if (entry.value("service", "") == service && entry.value("event", "") == event) ++count;
+    }
+    return count;
+  }
   int LogCount(const std::string& fragment) {
     int count = 0;
     for (const std::string& line : logLines->Lines()) {
