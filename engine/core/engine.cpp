@@ -53,7 +53,7 @@ void Engine::Frame(float realSeconds) {
   ++_time.frameCount;
 
   _input.BeginFrame();
-  // By index: a hook may create a module, which joins at the end.
+  // Modules by index: a hook (a contact handler, say) may be the first to ask for a new module.
   for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnInput();
   RunStarts();
   RunPhysicsSteps();
@@ -90,7 +90,6 @@ void Engine::RunPhysicsSteps() {
   while (_physicsBacklog + kTimeTolerance >= step && steps < _options.maxPhysicsStepsPerFrame) {
     _time.deltaTime = step;
     RunUpdates(_fixedUpdaters, &Behaviour::FixedUpdate);
-    // By index: a contact handler may create a module (the haptic gate), which joins at the end.
     for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnPhysicsStep(step);
     _physicsBacklog -= step;
     ++steps;

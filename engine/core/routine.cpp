@@ -72,25 +72,26 @@ bool RoutineRunner::IsRunning(const RoutineHandle& handle) const {
 
 void RoutineRunner::Stop(const RoutineHandle& handle) {
   if (!IsRunning(handle)) return;
-  // A routine that stops itself is finished once its current step returns.
-  if (_executingSlot == static_cast<std::int64_t>(handle._slot)) {
-    _slots[handle._slot].stopRequested = true;
-    return;
-  }
-  Finish(handle._slot);
+  StopSlot(handle._slot);
 }
 
 void RoutineRunner::StopAllOf(const Behaviour& owner) {
   if (owner._runningRoutines == 0) return;
   for (std::uint32_t slot : _running) {
     Slot& entry = _slots[slot];
-    if (!entry.coroutine || entry.owner != &owner) continue;
-    if (_executingSlot == static_cast<std::int64_t>(slot)) {
-      entry.stopRequested = true;
-    } else {
-      Finish(slot);
-    }
+    if (entry.coroutine && entry.owner == &owner) StopSlot(slot);
   }
+}
+
+void RoutineRunner::StopSlot(std::uint32_t slot) {
+  // Is it in the middle of a step (its own, or one that started the routine now stopping it)?
+  // Its frame cannot be destroyed under it; it finishes once that step returns.
+  Slot& entry = _slots[slot];
+  if (entry.executing) {
+    entry.stopRequested = true;
+    return;
+  }
+  Finish(slot);
 }
 
 void RoutineRunner::StopAll() {
@@ -120,12 +121,12 @@ void RoutineRunner::StepDue() {
 void RoutineRunner::Step(std::uint32_t slot) {
   Slot& entry = _slots[slot];
   entry.lastStepFrame = _frame();
-  std::int64_t previous = _executingSlot;
-  _executingSlot = slot;
-  entry.coroutine.resume();
-  _executingSlot = previous;
+  entry.executing = true;
+  auto coroutine = entry.coroutine;
+  coroutine.resume();
   // `entry` may have moved if the step started routines; look the slot up again.
   Slot& after = _slots[slot];
+  after.executing = false;
   if (auto error = after.coroutine.promise().error) {
     try {
       std::rethrow_exception(error);

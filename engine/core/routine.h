@@ -116,10 +116,15 @@ class RoutineRunner {
     const Behaviour* owner = nullptr;
     std::uint32_t generation = 0;
     std::int64_t lastStepFrame = -1;
+    // Inside its own step: a step that starts another routine is still running while that one
+    // steps, so this is a flag per slot rather than one "current" slot.
+    bool executing = false;
     bool stopRequested = false;
   };
 
   void Step(std::uint32_t slot);
+  // Finishes the routine now, or after its current step when it is stopped from inside it.
+  void StopSlot(std::uint32_t slot);
   void Finish(std::uint32_t slot);
   void Sweep();
 
@@ -133,7 +138,6 @@ class RoutineRunner {
   std::vector<std::uint32_t> _running;
   size_t _liveCount = 0;
   bool _needsSweep = false;
-  std::int64_t _executingSlot = -1;
 };
 
 }  // namespace tc

@@ -13,6 +13,12 @@ void Collider::SetCenter(Vec3 center) {
   ShapeChanged();
 }
 
+void Collider::ShapeChanged() {
+  ++_shapeRevision;
+  if (_worldSlot < 0) return;
+  if (auto* world = GetEngine().FindModule<PhysicsWorld>()) world->ShapeChanged(*this);
+}
+
 Rigidbody* Collider::AttachedRigidbody() const { return GetGameObject().GetComponentInParent<Rigidbody>(); }
 
 const WorldShape& Collider::GetWorldShape() const {

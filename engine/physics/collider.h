@@ -42,7 +42,7 @@ class Collider : public Component {
   // Fills `shape` from the node's world placement; called only when something changed.
   virtual void BuildWorldShape(WorldShape& shape) const = 0;
   // Subclasses call this when one of their own shape settings changes.
-  void ShapeChanged() { ++_shapeRevision; }
+  void ShapeChanged();
 
   // The node's world position, yaw and scale: all a shape takes from its node.
   struct Placement {

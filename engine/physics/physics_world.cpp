@@ -16,6 +16,15 @@ constexpr int kSolidPasses = 3;
 
 Vec3 OnGround(Vec2 offset) { return Vec3(offset.x, 0, offset.y); }
 
+// A fingerprint of the chain of parents above a node.
+std::uint64_t LineageOf(const Node& node) {
+  std::uint64_t lineage = 0;
+  for (const Node* parent = node.Parent(); parent; parent = parent->Parent()) {
+    lineage = lineage * 0x9E3779B97F4A7C15ull + reinterpret_cast<std::uintptr_t>(parent);
+  }
+  return lineage;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {}
@@ -29,8 +38,10 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   } else {
     slot = static_cast<int>(_entries.size());
     _entries.emplace_back();
+    _watches.emplace_back();
   }
   _entries[static_cast<size_t>(slot)] = Entry{&collider, collider.CreationId()};
+  _watches[static_cast<size_t>(slot)] = Watch{&collider.GetNode()};
   collider._worldSlot = slot;
 }
 
@@ -43,8 +54,13 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   // Its contacts end with it, so switching it on again begins them anew.
   std::erase_if(_contacts, [id](const Contact& contact) { return contact.a == id || contact.b == id; });
   _entries[static_cast<size_t>(slot)] = Entry{};
+  _watches[static_cast<size_t>(slot)] = Watch{};
   _freeSlots.push_back(slot);
   std::erase(_movers, slot);
+}
+
+void PhysicsWorld::ShapeChanged(const Collider& collider) {
+  if (collider._worldSlot >= 0) _watches[static_cast<size_t>(collider._worldSlot)].stale = true;
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
@@ -91,36 +107,38 @@ void PhysicsWorld::MoveBodies(float stepSeconds) {
 
 void PhysicsWorld::RefreshEntries() {
   _movers.clear();
-  for (size_t slot = 0; slot < _entries.size(); ++slot) {
-    if (!_entries[slot].collider) continue;
-    RefreshEntry(static_cast<int>(slot));
-    if (_entries[slot].body) _movers.push_back(static_cast<int>(slot));
+  // Bodies came or went: every collider looks for its body again.
+  bool everyone = _refreshedBodyEpoch != _bodyEpoch;
+  _refreshedBodyEpoch = _bodyEpoch;
+  for (size_t slot = 0; slot < _watches.size(); ++slot) {
+    Watch& watch = _watches[slot];
+    if (!watch.node) continue;
+    if (everyone || watch.stale || watch.node->Version() != watch.checkedVersion) {
+      RefreshEntry(static_cast<int>(slot), everyone);
+    }
+    if (watch.mover) _movers.push_back(static_cast<int>(slot));
   }
 }
 
-void PhysicsWorld::RefreshEntry(int slot) {
+void PhysicsWorld::RefreshEntry(int slot, bool lookForBody) {
   Entry& entry = _entries[static_cast<size_t>(slot)];
-  Collider& collider = *entry.collider;
-  unsigned nodeVersion = collider.GetNode().Version();
-  bool moved = !entry.checked || nodeVersion != entry.checkedNodeVersion;
-  bool reshaped = collider._shapeRevision != entry.checkedShapeRevision;
-  bool bodiesChanged = entry.checkedBodyEpoch != _bodyEpoch;
-  if (!moved && !reshaped && !bodiesChanged) return;
-  // A move may have been a new parent, so the body is looked for again.
-  if (moved || bodiesChanged) {
-    Rigidbody* body = collider.AttachedRigidbody();
+  Watch& watch = _watches[static_cast<size_t>(slot)];
+  // A move may have come with a new parent; then the body is looked for again.
+  std::uint64_t lineage = LineageOf(*watch.node);
+  if (lookForBody || watch.stale || lineage != entry.checkedLineage) {
+    Rigidbody* body = entry.collider->AttachedRigidbody();
     entry.body = body && body->IsActiveAndEnabled() ? body : nullptr;
+    entry.checkedLineage = lineage;
   }
-  entry.checked = true;
-  entry.checkedNodeVersion = nodeVersion;
-  entry.checkedShapeRevision = collider._shapeRevision;
-  entry.checkedBodyEpoch = _bodyEpoch;
+  watch.stale = false;
+  watch.checkedVersion = watch.node->Version();
+  watch.mover = entry.body != nullptr;
   // Movers are tested against the grid; only static colliders are filed in it.
   if (entry.body) {
     _grid.Remove(slot);
     return;
   }
-  _grid.Place(slot, collider.GetWorldShape().bounds);
+  _grid.Place(slot, entry.collider->GetWorldShape().bounds);
 }
 
 void PhysicsWorld::ResolveSolids() {
@@ -136,7 +154,8 @@ void PhysicsWorld::ResolveSolids() {
 
 bool PhysicsWorld::PushBodyOut(Rigidbody& body, Entry& entry) {
   WorldShape shape = entry.collider->GetWorldShape();
-  std::vector<const WorldShape*> solids;
+  std::vector<const WorldShape*>& solids = _solidScratch;
+  solids.clear();
   _grid.Query(shape.bounds, [&](int slot) {
     const Collider& other = *_entries[static_cast<size_t>(slot)].collider;
     if (!other.IsTrigger()) solids.push_back(&other.GetWorldShape());

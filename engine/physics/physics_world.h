@@ -14,6 +14,7 @@ namespace tc {
 
 class Collider;
 class Engine;
+class Node;
 class Rigidbody;
 
 class PhysicsWorld : public EngineModule {
@@ -40,6 +41,8 @@ class PhysicsWorld : public EngineModule {
   void RemoveCollider(Collider& collider);
   void AddBody(Rigidbody& body);
   void RemoveBody(Rigidbody& body);
+  // A collider's own shape settings changed.
+  void ShapeChanged(const Collider& collider);
 
  private:
   struct Entry {
@@ -47,10 +50,17 @@ class PhysicsWorld : public EngineModule {
     std::uint64_t id = 0;
     // The body it moves with, when that body is enabled; null for a static collider.
     Rigidbody* body = nullptr;
-    unsigned checkedNodeVersion = 0;
-    std::uint32_t checkedShapeRevision = 0;
-    std::uint32_t checkedBodyEpoch = 0;
-    bool checked = false;
+    // The parents the body was looked for through: a new parent anywhere above means a new look.
+    std::uint64_t checkedLineage = 0;
+  };
+  // What every step looks at for every collider, kept small and together: thousands of static
+  // colliders are checked for a move each step.
+  struct Watch {
+    const Node* node = nullptr;
+    unsigned checkedVersion = 0;
+    // Its shape settings changed, or it is new.
+    bool stale = true;
+    bool mover = false;
   };
   // Two colliders touching, the one created first as `a`.
   struct Contact {
@@ -65,7 +75,7 @@ class PhysicsWorld : public EngineModule {
   void MoveBodies(float stepSeconds);
   // Brings every entry up to date: its body, and for a static one its place in the grid.
   void RefreshEntries();
-  void RefreshEntry(int slot);
+  void RefreshEntry(int slot, bool lookForBody);
   void ResolveSolids();
   bool PushBodyOut(Rigidbody& body, Entry& entry);
   void FindContacts(std::vector<Contact>& found);
@@ -78,6 +88,7 @@ class PhysicsWorld : public EngineModule {
   Vec3 _gravity{0, -9.81f, 0};
   UniformGrid _grid;
   std::vector<Entry> _entries;
+  std::vector<Watch> _watches;
   std::vector<int> _freeSlots;
   // Slots of colliders that move with a body, rebuilt by RefreshEntries.
   std::vector<int> _movers;
@@ -85,9 +96,11 @@ class PhysicsWorld : public EngineModule {
   std::vector<Rigidbody*> _bodies;
   // Raised whenever a body comes or goes, so every collider looks for its body again.
   std::uint32_t _bodyEpoch = 1;
+  std::uint32_t _refreshedBodyEpoch = 0;
   // Open contacts, sorted.
   std::vector<Contact> _contacts;
   std::vector<Contact> _scratch;
+  std::vector<const WorldShape*> _solidScratch;
 };
 
 }  // namespace tc

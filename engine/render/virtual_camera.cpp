@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_brain.h"
 
 namespace tc {
 
@@ -28,12 +29,14 @@ Vec3 VirtualCamera::NoiseOffset(double time) const {
 }
 
 bool VirtualCamera::IsLive() const {
-  for (VirtualCamera* other : GetEngine().FindAll<VirtualCamera>()) {
-    if (other == this) continue;
-    if (other->_priority > _priority) return false;
-    if (other->_priority == _priority && other->CreationId() < CreationId()) return false;
-  }
-  return IsActiveAndEnabled();
+  const CameraBrain* brain = GetEngine().FindModule<CameraBrain>();
+  return brain && brain->Live() == this;
+}
+
+void VirtualCamera::OnEnable() { GetEngine().Module<CameraBrain>().Add(*this); }
+
+void VirtualCamera::OnDisable() {
+  if (CameraBrain* brain = GetEngine().FindModule<CameraBrain>()) brain->Remove(*this);
 }
 
 void VirtualCamera::LateUpdate() {

@@ -40,6 +40,10 @@ class VirtualCamera : public Behaviour {
   // Places this node at the target plus offset plus shake, and the Camera with it when live.
   void LateUpdate() override;
 
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   Ref<Node> _follow;
   Vec3 _followOffset{0};

@@ -21,6 +21,8 @@ struct RunnerOptions {
   bool publisherPresent = true;
   bool logToStderr = false;
   float frameSeconds = 1.0f / 60.0f;
+  // The player's decimal separator for number texts (the app passes the locale's).
+  std::string decimalSeparator = ".";
   Screen screen;
 
   // The assets folder of the source tree this program was built from.

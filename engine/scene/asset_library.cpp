@@ -36,6 +36,9 @@ const nlohmann::json& AssetLibrary::Prefab(std::string_view name) {
 }
 
 nlohmann::json AssetLibrary::ReadJsonFile(const std::filesystem::path& file) {
+  // A folder opens as a stream on some systems and then reads as nothing.
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) throw LoadError(file.string() + ": is a folder, not a file");
   std::ifstream stream(file, std::ios::binary);
   if (!stream) throw LoadError(file.string() + ": cannot be read (missing or not permitted)");
   std::ostringstream text;

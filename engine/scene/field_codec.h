@@ -212,7 +212,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     std::string names;
     for (const auto& [name, entry] : list) names += (names.empty() ? "" : ", ") + std::string(name);
-    context.Fail("expected one of " + names + ", found " + value.dump());
+    // Only a scalar is quoted back: a nested value could be arbitrarily large.
+    bool scalar = value.is_primitive() && !value.is_binary();
+    context.Fail("expected one of " + names + ", found " + (scalar ? value.dump() : detail::JsonKind(value)));
   }
   static nlohmann::json Write(E value) {
     for (const auto& [name, entry] : EnumNames<E>::List()) {

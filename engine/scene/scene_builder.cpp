@@ -73,26 +73,19 @@ StagedObjects SceneBuilder::BuildPrefab(std::string_view prefab, Node* parent) {
 
 GameObject& SceneBuilder::BuildObject(const nlohmann::json& description, GameObject* parent,
                                       const std::string& parentPath, int depth, const std::string* nameOverride) {
+  _context.objectPath = parentPath;
+  _context.field = parentPath.empty() && !nameOverride ? "objects" : "children";
   if (depth > kMaxDepth) _context.Fail("objects are nested too deeply");
   if (!description.is_object())
     _context.Fail("an object description is a JSON object, found " + detail::JsonKind(description));
   if (description.contains("prefab")) return BuildPrefabInstance(description, parent, parentPath, depth);
 
+  std::string name = nameOverride ? *nameOverride : ReadName(description, parentPath);
+  std::string path = parentPath + "/" + name;
+  _context.objectPath = path;
   _context.field.clear();
   CheckKeys(description, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"},
             _context);
-  std::string name;
-  if (nameOverride) {
-    name = *nameOverride;
-  } else {
-    if (!description.contains("name") || !description["name"].is_string()) {
-      _context.objectPath = parentPath + "/?";
-      _context.Fail("an object needs a \"name\" string");
-    }
-    name = description["name"].get<std::string>();
-  }
-  std::string path = parentPath + "/" + name;
-  _context.objectPath = path;
   GameObject& object = NewObject(name, parent);
   // A prefab's own relative paths start at its root, which exists only from here on.
   if (nameOverride) _context.relativeRoot = &object;
@@ -102,12 +95,31 @@ GameObject& SceneBuilder::BuildObject(const nlohmann::json& description, GameObj
   return object;
 }
 
+std::string SceneBuilder::ReadName(const nlohmann::json& description, const std::string& parentPath) {
+  // Paths name objects, so a name must be one step of a path.
+  _context.field = "name";
+  if (!description.contains("name") || !description["name"].is_string()) {
+    _context.objectPath = parentPath + "/?";
+    _context.Fail("an object needs a \"name\" string");
+  }
+  std::string name = description["name"].get<std::string>();
+  if (name.empty() || name == "." || name.find('/') != std::string::npos) {
+    _context.objectPath = parentPath + "/?";
+    _context.Fail("an object name is not empty, not \".\" and has no '/': \"" + name + "\"");
+  }
+  return name;
+}
+
 GameObject& SceneBuilder::BuildPrefabInstance(const nlohmann::json& description, GameObject* parent,
                                               const std::string& parentPath, int depth) {
-  CheckKeys(description, {"prefab", "name", "tag", "active", "position", "rotation", "scale", "overrides", "children"},
-            _context);
+  _context.field = "prefab";
   if (!description["prefab"].is_string()) _context.Fail("\"prefab\" names a prefab with a string");
   std::string prefab = description["prefab"].get<std::string>();
+  std::string givenName = description.contains("name") ? ReadName(description, parentPath) : std::string();
+  _context.objectPath = parentPath + "/" + (givenName.empty() ? prefab : givenName);
+  CheckKeys(description, {"prefab", "name", "tag", "active", "position", "rotation", "scale", "overrides", "children"},
+            _context);
+  _context.field = "prefab";
   for (const std::string& open : _prefabStack) {
     if (open != prefab) continue;
     std::string chain;
@@ -121,20 +133,22 @@ GameObject& SceneBuilder::BuildPrefabInstance(const nlohmann::json& description,
     _context.Fail(std::string("prefab '") + prefab + "': " + error.what());
   }
 
-  std::string name = description.value("name", std::string());
-  if (name.empty() && document->is_object() && document->contains("name") && (*document)["name"].is_string()) {
-    name = (*document)["name"].get<std::string>();
-  }
+  // Only where the enclosing file stands is kept; the pending references carry on.
+  std::string outerFile = std::exchange(_context.file, _assets.PrefabPath(prefab).string());
+  GameObject* outerRelativeRoot = _context.relativeRoot;
+  std::string outerField = _context.field;
+
+  // Named as the instance says, else as the prefab's root says, else after the prefab.
+  std::string name = givenName;
+  if (name.empty() && document->is_object() && document->contains("name")) name = ReadName(*document, parentPath);
   if (name.empty()) name = prefab;
 
-  LoadContext outer = _context;
-  _context.file = _assets.PrefabPath(prefab).string();
   _prefabStack.push_back(prefab);
   GameObject& root = BuildObject(*document, parent, parentPath, depth, &name);
   _prefabStack.pop_back();
 
   // The instance's own keys and overrides are the enclosing file's, relative to the instance.
-  _context.file = outer.file;
+  _context.file = outerFile;
   _context.objectPath = parentPath + "/" + name;
   _context.relativeRoot = &root;
   ApplyCommonKeys(description, root);
@@ -143,10 +157,9 @@ GameObject& SceneBuilder::BuildPrefabInstance(const nlohmann::json& description,
     if (!overrides.is_array()) _context.Fail("\"overrides\" is an array");
     for (const nlohmann::json& override : overrides) ApplyOverride(override, root);
   }
-  _context.relativeRoot = outer.relativeRoot;
+  _context.relativeRoot = outerRelativeRoot;
   BuildChildren(description, root, parentPath + "/" + name, depth);
-  _context.objectPath = outer.objectPath;
-  _context.field = outer.field;
+  _context.field = outerField;
   return root;
 }
 
@@ -189,20 +202,21 @@ void SceneBuilder::AddComponents(const nlohmann::json& list, GameObject& object)
     const TypeInfo* type = ComponentRegistry::Global().Find(typeName);
     if (!type) _context.Fail("unknown component type '" + typeName + "'");
     Component& component = object.AttachStaged(type->create(), *type);
-    ReadFields(entry, component);
+    ReadFields(entry, component, false);
     if (type->validate) _toValidate.push_back(PendingValidation{&component, _context.file, _context.objectPath});
   }
   _context.field.clear();
 }
 
-void SceneBuilder::ReadFields(const nlohmann::json& fields, Component& component) {
+void SceneBuilder::ReadFields(const nlohmann::json& fields, Component& component, bool overriding) {
   const TypeInfo& type = *component.Type();
   for (const auto& [key, value] : fields.items()) {
     if (key == "type") continue;
     _context.field = type.name + "." + key;
     const FieldInfo* field = type.FindField(key);
     if (!field) _context.Fail("unknown field");
-    _context.ForgetPendingOf(&component, key);
+    // An override replaces a value, and with it the references the old value was waiting for.
+    if (overriding) _context.ForgetPendingOf(&component, key);
     _context.currentComponent = &component;
     _context.currentField = key;
     field->read(component, value, _context);
@@ -239,7 +253,7 @@ void SceneBuilder::ApplyOverride(const nlohmann::json& override, GameObject& ins
         if (existing) break;
       }
       if (!existing) _context.Fail("this object has no " + typeName + " to override");
-      ReadFields(entry, *existing);
+      ReadFields(entry, *existing, true);
     }
   }
   _context.objectPath = instancePath;

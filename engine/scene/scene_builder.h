@@ -43,7 +43,8 @@ class SceneBuilder {
   void ApplyCommonKeys(const nlohmann::json& description, GameObject& object);
   void AddComponents(const nlohmann::json& list, GameObject& object);
   void ApplyOverride(const nlohmann::json& override, GameObject& instanceRoot);
-  void ReadFields(const nlohmann::json& fields, Component& component);
+  void ReadFields(const nlohmann::json& fields, Component& component, bool overriding);
+  std::string ReadName(const nlohmann::json& description, const std::string& parentPath);
   void BuildChildren(const nlohmann::json& description, GameObject& object, const std::string& path, int depth);
   void ResolveReferences(const std::vector<GameObject*>& absoluteRoots);
   void ValidateComponents();

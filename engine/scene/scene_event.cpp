@@ -68,9 +68,11 @@ void FieldCodec<SceneEvent>::Read(const nlohmann::json& value, SceneEvent& out, 
     if (!type) context.Fail("unknown component type '" + entry["component"].get<std::string>() + "'");
     const MethodInfo* method = type->FindMethod(entry["method"].get<std::string>());
     if (!method) context.Fail(type->name + " has no scene method '" + entry["method"].get<std::string>() + "'");
-    nlohmann::json argument = entry.value("argument", nlohmann::json());
-    if (!ArgumentFits(method->argument, argument))
-      context.Fail("wrong argument for " + type->name + "." + method->name);
+    // Checked before it is copied: an argument is one plain value, never a nested structure.
+    static const nlohmann::json kNoArgument;
+    const nlohmann::json& given = entry.contains("argument") ? entry["argument"] : kNoArgument;
+    if (!ArgumentFits(method->argument, given)) context.Fail("wrong argument for " + type->name + "." + method->name);
+    nlohmann::json argument = given;
 
     SceneEvent::Binding& binding = out._bindings[i];
     binding.type = type;

@@ -76,7 +76,8 @@ Routine VexaLibrary::ChangeNumberSmooth(Ref<GameObject> t, float from, float to,
 }
 
 std::string VexaLibrary::NumberToExponent(float i, std::string_view decimalSeparator) {
-  if (i <= 1000) return FormatFixed(i, 0, decimalSeparator);
+  // Not a number or endless: there is no exponent to take.
+  if (i <= 1000 || !std::isfinite(i)) return FormatFixed(i, 0, decimalSeparator);
   double value = i;
   int e = static_cast<int>(std::floor(std::log10(std::abs(value))));
   double mantissa = value / std::pow(10.0, e - e % 3);

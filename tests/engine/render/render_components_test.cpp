@@ -162,5 +162,22 @@ TEST(VirtualCamera, LiveCameraPlacesTheSceneCamera) {
   EXPECT_LT(glm::distance(camera.GetNode().Position(), Vec3(1, 10, -3)), 0.5f);
 }
 
+TEST(VirtualCamera, TheHighestPriorityEnabledSetUpIsLive) {
+  HeadlessRunner runner;
+  Engine& engine = runner.GetEngine();
+  auto& play = engine.CreateObject("Play").AddComponent<VirtualCamera>();
+  auto& finish = engine.CreateObject("Finish").AddComponent<VirtualCamera>();
+  EXPECT_TRUE(play.IsLive());
+  EXPECT_FALSE(finish.IsLive());
+  finish.SetPriority(20);
+  EXPECT_TRUE(finish.IsLive());
+  finish.GetGameObject().SetActive(false);
+  EXPECT_TRUE(play.IsLive());
+  finish.GetGameObject().SetActive(true);
+  engine.Destroy(finish.GetGameObject());
+  runner.Step();
+  EXPECT_TRUE(play.IsLive());
+}
+
 }  // namespace
 }  // namespace tc

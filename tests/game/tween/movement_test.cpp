@@ -21,10 +21,6 @@ struct MoveCase {
   bool setsEnd = false;
 };
 
-// time 0.5 s at 1/64 s a frame: each step adds exactly 1/32 to the fraction.
-constexpr float kTime = 0.5f;
-constexpr int kSteps = 32;
-
 const MoveCase kMoveCases[] = {
     {"LocalLinearMovement with accuracy",
      [](Node& n, Vec3 to) { return VexaLibrary::LocalLinearMovement(n, to, kTime, 123.0f); }, Space::Local,
@@ -123,6 +119,18 @@ TEST_F(Movement, AMoveToWhereItAlreadyIsStillRunsItsTime) {
   EXPECT_TRUE(handle.IsRunning());
   Step();
   EXPECT_FALSE(handle.IsRunning());
+}
+
+TEST_F(Movement, NoDurationJumpsToTheEndInTheFirstStep) {
+  Node& node = MovedNode();
+  RoutineHandle handle = Start(VexaLibrary::LocalSmoothMovement(node, {4, 5, 6}, 0));
+  EXPECT_EQ(node.LocalPosition(), Vec3(4, 5, 6));
+  Step();
+  EXPECT_FALSE(handle.IsRunning());
+  Node& orbiting = MovedNode();
+  Start(VexaLibrary::RotateAroundObject(orbiting, node, 0));
+  Step(2);
+  EXPECT_FALSE(std::isnan(orbiting.Position().x));
 }
 
 TEST_F(Movement, WithDelayEndsAtOnceWhenTheNodeIsGoneAfterTheWait) {

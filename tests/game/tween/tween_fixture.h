@@ -12,6 +12,10 @@
 
 namespace tc {
 
+// The duration most cases use: at 1/64 s a frame each step adds exactly 1/32 to the fraction.
+inline constexpr float kTime = 0.5f;
+inline constexpr int kSteps = 32;
+
 class RoutineHost : public Behaviour {};
 
 class TweenFixture : public ::testing::Test {

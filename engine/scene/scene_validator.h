@@ -1,0 +1,22 @@
+// Scene validation: checks a scene file the way a load would, resolving its prefabs, but runs
+// nothing. The validate-scene tool is a thin command line around it.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tc {
+
+// "" when the scene would load, otherwise the one message its load would stop with.
+std::string ValidateSceneFile(const std::filesystem::path& file, const std::filesystem::path& assetsFolder);
+
+// The assets folder a scene file sits in: assets/scenes/X.json gives assets/.
+std::filesystem::path AssetsFolderOf(const std::filesystem::path& sceneFile);
+
+// The validate-scene command: `[--assets DIR] FILE`. Prints "ok" and returns 0 for a sound scene,
+// prints its message and returns 1 for a bad one, and returns 2 for wrong usage.
+int ValidateSceneCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+}  // namespace tc

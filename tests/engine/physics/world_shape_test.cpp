@@ -1,0 +1,122 @@
+// The overlap and push-out tests between placed shapes: each pair of kinds, near and far.
+#include <gtest/gtest.h>
+
+#include "engine/physics/world_shape.h"
+
+namespace tc {
+namespace {
+
+WorldShape Walls(std::vector<WallSegment> segments, float low = 0, float high = 2) {
+  return WorldShape::Walls(std::move(segments), low, high);
+}
+
+struct OverlapCase {
+  const char* name;
+  WorldShape a;
+  WorldShape b;
+  bool overlap;
+};
+
+TEST(WorldShape, OverlapsBetweenEveryPairOfKinds) {
+  const WallSegment wallAlongZ{{2, -5}, {2, 5}};
+  const OverlapCase cases[] = {
+      {"spheres apart", WorldShape::Sphere({0, 0, 0}, 1), WorldShape::Sphere({2.1f, 0, 0}, 1), false},
+      {"spheres touching", WorldShape::Sphere({0, 0, 0}, 1), WorldShape::Sphere({2, 0, 0}, 1), true},
+      // Diagonal distance counts, not each axis alone.
+      {"spheres apart on a diagonal", WorldShape::Sphere({0, 0, 0}, 1), WorldShape::Sphere({1.5f, 1.5f, 0}, 1), false},
+      {"capsule reaches a sphere above its axis", WorldShape::Capsule({0, 0}, 0, 4, 0.5f),
+       WorldShape::Sphere({0, 4.9f, 0}, 0.5f), true},
+      {"capsule below a sphere", WorldShape::Capsule({0, 0}, 0, 4, 0.5f), WorldShape::Sphere({0, 5.1f, 0}, 0.5f),
+       false},
+      {"sphere at a box corner, outside", WorldShape::Sphere({1.8f, 0, 1.8f}, 1),
+       WorldShape::Box({0, 0, 0}, {1, 1, 1}, 0), false},
+      {"sphere at a box face", WorldShape::Sphere({1.9f, 0, 0}, 1), WorldShape::Box({0, 0, 0}, {1, 1, 1}, 0), true},
+      // A box turned 45 degrees reaches √2 along x.
+      {"sphere near a turned box", WorldShape::Sphere({2.3f, 0, 0}, 1), WorldShape::Box({0, 0, 0}, {1, 1, 1}, 45),
+       true},
+      {"sphere over a box", WorldShape::Sphere({0, 2.5f, 0}, 1), WorldShape::Box({0, 0, 0}, {1, 1, 1}, 0), false},
+      {"boxes apart", WorldShape::Box({0, 0, 0}, {1, 1, 1}, 0), WorldShape::Box({2.2f, 0, 0}, {1, 1, 1}, 0), false},
+      {"turned box reaches another", WorldShape::Box({0, 0, 0}, {1, 1, 1}, 45),
+       WorldShape::Box({2.2f, 0, 0}, {1, 1, 1}, 0), true},
+      // The bounds overlap but the turned boxes do not.
+      {"turned boxes clear on a diagonal", WorldShape::Box({0, 0, 0}, {1, 1, 0.1f}, 45),
+       WorldShape::Box({1.2f, 0, 1.2f}, {1, 1, 0.1f}, 45), false},
+      {"sphere touching a wall", WorldShape::Sphere({1.5f, 1, 0}, 0.6f), Walls({wallAlongZ}), true},
+      {"sphere short of a wall", WorldShape::Sphere({1.3f, 1, 0}, 0.6f), Walls({wallAlongZ}), false},
+      {"sphere above a wall", WorldShape::Sphere({2, 3, 0}, 0.6f), Walls({wallAlongZ}), false},
+      {"sphere inside a closed chain, clear of it", WorldShape::Sphere({0, 1, 0}, 0.5f),
+       Walls({{{-2, -2}, {2, -2}}, {{2, -2}, {2, 2}}, {{2, 2}, {-2, 2}}, {{-2, 2}, {-2, -2}}}), false},
+      {"box across a wall", WorldShape::Box({2, 1, 0}, {0.5f, 0.5f, 0.5f}, 30), Walls({wallAlongZ}), true},
+      {"box beside a wall", WorldShape::Box({1, 1, 0}, {0.5f, 0.5f, 0.5f}, 0), Walls({wallAlongZ}), false},
+      {"crossing walls", Walls({{{0, 0}, {4, 0}}}), Walls({wallAlongZ}), true},
+      {"parallel walls", Walls({{{0, -5}, {0, 5}}}), Walls({wallAlongZ}), false},
+  };
+  for (const OverlapCase& c : cases) {
+    EXPECT_EQ(ShapesOverlap(c.a, c.b), c.overlap) << c.name;
+    EXPECT_EQ(ShapesOverlap(c.b, c.a), c.overlap) << c.name << " (swapped)";
+  }
+}
+
+struct PushCase {
+  const char* name;
+  WorldShape round;
+  WorldShape solid;
+  bool pushed;
+  Vec2 push;
+};
+
+TEST(WorldShape, PushOutTakesTheShortestWayAndHeightCounts) {
+  const WorldShape box = WorldShape::Box({0, 1, 0}, {1, 1, 1}, 0);
+  const PushCase cases[] = {
+      {"from a box face", WorldShape::Capsule({1.3f, 0}, 0.5f, 1.5f, 0.5f), box, true, {0.2f, 0}},
+      {"centre inside a box, near its +z face", WorldShape::Capsule({0, 0.8f}, 0.5f, 1.5f, 0.5f), box, true, {0, 0.7f}},
+      {"clear of a box", WorldShape::Capsule({1.6f, 0}, 0.5f, 1.5f, 0.5f), box, false, {0, 0}},
+      {"a box sunk below the body",
+       WorldShape::Capsule({1.3f, 0}, 0.5f, 1.5f, 0.5f),
+       WorldShape::Box({0, -4, 0}, {1, 1, 1}, 0),
+       false,
+       {0, 0}},
+      // A leaf whose top is level with the body's feet does not block.
+      {"a box level with the feet",
+       WorldShape::Capsule({1.3f, 0}, 0.5f, 1.5f, 0.5f),
+       WorldShape::Box({0, -1, 0}, {1, 1, 1}, 0),
+       false,
+       {0, 0}},
+      {"from a sphere",
+       WorldShape::Capsule({1.5f, 0}, 0.5f, 1.5f, 0.5f),
+       WorldShape::Sphere({0, 1, 0}, 1.5f),
+       true,
+       {0.5f, 0}},
+      {"from a wall",
+       WorldShape::Capsule({1.8f, 0}, 0.5f, 1.5f, 0.5f),
+       WorldShape::Walls({{{2, -5}, {2, 5}}}, 0, 2),
+       true,
+       {-0.3f, 0}},
+      {"under a wall's bottom",
+       WorldShape::Capsule({1.8f, 0}, 0.5f, 1.5f, 0.5f),
+       WorldShape::Walls({{{2, -5}, {2, 5}}}, 3, 5),
+       false,
+       {0, 0}},
+  };
+  for (const PushCase& c : cases) {
+    Vec2 push(0);
+    EXPECT_EQ(PushOutOf(c.round, c.solid, push), c.pushed) << c.name;
+    if (!c.pushed) continue;
+    EXPECT_NEAR(push.x, c.push.x, 1e-4f) << c.name;
+    EXPECT_NEAR(push.y, c.push.y, 1e-4f) << c.name;
+  }
+}
+
+TEST(WorldShape, PushOutOfACornerClearsBothWalls) {
+  WorldShape corner = WorldShape::Walls({{{-5, 2}, {2, 2}}, {{2, 2}, {2, -5}}}, 0, 2);
+  WorldShape round = WorldShape::Capsule({1.8f, 1.8f}, 0.5f, 1.5f, 0.5f);
+  Vec2 push(0);
+  ASSERT_TRUE(PushOutOf(round, corner, push));
+  round.centre += push;
+  round.UpdateBounds();
+  EXPECT_LE(round.centre.x, 1.5f + 1e-4f);
+  EXPECT_LE(round.centre.y, 1.5f + 1e-4f);
+}
+
+}  // namespace
+}  // namespace tc

@@ -1,0 +1,340 @@
+// Loading scenes and prefabs: fields, references, events, overrides, and the one clear message
+// every kind of bad input stops with.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/runner/headless_runner.h"
+#include "engine/scene/async_scene_load.h"
+#include "tests/engine/scene/scene_components.h"
+#include "tests/engine/scene/scene_files.h"
+
+namespace tc {
+
+TC_REGISTER_COMPONENT(SceneProbe);
+TC_REGISTER_COMPONENT(SceneMarker);
+
+namespace {
+
+constexpr const char* kCratePrefab = R"({"name": "Crate", "tag": "Box", "children": [
+    {"name": "Lid", "position": [0, 1, 0], "components": [{"type": "SceneMarker"}]}],
+  "components": [{"type": "SceneProbe", "_target": "Lid", "_node": ".", "_speed": 2}]})";
+
+class SceneLoad : public testing::Test {
+ protected:
+  SceneLoad() {
+    SceneProbe::Journal().clear();
+    _assets.WritePrefab("Crate", kCratePrefab);
+  }
+  HeadlessRunner& Runner() {
+    if (!_runner) {
+      RunnerOptions options;
+      options.assetsFolder = _assets.Path();
+      _runner = std::make_unique<HeadlessRunner>(options);
+      _log = std::make_shared<MemoryLogSink>();
+      _runner->GetPlatform().Log().AddSink(_log);
+    }
+    return *_runner;
+  }
+  Engine& GetEngine() { return Runner().GetEngine(); }
+  std::string Load(const std::string& name) {
+    std::string error;
+    return Runner().LoadScene(name, &error) ? std::string("ok") : error;
+  }
+  SceneProbe* ProbeAt(const char* path) {
+    GameObject* object = GetEngine().Find(path);
+    return object ? object->GetComponent<SceneProbe>() : nullptr;
+  }
+
+  AssetsFolder _assets;
+  std::unique_ptr<HeadlessRunner> _runner;
+  std::shared_ptr<MemoryLogSink> _log;
+};
+
+TEST_F(SceneLoad, FieldsReferencesAndEventsLoadAndAwakeInFileOrder) {
+  _assets.WriteScene("Main", R"({"name": "Main", "objects": [
+    {"name": "A", "tag": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+     "components": [{"type": "SceneProbe", "_speed": 2.5, "_count": -3, "_label": "é", "_flag": true,
+       "_offset": [1, 0, -1], "_tint": [1, 0.5, 0, 1], "_list": [1, 2, 3], "_mode": "Run",
+       "_range": {"low": 1, "high": 4}, "_target": "/B/C", "_node": "B", "_partner": "/B/C",
+       "_onTap": [{"target": "/B/C", "component": "SceneProbe", "method": "Add", "argument": 5},
+                  {"target": "/A", "component": "SceneProbe", "method": "Tap"}]}]},
+    {"name": "B", "children": [{"name": "C", "components": [{"type": "SceneProbe"}]}]},
+    {"name": "Off", "active": false, "components": [{"type": "SceneProbe"}]}
+  ]})");
+  ASSERT_EQ(Load("Main"), "ok");
+  EXPECT_EQ(GetEngine().ActiveSceneName(), "Main");
+  SceneProbe* a = ProbeAt("/A");
+  SceneProbe* c = ProbeAt("/B/C");
+  ASSERT_TRUE(a && c);
+  EXPECT_EQ(a->_speed, 2.5f);
+  EXPECT_EQ(a->_count, -3);
+  EXPECT_EQ(a->_label, "é");
+  EXPECT_TRUE(a->_flag);
+  EXPECT_EQ(a->_offset, Vec3(1, 0, -1));
+  EXPECT_EQ(a->_tint, Color(1, 0.5f, 0, 1));
+  EXPECT_EQ(a->_list, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(a->_mode, ProbeMode::Run);
+  EXPECT_EQ(a->_range.high, 4);
+  EXPECT_EQ(a->_target.Get(), &c->GetGameObject());
+  EXPECT_EQ(a->_node.Get(), &GetEngine().Find("/B")->GetNode()) << "relative paths in a scene start at its root";
+  EXPECT_EQ(a->_partner.Get(), c);
+  GameObject& objectA = a->GetGameObject();
+  EXPECT_TRUE(objectA.CompareTag("Player"));
+  EXPECT_EQ(objectA.GetNode().LocalPosition(), Vec3(1, 2, 3));
+  EXPECT_NEAR(objectA.GetNode().EulerAngles().y, 90, 1e-3);
+  EXPECT_EQ(objectA.GetNode().LocalScale(), Vec3(2));
+
+  a->_onTap.Invoke();
+  EXPECT_EQ(c->_count, 5);
+  EXPECT_EQ(a->taps, 1);
+  EXPECT_EQ(SceneProbe::Journal(), (std::vector<std::string>{"/A.Awake+target", "/B/C.Awake"}))
+      << "the inactive object does not awake";
+  EXPECT_FALSE(GetEngine().Find("/Off")->ActiveInHierarchy());
+}
+
+TEST_F(SceneLoad, PrefabInstancesTakeOverridesAndResolveRelativeToTheirRoot) {
+  _assets.WriteScene("Main", R"({"objects": [
+    {"prefab": "Crate", "position": [5, 0, 0]},
+    {"prefab": "Crate", "name": "Second", "tag": "Loot",
+     "overrides": [{"path": "Lid", "position": [0, 3, 0]},
+                   {"path": ".", "components": [{"type": "SceneProbe", "_speed": 7, "_target": "/Crate"}]}],
+     "children": [{"name": "Extra"}]}
+  ]})");
+  ASSERT_EQ(Load("Main"), "ok");
+  SceneProbe* first = ProbeAt("/Crate");
+  SceneProbe* second = ProbeAt("/Second");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->_target.Get(), GetEngine().Find("/Crate/Lid"));
+  EXPECT_EQ(first->_node.Get(), &first->GetNode());
+  EXPECT_EQ(first->_speed, 2);
+  EXPECT_TRUE(first->GetGameObject().CompareTag("Box"));
+  EXPECT_EQ(GetEngine().Find("/Crate/Lid")->GetNode().Position(), Vec3(5, 1, 0));
+  EXPECT_EQ(second->_speed, 7);
+  EXPECT_EQ(second->_target.Get(), &first->GetGameObject()) << "an override's reference replaces the prefab's";
+  EXPECT_TRUE(second->GetGameObject().CompareTag("Loot"));
+  EXPECT_EQ(GetEngine().Find("/Second/Lid")->GetNode().LocalPosition(), Vec3(0, 3, 0));
+  EXPECT_NE(GetEngine().Find("/Second/Extra"), nullptr);
+
+  // At run time too, parented where asked; a bad prefab name gives null and a log line.
+  GameObject* spawned = GetEngine().Instantiate("Crate", &GetEngine().Find("/Second")->GetNode());
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(spawned->Path(), "/Second/Crate");
+  EXPECT_EQ(spawned->GetComponent<SceneProbe>()->_target.Get(), GetEngine().Find("/Second/Crate/Lid"));
+  EXPECT_EQ(GetEngine().Instantiate("Nowhere"), nullptr);
+  EXPECT_TRUE(_log->Contains("prefab 'Nowhere' was not instantiated"));
+}
+
+struct BadCase {
+  const char* name;
+  const char* scene;
+  // Fragments the message must hold: the file, the object path, the field, what is wrong.
+  std::vector<std::string> expected;
+};
+
+std::string DeepNesting(int levels) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < levels; ++i) text += R"({"name": "N", "children": [)";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+
+const std::vector<BadCase>& BadCases() {
+  static const std::vector<BadCase> cases = {
+      {"MalformedJson", R"({"objects": [{"name": "A"})", {"Bad.json", "not valid JSON"}},
+      {"NotAnObject", R"([1, 2])", {"Bad.json", "(top level)", "a scene is a JSON object"}},
+      {"NoObjects", R"({"name": "Bad"})", {"Bad.json", "needs an \"objects\" array"}},
+      {"UnknownTopKey", R"({"objects": [], "extra": 1})", {"Bad.json", "extra", "unknown key"}},
+      {"ObjectNotAnObject", R"({"objects": [3]})", {"Bad.json", "found a number"}},
+      {"MissingName",
+       R"({"objects": [{"name": "A", "children": [{"tag": "x"}]}]})",
+       {"Bad.json", "/A/?", "needs a \"name\""}},
+      {"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", {"Bad.json", "/A", "colour", "unknown key"}},
+      {"UnknownType",
+       R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       {"Bad.json", "/A", "components", "unknown component type 'Nope'"}},
+      {"UnknownField",
+       R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "SceneProbe", "_nope": 1}]}]}]})",
+       {"Bad.json", "/A/B", "SceneProbe._nope", "unknown field"}},
+      {"WrongValueType",
+       R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "_speed": "fast"}]}]})",
+       {"Bad.json", "/A", "SceneProbe._speed", "expected a number, found a string"}},
+      {"WrongVector",
+       R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+       {"Bad.json", "/A", "position", "expected an array of 3 numbers"}},
+      {"IntegerOutOfRange",
+       R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "_count": 9999999999}]}]})",
+       {"Bad.json", "/A", "SceneProbe._count", "out of range"}},
+      {"WrongListElement",
+       R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "_list": [1, "x"]}]}]})",
+       {"Bad.json", "/A", "SceneProbe._list[1]", "expected an integer"}},
+      {"UnknownEnumName",
+       R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "_mode": "Fly"}]}]})",
+       {"Bad.json", "/A", "SceneProbe._mode", "expected one of Idle, Run"}},
+      {"UnknownStructField",
+       R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "_range": {"mid": 1}}]}]})",
+       {"Bad.json", "/A", "SceneProbe._range.mid", "unknown field"}},
+      {"UnresolvedReference",
+       R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "_target": "/Missing"}]}]})",
+       {"Bad.json", "/A", "SceneProbe._target", "no object at path '/Missing'"}},
+      {"ReferenceToMissingComponent",
+       R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe", "_partner": "/B"}]}, {"name": "B"}]})",
+       {"Bad.json", "/A", "SceneProbe._partner", "'/B' has no SceneProbe"}},
+      {"EventUnknownMethod",
+       R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe",
+           "_onTap": [{"target": "/A", "component": "SceneProbe", "method": "Fly"}]}]}]})",
+       {"Bad.json", "/A", "SceneProbe._onTap[0]", "no scene method 'Fly'"}},
+      {"EventWrongArgument",
+       R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe",
+           "_onTap": [{"target": "/A", "component": "SceneProbe", "method": "Add", "argument": "x"}]}]}]})",
+       {"Bad.json", "/A", "SceneProbe._onTap[0]", "wrong argument for SceneProbe.Add"}},
+      {"EventTargetWithoutComponent",
+       R"({"objects": [{"name": "A", "components": [{"type": "SceneProbe",
+           "_onTap": [{"target": "/B", "component": "SceneProbe", "method": "Tap"}]}]}, {"name": "B"}]})",
+       {"Bad.json", "/A", "SceneProbe._onTap[0]", "'/B' has no SceneProbe"}},
+      {"MissingPrefab", R"({"objects": [{"prefab": "Ghost"}]})", {"Bad.json", "prefab 'Ghost'", "Ghost.json"}},
+      {"PrefabCycle", R"({"objects": [{"prefab": "Loop1"}]})", {"prefab cycle: Loop1 -> Loop2 -> Loop1"}},
+      {"FaultInsidePrefab",
+       R"({"objects": [{"name": "Holder", "children": [{"prefab": "Broken"}]}]})",
+       {"Broken.json", "/Holder/B/Inner", "SceneProbe._flag", "expected true or false"}},
+      {"OverrideOfMissingPath",
+       R"({"objects": [{"prefab": "Crate", "overrides": [{"path": "Handle"}]}]})",
+       {"Bad.json", "/Crate", "overrides", "no object at 'Handle'"}},
+      {"OverrideWrongValue",
+       R"({"objects": [{"prefab": "Crate", "overrides": [{"path": "Lid", "scale": "big"}]}]})",
+       {"Bad.json", "/Crate/Lid", "scale", "expected an array of 3 numbers"}},
+      {"OverrideOfMissingComponent",
+       R"({"objects": [{"prefab": "Crate", "overrides": [{"path": "Lid", "components": [{"type": "SceneProbe"}]}]}]})",
+       {"Bad.json", "/Crate/Lid", "components", "has no SceneProbe to override"}},
+      {"TooDeep", nullptr, {"Bad.json", "nested too deeply"}},
+  };
+  return cases;
+}
+
+class SceneLoadErrors : public SceneLoad, public testing::WithParamInterface<BadCase> {};
+
+TEST_P(SceneLoadErrors, StopTheLoadWithOneMessageAndKeepTheRunningScene) {
+  const BadCase& bad = GetParam();
+  _assets.WritePrefab("Loop1", R"({"name": "L", "children": [{"prefab": "Loop2"}]})");
+  _assets.WritePrefab("Loop2", R"({"name": "L", "children": [{"prefab": "Loop1"}]})");
+  _assets.WritePrefab("Broken", R"({"name": "B", "children": [
+      {"name": "Inner", "components": [{"type": "SceneProbe", "_flag": 1}]}]})");
+  _assets.WriteScene("Good", R"({"objects": [{"name": "Keeper", "components": [{"type": "SceneProbe"}]}]})");
+  _assets.WriteScene("Bad", bad.scene ? bad.scene : DeepNesting(200));
+  ASSERT_EQ(Load("Good"), "ok");
+  SceneProbe::Journal().clear();
+
+  std::string message = Load("Bad");
+  for (const std::string& fragment : bad.expected) {
+    EXPECT_NE(message.find(fragment), std::string::npos) << "missing '" << fragment << "' in: " << message;
+  }
+  EXPECT_EQ(GetEngine().ActiveSceneName(), "Good");
+  EXPECT_NE(GetEngine().Find("/Keeper"), nullptr);
+  EXPECT_TRUE(SceneProbe::Journal().empty()) << "no object of the bad scene awoke, and none of the good one went";
+
+  // Through LoadScene the same message reaches the log at the end of the frame.
+  GetEngine().LoadScene("Bad");
+  Runner().Step();
+  EXPECT_TRUE(_log->Contains(message));
+  EXPECT_EQ(GetEngine().ActiveSceneName(), "Good");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneLoadErrors, testing::ValuesIn(BadCases()),
+                         [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SceneLoad, BadSceneNamesNeverReachOutsideTheAssetsFolder) {
+  for (const char* name : {"../secret", "/etc/passwd", "", "a b", "Missing"}) {
+    std::string message = Load(name);
+    EXPECT_NE(message, "ok") << name;
+    EXPECT_FALSE(message.empty()) << name;
+  }
+}
+
+TEST_F(SceneLoad, UnloadingTheSceneEndsItsRefsButNotTheSurvivors) {
+  _assets.WriteScene("First", R"({"objects": [
+    {"name": "Manager", "components": [{"type": "SceneProbe"}]},
+    {"name": "Level", "children": [{"name": "Thing", "components": [{"type": "SceneProbe", "_target": "/Manager"}]}]}
+  ]})");
+  _assets.WriteScene("Second", R"({"objects": [{"name": "Other"}]})");
+  ASSERT_EQ(Load("First"), "ok");
+  GameObject* manager = GetEngine().Find("/Manager");
+  GetEngine().DontDestroyOnLoad(*manager);
+  Ref<SceneProbe> thing = ProbeAt("/Level/Thing");
+  Ref<GameObject> level = GetEngine().Find("/Level");
+  Ref<SceneProbe> kept = manager->GetComponent<SceneProbe>();
+  SceneProbe::Journal().clear();
+
+  GetEngine().LoadScene("Second");
+  Runner().Step();
+  EXPECT_EQ(GetEngine().ActiveSceneName(), "Second");
+  EXPECT_FALSE(thing);
+  EXPECT_FALSE(level);
+  EXPECT_TRUE(kept);
+  EXPECT_EQ(GetEngine().Find("/Manager"), &kept->GetGameObject());
+  EXPECT_NE(GetEngine().Find("/Other"), nullptr);
+  EXPECT_EQ(SceneProbe::Journal(), (std::vector<std::string>{"/Level/Thing.OnDestroy"}));
+
+  // The survivor keeps running in the new scene.
+  int before = kept->lateUpdates;
+  Runner().Step();
+  EXPECT_EQ(kept->lateUpdates, before + 1);
+}
+
+// Allows a held-back load from inside a frame, at a chosen frame.
+class Activator : public Behaviour {
+ public:
+  void Update() override {
+    if (load && GetEngine().GetTime().frameCount == allowAtFrame) load->allowSceneActivation = true;
+  }
+  std::shared_ptr<AsyncSceneLoad> load;
+  std::int64_t allowAtFrame = 0;
+};
+
+TEST_F(SceneLoad, AsyncLoadSwitchesAtTheEndOfTheFrameThatAllowsIt) {
+  _assets.WriteScene("First", R"({"objects": [{"name": "Old", "components": [{"type": "SceneProbe"}]}]})");
+  _assets.WriteScene("Second", R"({"objects": [{"name": "New", "components": [{"type": "SceneProbe"}]}]})");
+  ASSERT_EQ(Load("First"), "ok");
+  GameObject& survivor = GetEngine().CreateObject("Switcher");
+  GetEngine().DontDestroyOnLoad(survivor);
+  auto& activator = survivor.AddComponent<Activator>();
+  activator.load = GetEngine().LoadSceneAsync("Second");
+  activator.allowAtFrame = 10;
+  Ref<SceneProbe> old = ProbeAt("/Old");
+
+  Runner().Step(9);
+  EXPECT_EQ(GetEngine().ActiveSceneName(), "First") << "activation is held back";
+  EXPECT_FALSE(activator.load->IsDone());
+  // The background read finishes on its own; by now it is waiting for activation.
+  for (int i = 0; i < 5000 && activator.load->Progress() < 0.9f; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FLOAT_EQ(activator.load->Progress(), 0.9f);
+
+  Runner().Step();  // frame 10: allowed in Update, switched at its end
+  EXPECT_EQ(SceneProbe::LastLateUpdateFrame(), 10) << "the old scene ran the whole frame";
+  EXPECT_EQ(GetEngine().ActiveSceneName(), "Second");
+  EXPECT_FALSE(old);
+  EXPECT_NE(GetEngine().Find("/New"), nullptr);
+  EXPECT_TRUE(activator.load->IsDone());
+  EXPECT_FLOAT_EQ(activator.load->Progress(), 1.0f);
+  EXPECT_TRUE(activator.load->Error().empty());
+}
+
+TEST_F(SceneLoad, AsyncLoadOfABadSceneReportsAndKeepsTheRunningOne) {
+  _assets.WriteScene("First", R"({"objects": [{"name": "Old"}]})");
+  _assets.WriteScene("Broken", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+  ASSERT_EQ(Load("First"), "ok");
+  for (const char* name : {"Broken", "Absent", "../x"}) {
+    auto load = GetEngine().LoadSceneAsync(name);
+    load->allowSceneActivation = true;
+    Runner().Step();
+    EXPECT_TRUE(load->IsDone()) << name;
+    EXPECT_FALSE(load->Error().empty()) << name;
+    EXPECT_EQ(GetEngine().ActiveSceneName(), "First");
+    EXPECT_NE(GetEngine().Find("/Old"), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace tc
