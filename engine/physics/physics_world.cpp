@@ -14,8 +14,6 @@ namespace {
 // Solid response repeats so that a body pressed into a corner ends up clear of both walls.
 constexpr int kSolidPasses = 3;
 
-Vec3 OnGround(Vec2 offset) { return Vec3(offset.x, 0, offset.y); }
-
 // A fingerprint of the chain of parents above a node.
 std::uint64_t LineageOf(const Node& node) {
   std::uint64_t lineage = 0;
@@ -26,8 +24,6 @@ std::uint64_t LineageOf(const Node& node) {
 }
 
 }  // namespace
-
-PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {}
 
 void PhysicsWorld::AddCollider(Collider& collider) {
   if (collider._worldSlot >= 0) return;
@@ -168,25 +164,32 @@ bool PhysicsWorld::PushBodyOut(Rigidbody& body, Entry& entry) {
   }
   if (solids.empty()) return false;
 
-  Vec2 start = shape.centre;
+  bool mayRise = !body._freezePositionY;
+  Vec3 total(0);
   for (int pass = 0; pass < kSolidPasses; ++pass) {
     bool pushed = false;
     for (const WorldShape* solid : solids) {
-      Vec2 push;
-      if (!PushOutOf(shape, *solid, push)) continue;
-      shape.centre += push;
+      Vec3 push;
+      if (!PushOutOf(shape, *solid, mayRise, push)) continue;
+      shape.centre += Vec2(push.x, push.z);
+      shape.yLow += push.y;
+      shape.yHigh += push.y;
+      total += push;
       pushed = true;
     }
     if (!pushed) break;
   }
-  Vec2 total = shape.centre - start;
-  float length = glm::length(total);
-  if (length <= 0) return false;
+  if (total == Vec3(0)) return false;
 
   Node& node = body.GetNode();
-  node.SetPosition(node.Position() + OnGround(total));
+  node.SetPosition(node.Position() + total);
+  // Landed on something: no more falling into it.
+  if (total.y > 0 && body._velocity.y < 0) body._velocity.y = 0;
   // Is the body still moving into what stopped it? Then that part of its velocity goes.
-  Vec2 normal = total / length;
+  Vec2 across(total.x, total.z);
+  float length = glm::length(across);
+  if (length <= 0) return true;
+  Vec2 normal = across / length;
   Vec2 flat(body._velocity.x, body._velocity.z);
   float into = glm::dot(flat, normal);
   if (into < 0) {

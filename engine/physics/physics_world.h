@@ -19,7 +19,7 @@ class Rigidbody;
 
 class PhysicsWorld : public EngineModule {
  public:
-  explicit PhysicsWorld(Engine& engine);
+  explicit PhysicsWorld(Engine& engine) { (void)engine; }
 
   // Every enabled collider of an active object that touches the ball, triggers included, in the
   // order the colliders were created.
@@ -84,7 +84,6 @@ class PhysicsWorld : public EngineModule {
   static bool QualifiesForContact(const Entry& a, const Entry& b);
   Contact MakeContact(int slotA, int slotB) const;
 
-  Engine& _engine;
   Vec3 _gravity{0, -9.81f, 0};
   UniformGrid _grid;
   std::vector<Entry> _entries;

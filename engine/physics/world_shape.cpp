@@ -275,21 +275,41 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
   return WallsWalls(a, b);
 }
 
-bool PushOutOf(const WorldShape& round, const WorldShape& solid, Vec2& push) {
+bool PushOutOf(const WorldShape& round, const WorldShape& solid, bool mayRise, Vec3& push) {
   auto [low, high] = RoundHeights(round);
   auto [solidLow, solidHigh] = SolidHeights(solid);
   // Does the solid reach the body's height at all? A leaf sunk below the floor does not.
-  // Merely touching heights (a leaf whose top is level with the body's bottom) do not block.
+  // Merely touching heights (a leaf whose top is level with the body's feet) do not block.
   if (high <= solidLow || solidHigh <= low) return false;
+  Vec2 across(0);
+  bool overlaps = false;
   switch (solid.kind) {
     case ShapeKind::Round:
-      return PushOutOfRound(round, solid, push);
+      overlaps = PushOutOfRound(round, solid, across);
+      break;
     case ShapeKind::Box:
-      return PushOutOfBox(round, solid, push);
+      overlaps = PushOutOfBox(round, solid, across);
+      break;
     case ShapeKind::Walls:
-      return PushOutOfWalls(round, solid, push);
+      overlaps = PushOutOfWalls(round, solid, across);
+      break;
   }
-  return false;
+  if (!overlaps) return false;
+  float rise = solidHigh - low;
+  bool canStandOn = mayRise && solid.kind != ShapeKind::Walls;
+  // Only a step under the feet? A body that may not rise is not thrown sideways off its floor.
+  if (rise <= kStepHeight) {
+    if (!canStandOn) return false;
+    push = Vec3(0, rise, 0);
+    return true;
+  }
+  // Is stepping up onto its top the shorter way out?
+  if (canStandOn && rise <= glm::length(across)) {
+    push = Vec3(0, rise, 0);
+    return true;
+  }
+  push = Vec3(across.x, 0, across.y);
+  return true;
 }
 
 }  // namespace tc

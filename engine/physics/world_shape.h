@@ -62,9 +62,14 @@ struct WorldShape {
 // Whether the two shapes touch or overlap (touching at one point counts as overlapping).
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
 
-// Solid response on the ground plane: the shortest move of `round` (a Round shape) on x, z that
-// takes it out of `solid`. False when they do not overlap, their heights do not meet, or no
-// direction can be told. Heights count in full: a solid entirely below or above does not block.
-bool PushOutOf(const WorldShape& round, const WorldShape& solid, Vec2& push);
+// A solid whose top is at most this far above a body's feet is ground under them, not a wall.
+inline constexpr float kStepHeight = 0.25f;
+
+// Solid response: the shortest move of `round` (a Round shape) that takes it out of `solid`.
+// The move is across the ground plane, or, when `mayRise` and that is shorter, straight up onto
+// the solid's top (a body landing on a floor box); never up onto walls. False when they do not
+// overlap, their heights do not meet (a solid entirely below or above does not block), or the
+// solid is only a step under the feet of a body that may not rise.
+bool PushOutOf(const WorldShape& round, const WorldShape& solid, bool mayRise, Vec3& push);
 
 }  // namespace tc

@@ -1,5 +1,9 @@
 #include "engine/scene/field_codec.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 #include "engine/scene/reflection.h"
 
 namespace tc {
@@ -61,7 +65,14 @@ std::string PathOf(const GameObject* object) { return object ? object->Path() : 
 
 std::string TypeNameOf(const std::type_info& type) {
   const TypeInfo* info = ComponentRegistry::Global().Find(std::type_index(type));
-  return info ? info->name : std::string(type.name());
+  if (info) return info->name;
+  // A base type such as Collider is never registered; its C++ name still reads well.
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  if (name.starts_with("tc::")) name.erase(0, 4);
+  return name;
 }
 
 }  // namespace detail

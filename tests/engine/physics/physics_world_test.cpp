@@ -239,6 +239,40 @@ TEST_F(PhysicsWorldTest, StaticCollidersMovedByTheGameAreFoundWhereTheyNowAre) {
   EXPECT_EQ(heard.size(), 4u);
 }
 
+TEST_F(PhysicsWorldTest, ReCutWallsKeepTheirContactAndAHugeSlabIsStillFound) {
+  GameObject& player = Make("Player", {0, 0.5f, 0});
+  Sphere(player, 0.5f, true);
+  Body(player, BodyKind::Kinematic);
+  GameObject& block = Make("Block", {0, 0, 0});
+  auto& walls = block.AddComponent<WallChainCollider>();
+  walls.SetChains({WallChain{{{0.3f, -1}, {0.3f, 1}}, false}});
+  // A ground slab far larger than the grid keeps for one item.
+  GameObject& slab = Make("Slab", {0, 0, 0});
+  slab.AddComponent<BoxCollider>().SetSize({400, 1, 400});
+  slab.GetComponent<BoxCollider>()->SetTrigger(true);
+  StepPhysics(2);
+  EXPECT_EQ(heard, (HeardLog{"Player<-Block", "Block<-Player", "Player<-Slab", "Slab<-Player"}));
+
+  // The block is cut again and its wall still touches: no new contact.
+  walls.SetChains({WallChain{{{0.2f, -1}, {0.2f, 0}, {0.4f, 1}}, false}});
+  StepPhysics(2);
+  EXPECT_EQ(heard.size(), 4u);
+  // Cut back out of reach, then in again: a new one.
+  walls.SetChains({WallChain{{{3, -1}, {3, 1}}, false}});
+  StepPhysics(2);
+  walls.SetChains({WallChain{{{0.3f, -1}, {0.3f, 1}}, false}});
+  StepPhysics(2);
+  EXPECT_EQ(heard.size(), 6u);
+
+  player.GetNode().SetPosition({150, 0.5f, -150});
+  StepPhysics(2);
+  player.GetNode().SetPosition({250, 0.5f, 0});
+  StepPhysics(2);
+  player.GetNode().SetPosition({190, 0.5f, 190});
+  StepPhysics(2);
+  EXPECT_EQ(heard.size(), 8u) << "left the slab once and came back once";
+}
+
 enum class Blocker { Box, SunkBox, WallChain, KinematicBox, TriggerBox, DynamicBox };
 
 struct SolidCase {
@@ -305,6 +339,21 @@ TEST_F(PhysicsWorldTest, ABodySlidesAlongAWall) {
   Vec3 position = player.GetNode().Position();
   EXPECT_NEAR(position.x, 2.25f, 0.02f);
   EXPECT_NEAR(position.z, 2.0f, 0.05f);
+}
+
+TEST_F(PhysicsWorldTest, AFallingBodyLandsOnAFloorAndStaysOnIt) {
+  GameObject& floor = Make("Floor", {0, -0.5f, 0});
+  floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+  GameObject& crate = Make("Crate", {0, 3, 0});
+  crate.AddComponent<SphereCollider>().SetRadius(0.5f);
+  Rigidbody& body = crate.AddComponent<Rigidbody>();
+  body.SetVelocity({1, 0, 0});
+  StepPhysics(150);
+  Vec3 at = crate.GetNode().Position();
+  EXPECT_NEAR(at.y, 0.5f, 0.01f);
+  EXPECT_GT(at.x, 2) << "it slides on along the floor";
+  EXPECT_LE(body.Velocity().y, 0);
+  EXPECT_GT(body.Velocity().y, -0.25f);
 }
 
 TEST_F(PhysicsWorldTest, BodiesMoveUnderVelocityGravityDragAndConstraints) {
@@ -380,10 +429,34 @@ TEST_F(PhysicsWorldTest, OverlapSphereFindsTriggersTooInCreationOrder) {
   EXPECT_TRUE(names({0, 5, 0}, 1).empty());
 }
 
+// A throwaway assets folder holding scene files, removed when the test ends.
+struct SceneFolder {
+  explicit SceneFolder(const char* name) : root(std::filesystem::temp_directory_path() / name) {
+    std::filesystem::create_directories(root / "scenes");
+  }
+  ~SceneFolder() { std::filesystem::remove_all(root); }
+  void Write(const char* scene, const char* json) const {
+    std::ofstream(root / "scenes" / (std::string(scene) + ".json")) << json;
+  }
+  RunnerOptions Options() const {
+    RunnerOptions options;
+    options.assetsFolder = root;
+    return options;
+  }
+  std::filesystem::path root;
+};
+
+// Holds a reference to a collider of any shape, as pickups and doors do.
+class ColliderHolder : public Behaviour {
+ public:
+  static void Reflect(TypeBuilder<ColliderHolder>& t) { t.Field("_collider", &ColliderHolder::_collider); }
+  Ref<Collider> _collider;
+};
+TC_REGISTER_COMPONENT(ColliderHolder);
+
 TEST(PhysicsScene, CollidersAndBodiesLoadFromSceneFiles) {
-  auto folder = std::filesystem::temp_directory_path() / "tc_physics_scene_assets";
-  std::filesystem::create_directories(folder / "scenes");
-  std::ofstream(folder / "scenes" / "Walls.json") << R"({"objects": [
+  SceneFolder folder("tc_physics_scene_assets");
+  folder.Write("Walls", R"({"objects": [
     {"name": "Player", "position": [0, 1, 0], "components": [
       {"type": "CapsuleCollider", "_radius": 0.4, "_height": 1.8, "_center": [0, 0.1, 0]},
       {"type": "Rigidbody", "_drag": 3, "_useGravity": false, "_freezePositionY": true, "_freezeRotation": true}]},
@@ -392,10 +465,8 @@ TEST(PhysicsScene, CollidersAndBodiesLoadFromSceneFiles) {
     {"name": "Door", "components": [{"type": "BoxCollider", "_size": [1, 3, 4]}]},
     {"name": "Block", "components": [{"type": "WallChainCollider", "_bottom": -1, "_top": 2,
       "_chains": [{"points": [[0, 0], [1, 0], [1, 1]], "closed": false}]}]}
-  ]})";
-  RunnerOptions options;
-  options.assetsFolder = folder;
-  HeadlessRunner runner(options);
+  ]})");
+  HeadlessRunner runner(folder.Options());
   std::string error;
   ASSERT_TRUE(runner.LoadScene("Walls", &error)) << error;
   Engine& engine = runner.GetEngine();
@@ -414,7 +485,25 @@ TEST(PhysicsScene, CollidersAndBodiesLoadFromSceneFiles) {
   EXPECT_EQ(shape.segments.size(), 2u);
   EXPECT_FLOAT_EQ(shape.yLow, -1);
   EXPECT_FLOAT_EQ(shape.yHigh, 2);
-  std::filesystem::remove_all(folder);
+}
+
+TEST(PhysicsScene, ReferencesToCollidersOfAnyShapeResolveOrSayWhatIsMissing) {
+  SceneFolder folder("tc_physics_reference_assets");
+  folder.Write("Key", R"({"objects": [
+    {"name": "Key", "components": [{"type": "ColliderHolder", "_collider": "/Key/Open"}], "children": [
+      {"name": "Open", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]}
+  ]})");
+  folder.Write("Broken", R"({"objects": [
+    {"name": "Key", "components": [{"type": "ColliderHolder", "_collider": "/Key/Open"}], "children": [
+      {"name": "Open"}]}
+  ]})");
+  HeadlessRunner runner(folder.Options());
+  std::string error;
+  ASSERT_TRUE(runner.LoadScene("Key", &error)) << error;
+  auto* holder = runner.GetEngine().Find("/Key")->GetComponent<ColliderHolder>();
+  EXPECT_EQ(holder->_collider.Get(), runner.GetEngine().Find("/Key/Open")->GetComponent<SphereCollider>());
+  EXPECT_FALSE(runner.LoadScene("Broken", &error));
+  EXPECT_NE(error.find("object '/Key/Open' has no Collider"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -61,58 +61,84 @@ struct PushCase {
   const char* name;
   WorldShape round;
   WorldShape solid;
+  bool mayRise;
   bool pushed;
-  Vec2 push;
+  Vec3 push;
 };
 
 TEST(WorldShape, PushOutTakesTheShortestWayAndHeightCounts) {
   const WorldShape box = WorldShape::Box({0, 1, 0}, {1, 1, 1}, 0);
+  const WorldShape wall = WorldShape::Walls({{{2, -5}, {2, 5}}}, 0, 2);
+  // A floor slab with its top at y = 0, and a body whose feet sank 0.05 into it.
+  const WorldShape floor = WorldShape::Box({0, -0.5f, 0}, {10, 0.5f, 10}, 0);
+  const WorldShape sunkFeet = WorldShape::Capsule({0.5f, 0}, 0.45f, 1.45f, 0.5f);
   const PushCase cases[] = {
-      {"from a box face", WorldShape::Capsule({1.3f, 0}, 0.5f, 1.5f, 0.5f), box, true, {0.2f, 0}},
-      {"centre inside a box, near its +z face", WorldShape::Capsule({0, 0.8f}, 0.5f, 1.5f, 0.5f), box, true, {0, 0.7f}},
-      {"clear of a box", WorldShape::Capsule({1.6f, 0}, 0.5f, 1.5f, 0.5f), box, false, {0, 0}},
+      {"from a box face", WorldShape::Capsule({1.3f, 0}, 0.5f, 1.5f, 0.5f), box, false, true, {0.2f, 0, 0}},
+      {"centre inside a box, near its +z face",
+       WorldShape::Capsule({0, 0.8f}, 0.5f, 1.5f, 0.5f),
+       box,
+       false,
+       true,
+       {0, 0, 0.7f}},
+      {"clear of a box", WorldShape::Capsule({1.6f, 0}, 0.5f, 1.5f, 0.5f), box, false, false, {}},
       {"a box sunk below the body",
        WorldShape::Capsule({1.3f, 0}, 0.5f, 1.5f, 0.5f),
        WorldShape::Box({0, -4, 0}, {1, 1, 1}, 0),
        false,
-       {0, 0}},
+       false,
+       {}},
       // A leaf whose top is level with the body's feet does not block.
       {"a box level with the feet",
        WorldShape::Capsule({1.3f, 0}, 0.5f, 1.5f, 0.5f),
        WorldShape::Box({0, -1, 0}, {1, 1, 1}, 0),
        false,
-       {0, 0}},
+       false,
+       {}},
       {"from a sphere",
        WorldShape::Capsule({1.5f, 0}, 0.5f, 1.5f, 0.5f),
        WorldShape::Sphere({0, 1, 0}, 1.5f),
+       false,
        true,
-       {0.5f, 0}},
-      {"from a wall",
-       WorldShape::Capsule({1.8f, 0}, 0.5f, 1.5f, 0.5f),
-       WorldShape::Walls({{{2, -5}, {2, 5}}}, 0, 2),
-       true,
-       {-0.3f, 0}},
+       {0.5f, 0, 0}},
+      {"from a wall", WorldShape::Capsule({1.8f, 0}, 0.5f, 1.5f, 0.5f), wall, true, true, {-0.3f, 0, 0}},
       {"under a wall's bottom",
        WorldShape::Capsule({1.8f, 0}, 0.5f, 1.5f, 0.5f),
        WorldShape::Walls({{{2, -5}, {2, 5}}}, 3, 5),
        false,
-       {0, 0}},
+       false,
+       {}},
+      {"up onto a floor", sunkFeet, floor, true, true, {0, 0.05f, 0}},
+      {"a body that may not rise is not thrown off its floor", sunkFeet, floor, false, false, {}},
+      {"a body that may not rise leaves a knee-high box sideways",
+       sunkFeet,
+       WorldShape::Box({0, 0, 0.5f}, {10, 0.5f, 0.3f}, 0),
+       false,
+       true,
+       {0, 0, -0.3f}},
+      // Rising 1.5 onto the box is longer than stepping 0.2 aside.
+      {"a tall box is left sideways even when rising is allowed",
+       WorldShape::Capsule({1.3f, 0}, 0.5f, 1.5f, 0.5f),
+       box,
+       true,
+       true,
+       {0.2f, 0, 0}},
   };
   for (const PushCase& c : cases) {
-    Vec2 push(0);
-    EXPECT_EQ(PushOutOf(c.round, c.solid, push), c.pushed) << c.name;
+    Vec3 push(0);
+    EXPECT_EQ(PushOutOf(c.round, c.solid, c.mayRise, push), c.pushed) << c.name;
     if (!c.pushed) continue;
     EXPECT_NEAR(push.x, c.push.x, 1e-4f) << c.name;
     EXPECT_NEAR(push.y, c.push.y, 1e-4f) << c.name;
+    EXPECT_NEAR(push.z, c.push.z, 1e-4f) << c.name;
   }
 }
 
 TEST(WorldShape, PushOutOfACornerClearsBothWalls) {
   WorldShape corner = WorldShape::Walls({{{-5, 2}, {2, 2}}, {{2, 2}, {2, -5}}}, 0, 2);
   WorldShape round = WorldShape::Capsule({1.8f, 1.8f}, 0.5f, 1.5f, 0.5f);
-  Vec2 push(0);
-  ASSERT_TRUE(PushOutOf(round, corner, push));
-  round.centre += push;
+  Vec3 push(0);
+  ASSERT_TRUE(PushOutOf(round, corner, true, push));
+  round.centre += Vec2(push.x, push.z);
   round.UpdateBounds();
   EXPECT_LE(round.centre.x, 1.5f + 1e-4f);
   EXPECT_LE(round.centre.y, 1.5f + 1e-4f);
