@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/log.h"
 #include "engine/pool/object_pool.h"
 #include "game/world/destructible_block.h"
 #include "game/world/polygon_clip.h"
@@ -38,13 +39,18 @@ std::string DestructibleTerrain::Validate() const {
   return {};
 }
 
-void DestructibleTerrain::Configure(Node* origin, float blockSizeValue, float simplifyPercent,
-                                    std::string helpPartPrefab) {
-  _myOrigin = Ref<Node>(origin);
-  blockSize = blockSizeValue;
-  simplifyEpsilonPercent = simplifyPercent;
-  _terrainHelpPartPrefab = std::move(helpPartPrefab);
-  ReadMarker();
+DestructibleTerrain& DestructibleTerrain::Create(Engine& engine, const Settings& settings, Node* parent) {
+  GameObject& object = engine.CreateObject("Terrain", parent);
+  GameObject& origin = engine.CreateObject("Origin", &object.GetNode());
+  origin.GetNode().SetLocalScale(
+      Vec3(static_cast<float>(settings.columns), settings.depth, static_cast<float>(settings.rows)));
+  auto& terrain = object.AddComponent<DestructibleTerrain>();
+  terrain._myOrigin = Ref<Node>(origin.GetNode());
+  terrain.blockSize = settings.blockSize;
+  terrain.simplifyEpsilonPercent = settings.simplifyEpsilonPercent;
+  terrain._terrainHelpPartPrefab = settings.helpPartPrefab;
+  terrain.ReadMarker();
+  return terrain;
 }
 
 void DestructibleTerrain::Awake() { ReadMarker(); }
@@ -83,6 +89,11 @@ void DestructibleTerrain::BuildBlocks() {
   std::int64_t s = blockSizeScaled;
   std::optional<size_t> kind = TerrainController::TypeIndex();
   Engine& engine = GetEngine();
+  // Does the scene give a block material for this ground kind? Without one the blocks have none.
+  if (kind && *kind >= materials.size()) {
+    engine.Log().Warning("DestructibleTerrain at " + GetGameObject().Path() +
+                         " has no block material for ground kind " + std::to_string(*kind));
+  }
   blocks.assign(static_cast<size_t>(resolutionX) * static_cast<size_t>(resolutionY), nullptr);
   for (int x = 0; x < resolutionX; ++x) {
     for (int y = 0; y < resolutionY; ++y) {

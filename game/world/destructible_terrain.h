@@ -17,6 +17,7 @@
 namespace tc {
 
 class DestructibleBlock;
+class Engine;
 
 class DestructibleTerrain : public Behaviour {
  public:
@@ -37,8 +38,17 @@ class DestructibleTerrain : public Behaviour {
   float Depth() const { return depth; }
   bool IsBuilt() const { return !blocks.empty(); }
 
-  // For grids built in code (tools, tests): what a scene sets.
-  void Configure(Node* origin, float blockSizeValue, float simplifyPercent, std::string helpPartPrefab = {});
+  // A grid built in code (tools, benchmarks, tests) with its marker; it builds its blocks on its
+  // first frame, as one from a scene does.
+  struct Settings {
+    int columns = 10;
+    int rows = 10;
+    float depth = 1;
+    float blockSize = 1;
+    float simplifyEpsilonPercent = 0;
+    std::string helpPartPrefab;
+  };
+  static DestructibleTerrain& Create(Engine& engine, const Settings& settings, Node* parent = nullptr);
 
   void Start() override;
 
