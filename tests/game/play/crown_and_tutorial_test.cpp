@@ -46,11 +46,7 @@ class CrownAndTutorial : public PlayFixture {
     // The tutorial's level controller takes the place of the plain one.
     objects.erase(objects.begin());
     for (const auto& object : extra) objects.push_back(object);
-    WriteScene("Level", objects);
-    WriteScene("Next", objects);
-    WriteBoot({"Level", "Next"});
-    Load("Boot");
-    Step(2);
+    LaunchWith(objects);
     GameController::Instance->StartControl();
   }
   FinishStand& Stand() { return Get<FinishStand>("/Stand"); }

@@ -148,6 +148,10 @@ class PlayFixture : public testing::Test {
   void Launch(const nlohmann::json& extra = nlohmann::json::array()) {
     nlohmann::json objects = LevelObjects();
     for (const auto& object : extra) objects.push_back(object);
+    LaunchWith(objects);
+  }
+  // The same with the level's whole object list given.
+  void LaunchWith(const nlohmann::json& objects) {
     WriteScene("Level", objects);
     WriteScene("Next", objects);
     WriteBoot({"Level", "Next"});
