@@ -346,7 +346,8 @@ void Player::DisablePushedCondition() { Death(Body().Position()); }
 void Player::Death(Vec3 deathPos) {
   if (!IsAlive) return;
   IsAlive = false;
-  if (_levelInfo) _levelInfo->HideLevel();
+  // Shrunk from here, so it goes even when the badge itself is switched off.
+  if (_levelInfo) StartRoutine(VexaLibrary::PopScaleToZero(_levelInfo->LevelTextTransform(), 0.3f));
   SetAnimatorBool(params::kWalk, false);
   if (_animator) {
     _animator->SetLayerWeight(params::kPlayerSecondLayer, 0);

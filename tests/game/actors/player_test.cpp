@@ -365,6 +365,7 @@ TEST_F(PlayerTest, TwoPushesInHalfASecondOnlyTheFirstCounts) {
   ExpectNear(Object("/Player/Model").GetNode().LocalScale(), Vec3(1));
   EXPECT_EQ(Pulses("failure"), 1);
   StepSeconds(1);
+  ExpectNear(Object("/Badge/Number").GetNode().LocalScale(), Vec3(0));
   EXPECT_EQ(JournalCount("publisher", "levelFinished"), 1);
   EXPECT_GE(PlayerAnimator().GetInteger("Death"), 1);
   EXPECT_LE(PlayerAnimator().GetInteger("Death"), 2);
