@@ -21,6 +21,12 @@ void Mesh::Touch() { _version = NextMeshVersion(); }
 
 void Mesh::SetVertices(std::vector<Vec3> vertices) {
   _vertices = std::move(vertices);
+  // Fewer vertices than the triangles name: those triangles are gone, never read past the end.
+  for (std::uint32_t index : _triangles) {
+    if (index < _vertices.size()) continue;
+    _triangles.clear();
+    break;
+  }
   Touch();
 }
 

@@ -20,6 +20,7 @@ class Mesh {
   const std::vector<std::uint32_t>& Triangles() const { return _triangles; }
   const std::vector<Vec3>& Normals() const { return _normals; }
 
+  // Drops the triangles when some of them name vertices that are no longer there.
   void SetVertices(std::vector<Vec3> vertices);
   void SetUv(std::vector<Vec2> uv);
   // Indices must name existing vertices; a list that does not is refused (false) and the mesh stays.

@@ -110,6 +110,9 @@ TEST(Mesh, NormalsFollowTheWindingAndEveryChangeBumpsTheVersion) {
   EXPECT_NEAR(mesh.Normals()[3].y, 1, 1e-6);
   Mesh second;
   EXPECT_NE(second.Version(), mesh.Version());
+  // Shrinking the vertices below what the triangles name drops the triangles.
+  mesh.SetVertices({{0, 0, 0}, {1, 0, 0}});
+  EXPECT_TRUE(mesh.Triangles().empty());
 }
 
 TEST(SkinnedMeshRenderer, WeightsByIndex) {
