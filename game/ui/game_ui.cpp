@@ -1,5 +1,6 @@
 #include "game/ui/game_ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"

@@ -1,5 +1,7 @@
 #include "game/ui/win_panel.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/log.h"
