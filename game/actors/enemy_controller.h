@@ -14,6 +14,8 @@ class EnemyController : public Behaviour {
 
   // The first touch of the level sets the rivals going.
   virtual void StartGame() {}
+  // The player handed its key in at a door and moved on to the next room.
+  virtual void PlayerMoveToNextRoom() {}
 
  protected:
   void Awake() override;

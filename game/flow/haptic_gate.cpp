@@ -1,0 +1,23 @@
+#include "game/flow/haptic_gate.h"
+
+#include "engine/core/engine.h"
+
+namespace tc {
+
+bool HapticGate::Ask() {
+  double now = _engine.GetTime().time;
+  if (now - _lastAdmitted <= kMinimumInterval) return false;
+  _lastAdmitted = now;
+  return true;
+}
+
+void HapticGate::PulseGated(HapticType type) {
+  if (Ask()) PulseUngated(type);
+}
+
+void HapticGate::PulseUngated(HapticType type) {
+  // A run without a haptics device feels nothing.
+  if (Haptics* haptics = _engine.GetServices().haptics) haptics->Pulse(type);
+}
+
+}  // namespace tc

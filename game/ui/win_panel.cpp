@@ -1,0 +1,281 @@
+#include "game/ui/win_panel.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/platform/log.h"
+#include "engine/scene/async_scene_load.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "game/flow/global_game_manager.h"
+#include "game/flow/stored_keys.h"
+#include "game/tween/vexa_library.h"
+#include "game/ui/screen_parts.h"
+
+namespace tc {
+
+namespace {
+
+constexpr int kSkinCount = 3;
+// Wins towards the skin on offer, 0 to 3, so progress carries over from level to level.
+constexpr std::string_view kFinishSkinProgress = "FinishSkinProgress";
+constexpr float kLoadDelay = 1.0f;
+constexpr float kCurtainFade = 0.5f;
+// The skin stage opens once the reward and the filled progress bar have been seen.
+constexpr float kSkinStageDelay = 1.0f;
+constexpr float kProgressEase = 0.5f;
+const Vec3 kUp1000{0, 1000, 0};
+const Vec3 kDown2000{0, -2000, 0};
+const Vec3 kLeft2000{-2000, 0, 0};
+
+void SetText(const Ref<UiText>& text, const std::string& value) {
+  if (text) text->SetText(value);
+}
+
+}  // namespace
+
+void WinPanel::Reflect(TypeBuilder<WinPanel>& t) {
+  t.Field("_blackCurtain", &WinPanel::_blackCurtain)
+      .Field("_finishBackground", &WinPanel::_finishBackground)
+      .Field("_rewardMoneyText", &WinPanel::_rewardMoneyText)
+      .Field("_finishHeadPanel", &WinPanel::_finishHeadPanel)
+      .Field("_finishSkinHeadPanel", &WinPanel::_finishSkinHeadPanel)
+      .Field("_finishButton", &WinPanel::_finishButton)
+      .Field("_x5Button", &WinPanel::_x5Button)
+      .Field("_finishRewardPanel", &WinPanel::_finishRewardPanel)
+      .Field("_newSkinPanel", &WinPanel::_newSkinPanel)
+      .Field("_newSkinOpenedLogo", &WinPanel::_newSkinOpenedLogo)
+      .Field("_newSkinOpenedShine", &WinPanel::_newSkinOpenedShine)
+      .Field("_getSkinButton", &WinPanel::_getSkinButton)
+      .Field("_youClaimedTextObject", &WinPanel::_youClaimedTextObject)
+      .Field("_noThanksButton", &WinPanel::_noThanksButton)
+      .Field("_newSkinFiller", &WinPanel::_newSkinFiller)
+      .Field("_newSkinCounter", &WinPanel::_newSkinCounter)
+      .Field("_newSkinCounterShadow", &WinPanel::_newSkinCounterShadow)
+      .Field("_newSkinFillerLogo", &WinPanel::_newSkinFillerLogo)
+      .Field("_newSkins", &WinPanel::_newSkins)
+      .Field("_x5ButtonRewardText", &WinPanel::_x5ButtonRewardText)
+      .Field("_x5ButtonRewardShadowText", &WinPanel::_x5ButtonRewardShadowText)
+      .Field("total", &WinPanel::total);
+  t.Method("UpdateWinPanel", &WinPanel::UpdateWinPanel)
+      .Method("WinButtonClick", &WinPanel::WinButtonClick)
+      .Method("FinishX5ButtonClick", &WinPanel::FinishX5ButtonClick)
+      .Method("NoThanksButton", &WinPanel::NoThanksButton)
+      .Method("FinishOpenSkinButtonClick", &WinPanel::FinishOpenSkinButtonClick)
+      .Method("RestartButtonClick", &WinPanel::RestartButtonClick)
+      .Method("LoadScene", &WinPanel::LoadScene)
+      .Method("GoToOpenSkinStage", &WinPanel::GoToOpenSkinStage);
+}
+
+void WinPanel::Start() {
+  // Shown before its first frame (its object was inactive in the scene)? Then it stays up.
+  if (_shown) return;
+  RecordRestPositions();
+  GetGameObject().SetActive(false);
+}
+
+void WinPanel::RecordRestPositions() {
+  if (_restPositionsRecorded) return;
+  _restPositionsRecorded = true;
+  if (_finishHeadPanel) _finishHeadPanelPos = _finishHeadPanel->LocalPosition();
+  if (_finishButton) _finishButtonPos = _finishButton->LocalPosition();
+  if (_finishRewardPanel) _finishRewardPanelPos = _finishRewardPanel->LocalPosition();
+  if (_x5Button) _x5ButtonPos = _x5Button->LocalPosition();
+  if (_finishBackground) _finishBackground->SetColor(Color(0, 0, 0, 0));
+  if (_finishHeadPanel) _finishHeadPanel->SetLocalPosition(_finishHeadPanelPos + kUp1000);
+  if (_finishButton) _finishButton->SetLocalPosition(_finishButtonPos + kDown2000);
+  if (_finishRewardPanel) _finishRewardPanel->SetLocalPosition(_finishRewardPanelPos + kLeft2000);
+  if (_x5Button) _x5Button->SetLocalPosition(_x5ButtonPos + kDown2000);
+}
+
+void WinPanel::UpdateWinPanel(int money) {
+  RecordRestPositions();
+  _shown = true;
+  _money = money;
+  SetText(_rewardMoneyText, std::to_string(money));
+  // The shadow copy under the reward text shows the same string.
+  if (_rewardMoneyText && _rewardMoneyText->GetNode().ChildCount() > 0) {
+    if (auto* shadow = _rewardMoneyText->GetNode().Child(0)->GetGameObject().GetComponent<UiText>()) {
+      shadow->SetText(std::to_string(money));
+    }
+  }
+  if (_finishBackground) _finishBackground->SetEnabled(true);
+  SetPartActive(_finishHeadPanel, true);
+  SetPartActive(_finishButton, true);
+  SetPartActive(_finishRewardPanel, true);
+
+  FindSkinNextInLine();
+
+  StartRoutine(VexaLibrary::ImageAlpha(_finishBackground, 0.3f, 0.3f));
+  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishHeadPanel, _finishHeadPanelPos, 0.6f));
+  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishButton, _finishButtonPos, 1.0f));
+  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishRewardPanel, _finishRewardPanelPos, 0.6f));
+  if (current >= total) Invoke(&WinPanel::GoToOpenSkinStage, "GoToOpenSkinStage", kSkinStageDelay);
+}
+
+void WinPanel::FindSkinNextInLine() {
+  KeyValueStore& store = GetEngine().Store();
+  bool closed[kSkinCount];
+  bool anyClosed = false;
+  for (int i = 0; i < kSkinCount; ++i) {
+    closed[i] = store.GetInt(stored_keys::FinishSkinOpened(i)) == 0;
+    anyClosed = anyClosed || closed[i];
+  }
+  _currentOpenedSkinNumber = store.GetInt(stored_keys::kFinishSkinCurrentNumber);
+  Logger& log = GetEngine().Log();
+  log.Log("Текущий номер открываемого скина: " + std::to_string(_currentOpenedSkinNumber));
+  log.Log(std::string("Есть что открыть?  ") + (anyClosed ? "True" : "False"));
+
+  // Upwards from the stored number first, then from the start up to it.
+  bool found = false;
+  for (int i = std::max(_currentOpenedSkinNumber, 0); i < kSkinCount && !found; ++i) {
+    if (!closed[i]) continue;
+    _currentOpenedSkinNumber = i;
+    found = true;
+  }
+  log.Log("После проверки открытости до конца скинов номер: " + std::to_string(_currentOpenedSkinNumber));
+  for (int i = 0; i < std::min(_currentOpenedSkinNumber, kSkinCount) && !found; ++i) {
+    if (!closed[i]) continue;
+    _currentOpenedSkinNumber = i;
+    found = true;
+  }
+  AdvanceSkinProgress(anyClosed);
+}
+
+void WinPanel::AdvanceSkinProgress(bool skinToOpen) {
+  // With every skin open there is nothing to count towards.
+  if (!skinToOpen) {
+    SetPartActive(_newSkinPanel, false);
+    return;
+  }
+  int stored = GetEngine().Store().GetInt(kFinishSkinProgress);
+  // A value outside 0 to total − 1 comes from a damaged store: count from the start.
+  int previous = (stored >= 0 && stored < total) ? stored : 0;
+  current = previous + 1;
+  SetSkinPictures();
+  ShowSkinProgress(previous);
+}
+
+void WinPanel::ShowSkinProgress(int previous) {
+  std::string counter = std::to_string(current) + "/" + std::to_string(total);
+  SetText(_newSkinCounter, counter);
+  SetText(_newSkinCounterShadow, counter);
+  if (!_newSkinFiller || total <= 0) return;
+  float from = static_cast<float>(previous) / static_cast<float>(total);
+  float to = static_cast<float>(current) / static_cast<float>(total);
+  StartRoutine(VexaLibrary::SmoothFillerAmount(_newSkinFiller, from, to, kProgressEase));
+}
+
+void WinPanel::SetSkinPictures() {
+  if (_currentOpenedSkinNumber < 0 || _currentOpenedSkinNumber >= static_cast<int>(_newSkins.size())) return;
+  const std::string& picture = _newSkins[static_cast<size_t>(_currentOpenedSkinNumber)];
+  if (_newSkinFillerLogo) _newSkinFillerLogo->SetSprite(picture);
+  if (_newSkinOpenedLogo) _newSkinOpenedLogo->SetSprite(picture);
+}
+
+void WinPanel::WinButtonClick(int k) {
+  if (_isLeaving) return;
+  if (!GlobalGameManager::Instance) {
+    GetEngine().Log().Warning("win screen without the start-up scene's GlobalGameManager: nothing paid or loaded");
+    return;
+  }
+  _isLeaving = true;
+  KeyValueStore& store = GetEngine().Store();
+  if (current == total && !_skinWasClaimed) {
+    GetEngine().Log().Log("Скин #" + std::to_string(_currentOpenedSkinNumber) +
+                          " был пропущен, переходим к следующему");
+    _currentOpenedSkinNumber = (_currentOpenedSkinNumber + 1) % kSkinCount;
+    store.SetInt(stored_keys::kFinishSkinCurrentNumber, _currentOpenedSkinNumber);
+  }
+  GlobalGameManager& manager = *GlobalGameManager::Instance;
+  manager.Money += k * _money;
+  manager.Level += 1;
+  store.SetInt(stored_keys::kLevel, manager.Level);
+  store.SetInt(stored_keys::kMoney, manager.Money);
+  // A full bar has been offered (taken or not): the next win starts counting again.
+  store.SetInt(kFinishSkinProgress, current >= total ? 0 : current);
+
+  FadeCurtainIn(*this, _blackCurtain, kCurtainFade);
+  asyncOperation = GetEngine().LoadSceneAsync(manager.GetNextSceneName());
+  Invoke(&WinPanel::LoadScene, "LoadScene", kLoadDelay);
+}
+
+void WinPanel::FinishX5ButtonClick() { WinButtonClick(5); }
+
+void WinPanel::NoThanksButton() { WinButtonClick(1); }
+
+void WinPanel::FinishOpenSkinButtonClick() { GetSkin(); }
+
+void WinPanel::GetSkin() {
+  if (_isLeaving) return;
+  int n = _currentOpenedSkinNumber;
+  SetPartActive(_noThanksButton, false);
+  SetPartActive(_getSkinButton, false);
+  SetPartActive(_youClaimedTextObject, true);
+  if (n >= 0 && n < kSkinCount) {
+    KeyValueStore& store = GetEngine().Store();
+    store.SetInt(stored_keys::FinishSkinOpened(n), 1);
+    store.SetInt(stored_keys::kBatSkin, n + 6);
+    store.SetInt(stored_keys::OpenBatSkin(n), 1);
+    _skinWasClaimed = true;
+  }
+  WinButtonClick(1);
+}
+
+void WinPanel::RestartButtonClick() {
+  if (_isLeaving) return;
+  _isLeaving = true;
+  GetEngine().LoadScene(GetEngine().ActiveSceneName());
+}
+
+void WinPanel::LoadScene() {
+  if (asyncOperation) asyncOperation->allowSceneActivation = true;
+}
+
+void WinPanel::GoToOpenSkinStage() {
+  if (_isLeaving || _skinStageOpened) return;
+  _skinStageOpened = true;
+  StartRoutine(VexaLibrary::ImageAlpha(_finishBackground, 0.8f, 0.5f));
+  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishHeadPanel, _finishHeadPanelPos + kUp1000, 0.3f));
+  StartRoutine(VexaLibrary::LocalSmoothMovement(_x5Button, _x5ButtonPos + kDown2000, 0.3f));
+  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishButton, _finishButtonPos + kDown2000, 0.3f));
+  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishRewardPanel, _finishRewardPanelPos + kDown2000, 0.3f));
+  if (_newSkinPanel) {
+    StartRoutine(VexaLibrary::LocalScale(&_newSkinPanel->GetNode(), Vec3(0), 0.3f));
+    StartRoutine(VexaLibrary::Deactivate(_newSkinPanel, 0.35f));
+  }
+
+  // The skin stage's parts start off screen and come in from there.
+  Node* getSkin = _getSkinButton ? &_getSkinButton->GetNode() : nullptr;
+  Node* shine = _newSkinOpenedShine ? &_newSkinOpenedShine->GetNode() : nullptr;
+  Node* logo = _newSkinOpenedLogo ? &_newSkinOpenedLogo->GetNode() : nullptr;
+  if (_finishSkinHeadPanel) _finishSkinHeadPanel->SetLocalPosition(_finishSkinHeadPanel->LocalPosition() + kUp1000);
+  if (getSkin) getSkin->SetLocalPosition(getSkin->LocalPosition() + kDown2000);
+  if (_noThanksButton) _noThanksButton->SetLocalPosition(_noThanksButton->LocalPosition() + kDown2000);
+  if (logo) logo->SetLocalScale(Vec3(0));
+  if (shine) shine->SetLocalScale(Vec3(0));
+  SetPartActive(_getSkinButton, true);
+  SetPartActive(_noThanksButton, true);
+  SetPartActive(_finishSkinHeadPanel, true);
+  if (logo) logo->GetGameObject().SetActive(true);
+  SetPartActive(_newSkinOpenedShine, true);
+
+  if (logo) StartRoutine(VexaLibrary::LocalScale(logo, Vec3(1.3f), 0.3f));
+  if (shine) StartRoutine(VexaLibrary::LocalScale(shine, Vec3(1.3f), 0.3f));
+  if (_finishSkinHeadPanel) {
+    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(_finishSkinHeadPanel,
+                                                           _finishSkinHeadPanel->LocalPosition() - kUp1000, 0.3f, 0));
+  }
+  if (getSkin) {
+    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(getSkin, getSkin->LocalPosition() - kDown2000, 0.3f, 0));
+  }
+  if (_noThanksButton) {
+    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(_noThanksButton,
+                                                           _noThanksButton->LocalPosition() - kDown2000, 0.3f, 0));
+  }
+}
+
+TC_REGISTER_COMPONENT(WinPanel);
+
+}  // namespace tc

@@ -1,0 +1,15 @@
+// Booster: a pickup that raises the level of whoever takes it. For now only what the player
+// calls; the pickup's own behaviour comes with the boosters' work.
+#pragma once
+
+#include "engine/core/behaviour.h"
+
+namespace tc {
+
+class Booster : public Behaviour {
+ public:
+  // The player touched its collect collider (already retagged "Untagged").
+  virtual void UsingByPlayer() {}
+};
+
+}  // namespace tc

@@ -1,0 +1,15 @@
+// Trap: a frost, light, bomb or rocket trap in the ground. For now only what the player calls;
+// its blasts and projectiles come with the traps' own work.
+#pragma once
+
+#include "engine/core/behaviour.h"
+
+namespace tc {
+
+class Trap : public Behaviour {
+ public:
+  // The player touched its collect collider (already retagged "Untagged").
+  virtual void UsingByPlayer() {}
+};
+
+}  // namespace tc

@@ -1,0 +1,17 @@
+#include "game/world/tutorial_arrow.h"
+
+#include "engine/physics/collider.h"
+#include "engine/scene/reflection.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/tags.h"
+
+namespace tc {
+
+void TutorialArrow::OnTriggerEnter(Collider& other) {
+  if (!other.GetGameObject().CompareTag(tags::kPlayer)) return;
+  if (GameController::Instance) GameController::Instance->GoToNextTutorialState();
+}
+
+TC_REGISTER_COMPONENT(TutorialArrow);
+
+}  // namespace tc
