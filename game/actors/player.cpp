@@ -129,24 +129,30 @@ void Player::ShowTool() {
   if (_isToolShowed) return;
   _isToolShowed = true;
   _isToolHided = false;
-  if (ParticleSystem* fx = CurrentToolFx()) fx->Play();
-  SetCurrentToolAnimatorEnabled(true);
-  GameObject* tool = CurrentTool();
-  if (!tool) return;
-  StartRoutine(VexaLibrary::LocalScaleWithDelay(0, &tool->GetNode(), _defaultToolScale * kToolPop, 0.15f));
-  StartRoutine(VexaLibrary::LocalScaleWithDelay(0.2f, &tool->GetNode(), _defaultToolScale, 0.1f));
+  PopTool(true);
 }
 
 void Player::HideTool() {
   if (_isToolHided) return;
   _isToolShowed = false;
   _isToolHided = true;
-  if (ParticleSystem* fx = CurrentToolFx()) fx->Stop();
-  SetCurrentToolAnimatorEnabled(false);
+  PopTool(false);
+}
+
+void Player::PopTool(bool show) {
+  if (ParticleSystem* fx = CurrentToolFx()) {
+    if (show) {
+      fx->Play();
+    } else {
+      fx->Stop();
+    }
+  }
+  SetCurrentToolAnimatorEnabled(show);
   GameObject* tool = CurrentTool();
   if (!tool) return;
+  // A swell first, then it settles at its size or vanishes.
   StartRoutine(VexaLibrary::LocalScaleWithDelay(0, &tool->GetNode(), _defaultToolScale * kToolPop, 0.15f));
-  StartRoutine(VexaLibrary::LocalScaleWithDelay(0.2f, &tool->GetNode(), Vec3(0), 0.1f));
+  StartRoutine(VexaLibrary::LocalScaleWithDelay(0.2f, &tool->GetNode(), show ? _defaultToolScale : Vec3(0), 0.1f));
 }
 
 void Player::StartMovePlayer() {
@@ -340,7 +346,8 @@ void Player::DisablePushedCondition() { Death(Body().Position()); }
 void Player::Death(Vec3 deathPos) {
   if (!IsAlive) return;
   IsAlive = false;
-  if (_levelInfo) _levelInfo->HideLevel();
+  // Shrunk from here, so it goes even when the badge itself is switched off.
+  if (_levelInfo) StartRoutine(VexaLibrary::PopScaleToZero(_levelInfo->LevelTextTransform(), 0.3f));
   SetAnimatorBool(params::kWalk, false);
   if (_animator) {
     _animator->SetLayerWeight(params::kPlayerSecondLayer, 0);

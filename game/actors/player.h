@@ -93,6 +93,8 @@ class Player : public Behaviour {
 
   void ShowTool();
   void HideTool();
+  // The tool pops out (effect, animator, scale) or pops and vanishes.
+  void PopTool(bool show);
   // Carries `key` under the key holder.
   void CarryKey(Node* key);
   // Slides the body away from `from`, horizontally, by `distance` over `time`.

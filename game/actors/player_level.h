@@ -20,6 +20,8 @@ class PlayerLevel : public Behaviour {
   void UpdateLevel(std::int32_t level);
   // Shrinks the number away.
   void HideLevel();
+  // The number's node, which pops when it changes.
+  Node* LevelTextTransform() const { return _levelTextTransform.Get(); }
 
   // Extra height above the anchor offset for a level.
   static float HeightForLevel(std::int32_t level) { return static_cast<float>(level - 1) * 0.27f; }

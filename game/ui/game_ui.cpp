@@ -1,5 +1,6 @@
 #include "game/ui/game_ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -7,6 +8,7 @@
 #include "game/flow/game_controller.h"
 #include "game/tween/vexa_library.h"
 #include "game/ui/lose_panel.h"
+#include "game/ui/screen_parts.h"
 #include "game/ui/win_panel.h"
 
 namespace tc {
@@ -73,8 +75,8 @@ void GameUI::StartMovePlayer() {
   _startMousePos = PointerPosition();
   _startMoveControlPanelPos = _startMousePos;
   _isMovingPlayer = true;
-  if (_joystickPanel) _joystickPanel->SetActive(true);
-  if (_tutorialSwipe) _tutorialSwipe->SetActive(false);
+  SetPartActive(_joystickPanel, true);
+  SetPartActive(_tutorialSwipe, false);
 }
 
 void GameUI::FixedUpdate() {
@@ -116,7 +118,7 @@ void GameUI::FinishMovePlayer() {
   _isMovingPlayer = false;
   if (GameController::Instance) GameController::Instance->FinishControl();
   if (_joystickCircle) _joystickCircle->SetLocalPosition(Vec3(0));
-  if (_joystickPanel) _joystickPanel->SetActive(false);
+  SetPartActive(_joystickPanel, false);
 }
 
 void GameUI::BlockMovePlayer(float delay) {
@@ -128,9 +130,7 @@ void GameUI::UnblockMovePlayer() { _isMovementBlocked = false; }
 
 void GameUI::ShowBlackCurtain() {
   if (!_blackCurtain) return;
-  _blackCurtain->SetColor(Color(0, 0, 0, 0));
-  _blackCurtain->GetGameObject().SetActive(true);
-  StartRoutine(VexaLibrary::ImageAlpha(_blackCurtain, 1, kCurtainFade));
+  FadeCurtainIn(*this, _blackCurtain, kCurtainFade);
   StartRoutine(VexaLibrary::Deactivate(&_blackCurtain->GetGameObject(), kCurtainFade));
 }
 

@@ -8,6 +8,7 @@
 #include "game/flow/global_game_manager.h"
 #include "game/flow/stored_keys.h"
 #include "game/tween/vexa_library.h"
+#include "game/ui/screen_parts.h"
 
 namespace tc {
 
@@ -17,10 +18,6 @@ constexpr float kReloadDelay = 0.6f;
 constexpr float kSkipLoadDelay = 1.0f;
 constexpr float kCurtainFade = 0.5f;
 const Vec3 kOffScreen{0, 3000, 0};
-
-void SetActive(const Ref<Node>& node, bool active) {
-  if (node) node->GetGameObject().SetActive(active);
-}
 
 }  // namespace
 
@@ -57,8 +54,8 @@ void LosePanel::Awake() {
 
 void LosePanel::UpdateLosePanel() {
   if (_loseBackground) _loseBackground->SetEnabled(true);
-  SetActive(_retryButton, true);
-  SetActive(_tryAgainText, true);
+  SetPartActive(_retryButton, true);
+  SetPartActive(_tryAgainText, true);
   StartRoutine(VexaLibrary::ImageAlpha(_loseBackground, 0.3f, 0.3f));
   StartRoutine(VexaLibrary::LocalSmoothMovement(_tryAgainText, _tryAgainTextPos, 0.3f));
   StartRoutine(VexaLibrary::LocalSmoothMovementWithDelay(0, _retryButton, _retryButtonPos, 0.3f));
@@ -69,11 +66,7 @@ void LosePanel::LoseButtonClick(bool automatic) {
   (void)automatic;
   if (_isLeaving) return;
   _isLeaving = true;
-  if (_blackCurtain) {
-    _blackCurtain->SetColor(Color(0, 0, 0, 0));
-    _blackCurtain->GetGameObject().SetActive(true);
-    StartRoutine(VexaLibrary::ImageAlpha(_blackCurtain, 1, kCurtainFade));
-  }
+  FadeCurtainIn(*this, _blackCurtain, kCurtainFade);
   asyncOperation = GetEngine().LoadSceneAsync(GetEngine().ActiveSceneName());
   Invoke(&LosePanel::LoadScene, "LoadScene", kReloadDelay);
 }
@@ -81,11 +74,11 @@ void LosePanel::LoseButtonClick(bool automatic) {
 void LosePanel::ReviveButtonClick() {
   _reviveWasUsed = true;
   if (_loseBackground) _loseBackground->SetEnabled(false);
-  SetActive(_reviveButton, false);
-  SetActive(_retryButton, false);
-  SetActive(_revivePanel, false);
-  SetActive(_tryAgainText, false);
-  SetActive(_skipButton, false);
+  SetPartActive(_reviveButton, false);
+  SetPartActive(_retryButton, false);
+  SetPartActive(_revivePanel, false);
+  SetPartActive(_tryAgainText, false);
+  SetPartActive(_skipButton, false);
   _startToReviveTimer = false;
 }
 

@@ -1,5 +1,7 @@
 #include "game/ui/win_panel.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/log.h"
@@ -9,6 +11,7 @@
 #include "game/flow/global_game_manager.h"
 #include "game/flow/stored_keys.h"
 #include "game/tween/vexa_library.h"
+#include "game/ui/screen_parts.h"
 
 namespace tc {
 
@@ -25,14 +28,6 @@ constexpr float kProgressEase = 0.5f;
 const Vec3 kUp1000{0, 1000, 0};
 const Vec3 kDown2000{0, -2000, 0};
 const Vec3 kLeft2000{-2000, 0, 0};
-
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
-void SetActive(const Ref<Node>& node, bool active) {
-  if (node) node->GetGameObject().SetActive(active);
-}
 
 void SetText(const Ref<UiText>& text, const std::string& value) {
   if (text) text->SetText(value);
@@ -106,9 +101,9 @@ void WinPanel::UpdateWinPanel(int money) {
     }
   }
   if (_finishBackground) _finishBackground->SetEnabled(true);
-  SetActive(_finishHeadPanel, true);
-  SetActive(_finishButton, true);
-  SetActive(_finishRewardPanel, true);
+  SetPartActive(_finishHeadPanel, true);
+  SetPartActive(_finishButton, true);
+  SetPartActive(_finishRewardPanel, true);
 
   FindSkinNextInLine();
 
@@ -151,7 +146,7 @@ void WinPanel::FindSkinNextInLine() {
 void WinPanel::AdvanceSkinProgress(bool skinToOpen) {
   // With every skin open there is nothing to count towards.
   if (!skinToOpen) {
-    SetActive(_newSkinPanel, false);
+    SetPartActive(_newSkinPanel, false);
     return;
   }
   int stored = GetEngine().Store().GetInt(kFinishSkinProgress);
@@ -201,11 +196,7 @@ void WinPanel::WinButtonClick(int k) {
   // A full bar has been offered (taken or not): the next win starts counting again.
   store.SetInt(kFinishSkinProgress, current >= total ? 0 : current);
 
-  if (_blackCurtain) {
-    _blackCurtain->SetColor(Color(0, 0, 0, 0));
-    _blackCurtain->GetGameObject().SetActive(true);
-    StartRoutine(VexaLibrary::ImageAlpha(_blackCurtain, 1, kCurtainFade));
-  }
+  FadeCurtainIn(*this, _blackCurtain, kCurtainFade);
   asyncOperation = GetEngine().LoadSceneAsync(manager.GetNextSceneName());
   Invoke(&WinPanel::LoadScene, "LoadScene", kLoadDelay);
 }
@@ -219,9 +210,9 @@ void WinPanel::FinishOpenSkinButtonClick() { GetSkin(); }
 void WinPanel::GetSkin() {
   if (_isLeaving) return;
   int n = _currentOpenedSkinNumber;
-  SetActive(_noThanksButton, false);
-  SetActive(_getSkinButton, false);
-  SetActive(_youClaimedTextObject, true);
+  SetPartActive(_noThanksButton, false);
+  SetPartActive(_getSkinButton, false);
+  SetPartActive(_youClaimedTextObject, true);
   if (n >= 0 && n < kSkinCount) {
     KeyValueStore& store = GetEngine().Store();
     store.SetInt(stored_keys::FinishSkinOpened(n), 1);
@@ -264,11 +255,11 @@ void WinPanel::GoToOpenSkinStage() {
   if (_noThanksButton) _noThanksButton->SetLocalPosition(_noThanksButton->LocalPosition() + kDown2000);
   if (logo) logo->SetLocalScale(Vec3(0));
   if (shine) shine->SetLocalScale(Vec3(0));
-  SetActive(_getSkinButton, true);
-  SetActive(_noThanksButton, true);
-  SetActive(_finishSkinHeadPanel, true);
+  SetPartActive(_getSkinButton, true);
+  SetPartActive(_noThanksButton, true);
+  SetPartActive(_finishSkinHeadPanel, true);
   if (logo) logo->GetGameObject().SetActive(true);
-  SetActive(_newSkinOpenedShine, true);
+  SetPartActive(_newSkinOpenedShine, true);
 
   if (logo) StartRoutine(VexaLibrary::LocalScale(logo, Vec3(1.3f), 0.3f));
   if (shine) StartRoutine(VexaLibrary::LocalScale(shine, Vec3(1.3f), 0.3f));

@@ -1,0 +1,198 @@
+// The HUD: joystick maths, the first release, blocking, the curtain, the bar and the delayed
+// result screens.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "game/flow/game_controller.h"
+#include "game/ui/game_ui.h"
+#include "game/ui/win_panel.h"
+#include "tests/game/play/play_fixture.h"
+
+namespace tc {
+
+// A player that only notes the movement commands it is sent.
+class MoveRecorder : public Player {
+ public:
+  static void Reflect(TypeBuilder<MoveRecorder>& t) { t.Inherit<Player>(); }
+  void MovePlayer(Vec3 delta) override { moves.push_back(delta); }
+  std::vector<Vec3> moves;
+};
+TC_REGISTER_COMPONENT(MoveRecorder);
+
+namespace {
+
+class GameUITest : public PlayFixture {
+ protected:
+  void SetUp() override {
+    nlohmann::json objects = LevelObjects();
+    for (auto& object : objects) {
+      if (object["name"] != "Player") continue;
+      for (auto& component : object["components"]) {
+        if (component["type"] == "Player") component["type"] = "MoveRecorder";
+      }
+    }
+    WriteScene("Level", objects);
+    Load("Level");
+    // One physics step a frame, so every frame's pointer is seen.
+    GetEngine().SetFixedDeltaTime(1.0f / 60.0f);
+    Step();
+  }
+
+  GameUI& Hud() { return *GameUI::Instance; }
+  MoveRecorder& Recorder() { return static_cast<MoveRecorder&>(*Player::Instance); }
+  Vec3 Knob() { return Object("/HUD/Joystick/Knob").GetNode().LocalPosition(); }
+
+  // A finger down at `start`, seen by the touch area, then moved by `offset`.
+  void Drag(Vec2 start, Vec2 offset) {
+    GetEngine().GetInput().PressAt(start);
+    Step();
+    Hud().StartMovePlayer();
+    GetEngine().GetInput().MoveTo(start + offset);
+    Step();
+  }
+};
+
+struct JoystickCase {
+  const char* name;
+  Vec2 offset;
+  Vec3 knob;
+  bool commandSent;
+  Vec3 command;
+};
+
+class JoystickMaths : public GameUITest, public testing::WithParamInterface<JoystickCase> {};
+
+TEST_P(JoystickMaths, KnobAndCommandFollowTheFingerFromWhereItWentDown) {
+  const JoystickCase& c = GetParam();
+  Drag(Vec2(500, 900), c.offset);
+  ExpectNear(Knob(), c.knob, 0.01f);
+  if (!c.commandSent) {
+    EXPECT_TRUE(Recorder().moves.empty());
+    return;
+  }
+  ASSERT_FALSE(Recorder().moves.empty());
+  ExpectNear(Recorder().moves.back(), c.command, 1e-4f);
+}
+
+// The command is the displacement in fifths of the 1080-pixel screen width: 216 pixels a unit.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoystickMaths,
+    testing::Values(JoystickCase{"OnePixel", {1, 0}, {0, 0, 0}, false, {}},
+                    JoystickCase{"OneAndAHalfPixels", {1.5f, 0}, {0, 0, 0}, true, {1.5f / 216, 0, 0}},
+                    JoystickCase{"NineHundredPixels", {900, 0}, {83, 0, 0}, true, {900.0f / 216, 0, 0}},
+                    JoystickCase{"ThreeHundredRight", {300, 0}, {300.0f * 83 / 450, 0, 0}, true, {300.0f / 216, 0, 0}},
+                    JoystickCase{"StraightLeft", {-300, 0}, {-300.0f * 83 / 450, 0, 0}, true, {-300.0f / 216, 0, 0}},
+                    JoystickCase{"StraightUp", {0, 300}, {0, 300.0f * 83 / 450, 0}, true, {0, 300.0f / 216, 0}},
+                    JoystickCase{"StraightDown", {0, -900}, {0, -83, 0}, true, {0, -900.0f / 216, 0}}),
+    [](const testing::TestParamInfo<JoystickCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameUITest, NineHundredPixelsIsAboutFourScreenFifthsLong) {
+  Drag(Vec2(100, 500), Vec2(900, 0));
+  ASSERT_FALSE(Recorder().moves.empty());
+  EXPECT_NEAR(glm::length(Recorder().moves.back()), 4.17f, 0.01f);
+  EXPECT_FLOAT_EQ(Hud().CurrentRadius(), 83);
+}
+
+TEST_F(GameUITest, TouchDownStartsPlayShowsTheJoystickAndHidesTheHint) {
+  EXPECT_FALSE(GameController::Instance->IsGame);
+  Drag(Vec2(500, 900), Vec2(0, 0));
+  EXPECT_TRUE(GameController::Instance->IsGame);
+  EXPECT_TRUE(Hud().IsMovingPlayer());
+  EXPECT_TRUE(Object("/HUD/Joystick").ActiveSelf());
+  EXPECT_FALSE(Object("/HUD/Swipe").ActiveSelf());
+}
+
+TEST_F(GameUITest, OnlyTheFirstReleaseIsSeenByTheHudItself) {
+  Drag(Vec2(500, 900), Vec2(100, 0));
+  GetEngine().GetInput().Release();
+  Step();
+  EXPECT_FALSE(Hud().IsMovingPlayer());
+  ExpectNear(Knob(), Vec3(0));
+  EXPECT_FALSE(Object("/HUD/Joystick").ActiveSelf());
+
+  // The second lift is the touch area's to report; without it steering goes on.
+  Drag(Vec2(500, 900), Vec2(100, 0));
+  GetEngine().GetInput().Release();
+  Step();
+  EXPECT_TRUE(Hud().IsMovingPlayer());
+  Hud().FinishMovePlayer();
+  EXPECT_FALSE(Hud().IsMovingPlayer());
+}
+
+TEST_F(GameUITest, BlockedTouchesDoNothingAndSteeringResumesFromTheSamePoint) {
+  Drag(Vec2(500, 900), Vec2(100, 0));
+  size_t before = Recorder().moves.size();
+  Hud().BlockMovePlayer(0.5f);
+  Hud().FinishMovePlayer();
+  EXPECT_TRUE(Hud().IsMovingPlayer());
+  Step(10);
+  EXPECT_EQ(Recorder().moves.size(), before);
+  StepSeconds(0.5);
+  ASSERT_GT(Recorder().moves.size(), before);
+  ExpectNear(Recorder().moves.back(), Vec3(100.0f / 216, 0, 0), 1e-4f);
+}
+
+TEST_F(GameUITest, TheSceneOpensFromBlackAndTheBarSlidesIn) {
+  auto& curtain = Get<UiImage>("/HUD/Curtain");
+  EXPECT_TRUE(curtain.GetGameObject().ActiveSelf());
+  EXPECT_LT(curtain.GetColor().a, 1.0f);
+  EXPECT_EQ(Get<UiImage>("/HUD/Progress/Filler").FillAmount(), 0);
+  EXPECT_GT(Object("/HUD/Progress").GetNode().LocalPosition().y, 800);
+  StepSeconds(0.6);
+  EXPECT_FALSE(curtain.GetGameObject().ActiveSelf());
+  EXPECT_EQ(curtain.GetColor().a, 0);
+  ExpectNear(Object("/HUD/Progress").GetNode().LocalPosition(), Vec3(0, 800, 0));
+}
+
+TEST_F(GameUITest, CurtainFadesInAndOut) {
+  StepSeconds(0.6);
+  auto& curtain = Get<UiImage>("/HUD/Curtain");
+  Hud().ShowBlackCurtain();
+  EXPECT_TRUE(curtain.GetGameObject().ActiveSelf());
+  StepSeconds(0.45);
+  EXPECT_GT(curtain.GetColor().a, 0.8f);
+  StepSeconds(0.1);
+  // Switched off the moment the fade completes.
+  EXPECT_FALSE(curtain.GetGameObject().ActiveSelf());
+
+  curtain.SetColor(Color(0, 0, 0, 1));
+  curtain.GetGameObject().SetActive(true);
+  Hud().HideBlackCurtain(0.2f);
+  StepSeconds(0.1);
+  EXPECT_EQ(curtain.GetColor().a, 1);
+  StepSeconds(0.65);
+  EXPECT_FALSE(curtain.GetGameObject().ActiveSelf());
+  EXPECT_NEAR(curtain.GetColor().a, 0, 0.011f);
+}
+
+TEST_F(GameUITest, ProgressBarEasesToTheNewAmount) {
+  Hud().UpdateProgressFiller(0.5f);
+  StepSeconds(0.35);
+  EXPECT_FLOAT_EQ(Get<UiImage>("/HUD/Progress/Filler").FillAmount(), 0.5f);
+}
+
+TEST_F(GameUITest, WinScreenOpensOneSecondLaterWithTheReward) {
+  StepSeconds(0.2);
+  EXPECT_FALSE(Object("/HUD/Win").ActiveSelf());
+  Hud().ShowWinPanelDelay(1);
+  StepSeconds(0.9);
+  EXPECT_FALSE(Object("/HUD/Win").ActiveSelf());
+  StepSeconds(0.15);
+  EXPECT_TRUE(Object("/HUD/Win").ActiveSelf());
+  EXPECT_EQ(Get<UiText>("/HUD/Win/RewardPanel/Reward").Text(), "50");
+  EXPECT_EQ(Get<UiText>("/HUD/Win/RewardPanel/Reward/Shadow").Text(), "50");
+}
+
+TEST_F(GameUITest, LoseScreenOpensOneSecondLater) {
+  Hud().ShowGameOverPanelDelay(1);
+  StepSeconds(0.9);
+  EXPECT_FALSE(Object("/HUD/Lose").ActiveSelf());
+  StepSeconds(0.15);
+  EXPECT_TRUE(Object("/HUD/Lose").ActiveSelf());
+  EXPECT_TRUE(Object("/HUD/Lose/Retry").ActiveSelf());
+}
+
+}  // namespace
+}  // namespace tc
