@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale>
+#include <optional>
 
 #include <SDL.h>
 
@@ -100,9 +101,15 @@ int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& er
   HeadlessRunner runner(runnerOptions);
   if (!LoadFirstScene(runner, options, err)) return 1;
   Engine& engine = runner.GetEngine();
+  // With --autoplay the bot plays up to the moment of the picture.
+  std::optional<AutoplayBot> bot;
+  if (options.autoplay) bot.emplace(engine);
   // Frames of 1/60 s until the asked-for game time is reached (or the frame limit).
   int limit = options.frames.value_or(1 << 30);
-  for (int i = 0; i < limit && engine.GetTime().time + 1e-9 < options.screenshotAt; ++i) runner.Step();
+  for (int i = 0; i < limit && engine.GetTime().time + 1e-9 < options.screenshotAt; ++i) {
+    if (bot) bot->BeforeFrame();
+    runner.Step();
+  }
   view->Render(engine);
   if (!WritePng(options.screenshot, view->Width(), view->Height(), view->Pixels(), &error)) {
     err << "tunnelcrown: " << error << "\n";
