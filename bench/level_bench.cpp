@@ -43,8 +43,8 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["frames_per_level"] = benchmark::Counter(framesTotal, benchmark::Counter::kAvgIterations);
   state.counters["sim_to_real"] = gameSecondsTotal / std::max(realSecondsTotal, 1e-9);
 }
-// Timed per frame: each iteration's time is the mean real time of one of its frames.
-BENCHMARK(BM_LevelFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Timed per frame: each iteration plays the level once and counts the mean real time of its frames.
+BENCHMARK(BM_LevelFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tc

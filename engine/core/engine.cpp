@@ -303,9 +303,23 @@ void Engine::AddLiveComponent(Component& component, HookMask hooks) {
   if (component._enabled && object._activeInHierarchy) CallEnable(component);
 }
 
+const std::vector<Component*>& Engine::CandidatesOf(const std::type_info& type, bool (*isA)(Component*)) const {
+  auto [entry, added] = _candidates.try_emplace(std::type_index(type));
+  TypeCandidates& cached = entry->second;
+  if (!added) return cached.components;
+  cached.isA = isA;
+  for (Component* component : _components) {
+    if (component && isA(component)) cached.components.push_back(component);
+  }
+  return cached.components;
+}
+
 void Engine::Register(Component& component, HookMask hooks) {
   component._creationId = _nextCreationId++;
   _components.push_back(&component);
+  for (auto& [type, cached] : _candidates) {
+    if (cached.isA(&component)) cached.components.push_back(&component);
+  }
   auto* behaviour = dynamic_cast<Behaviour*>(&component);
   if (!behaviour) return;
   behaviour->_hooks = hooks;
@@ -393,6 +407,7 @@ void Engine::SweepDestroyed() {
   if (!_needsSweep) return;
   _needsSweep = false;
   EraseDead(_components);
+  for (auto& [type, cached] : _candidates) EraseDead(cached.components);
   EraseDead(_updaters);
   EraseDead(_fixedUpdaters);
   EraseDead(_lateUpdaters);

@@ -71,17 +71,15 @@ class Engine {
   template <class T>
   std::vector<T*> FindAll() const {
     std::vector<T*> found;
-    for (Component* component : _components) {
-      if (!component || !component->IsActiveAndEnabled()) continue;
-      if (auto* match = dynamic_cast<T*>(component)) found.push_back(match);
+    for (Component* component : CandidatesOf(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; })) {
+      if (component->IsActiveAndEnabled()) found.push_back(dynamic_cast<T*>(component));
     }
     return found;
   }
   template <class T>
   T* FindFirst() const {
-    for (Component* component : _components) {
-      if (!component || !component->IsActiveAndEnabled()) continue;
-      if (auto* match = dynamic_cast<T*>(component)) return match;
+    for (Component* component : CandidatesOf(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; })) {
+      if (component->IsActiveAndEnabled()) return dynamic_cast<T*>(component);
     }
     return nullptr;
   }
@@ -125,6 +123,11 @@ class Engine {
   friend class Behaviour;
   friend class Component;
   friend class AsyncSceneLoad;
+
+  // Every registered component that is a T, in creation order, active or not: worked out on the
+  // first search for T and kept up to date as components come and go, so a search costs only its
+  // own matches.
+  const std::vector<Component*>& CandidatesOf(const std::type_info& type, bool (*isA)(Component*)) const;
 
   struct DelayedCall {
     double due = 0;
@@ -178,6 +181,11 @@ class Engine {
   std::vector<Behaviour*> _lateUpdaters;
   std::vector<Behaviour*> _awaitingStart;
   std::uint64_t _nextCreationId = 1;
+  struct TypeCandidates {
+    bool (*isA)(Component*) = nullptr;
+    std::vector<Component*> components;
+  };
+  mutable std::unordered_map<std::type_index, TypeCandidates> _candidates;
   bool _needsSweep = false;
   bool _inFrame = false;
 

@@ -193,5 +193,25 @@ TEST_F(Lifecycle, FindAllReportsActiveEnabledComponentsInCreationOrder) {
   EXPECT_EQ(GetEngine().Find("/B/Missing"), nullptr);
 }
 
+// Searches remember their matches; components added or destroyed after a search must show.
+TEST_F(Lifecycle, FindAllFollowsComponentsAddedAndDestroyedAfterASearch) {
+  GameObject& a = GetEngine().CreateObject("A");
+  Marker& first = a.AddComponent<Marker>();
+  ASSERT_EQ(GetEngine().FindAll<Marker>(), (std::vector<Marker*>{&first}));
+  ASSERT_EQ(GetEngine().FindAll<OtherMarker>().size(), 0u);
+
+  GameObject& b = GetEngine().CreateObject("B");
+  Marker& added = b.AddComponent<OtherMarker>();
+  EXPECT_EQ(GetEngine().FindAll<Marker>(), (std::vector<Marker*>{&first, &added}));
+  EXPECT_EQ(GetEngine().FindFirst<OtherMarker>(), &added);
+
+  GetEngine().Destroy(a);
+  _runner.Step();
+  EXPECT_EQ(GetEngine().FindAll<Marker>(), (std::vector<Marker*>{&added}));
+  GameObject& c = GetEngine().CreateObject("C");
+  Marker& later = c.AddComponent<Marker>();
+  EXPECT_EQ(GetEngine().FindAll<Marker>(), (std::vector<Marker*>{&added, &later}));
+}
+
 }  // namespace
 }  // namespace tc
