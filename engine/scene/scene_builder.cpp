@@ -192,6 +192,31 @@ void SceneBuilder::ApplyCommonKeys(const nlohmann::json& description, GameObject
 }
 
 void SceneBuilder::AddComponents(const nlohmann::json& list, GameObject& object) {
+  ForEachComponentEntry(list, [&](const nlohmann::json& entry, const std::string& typeName) {
+    const TypeInfo* type = ComponentRegistry::Global().Find(typeName);
+    if (!type) _context.Fail("unknown component type '" + typeName + "'");
+    Component& component = object.AttachStaged(type->create(), *type);
+    ReadFields(entry, component, false);
+    if (type->validate) _toValidate.push_back(PendingValidation{&component, _context.file, _context.objectPath});
+  });
+}
+
+void SceneBuilder::OverrideComponents(const nlohmann::json& list, GameObject& target) {
+  ForEachComponentEntry(list, [&](const nlohmann::json& entry, const std::string& typeName) {
+    Component* existing = nullptr;
+    for (const auto& component : target.Components()) {
+      if (component->Type() && component->Type()->name == typeName) {
+        existing = component.get();
+        break;
+      }
+    }
+    if (!existing) _context.Fail("this object has no " + typeName + " to override");
+    ReadFields(entry, *existing, true);
+  });
+}
+
+void SceneBuilder::ForEachComponentEntry(const nlohmann::json& list,
+                                         const std::function<void(const nlohmann::json&, const std::string&)>& visit) {
   _context.field = "components";
   if (!list.is_array()) _context.Fail("\"components\" is an array");
   for (const nlohmann::json& entry : list) {
@@ -199,12 +224,7 @@ void SceneBuilder::AddComponents(const nlohmann::json& list, GameObject& object)
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
       _context.Fail("each component is an object with a \"type\" string");
     }
-    std::string typeName = entry["type"].get<std::string>();
-    const TypeInfo* type = ComponentRegistry::Global().Find(typeName);
-    if (!type) _context.Fail("unknown component type '" + typeName + "'");
-    Component& component = object.AttachStaged(type->create(), *type);
-    ReadFields(entry, component, false);
-    if (type->validate) _toValidate.push_back(PendingValidation{&component, _context.file, _context.objectPath});
+    visit(entry, entry["type"].get<std::string>());
   }
   _context.field.clear();
 }
@@ -238,25 +258,7 @@ void SceneBuilder::ApplyOverride(const nlohmann::json& override, GameObject& ins
   std::string instancePath = _context.objectPath;
   _context.objectPath = instancePath + (path == "." ? "" : "/" + path);
   ApplyCommonKeys(override, *target);
-  if (override.contains("components")) {
-    const nlohmann::json& list = override["components"];
-    _context.field = "components";
-    if (!list.is_array()) _context.Fail("\"components\" is an array");
-    for (const nlohmann::json& entry : list) {
-      _context.field = "components";
-      if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-        _context.Fail("each component is an object with a \"type\" string");
-      }
-      std::string typeName = entry["type"].get<std::string>();
-      Component* existing = nullptr;
-      for (const auto& component : target->Components()) {
-        if (component->Type() && component->Type()->name == typeName) existing = component.get();
-        if (existing) break;
-      }
-      if (!existing) _context.Fail("this object has no " + typeName + " to override");
-      ReadFields(entry, *existing, true);
-    }
-  }
+  if (override.contains("components")) OverrideComponents(override["components"], *target);
   _context.objectPath = instancePath;
   _context.field.clear();
 }

@@ -2,6 +2,7 @@
 // prefabs, overrides and references. Any fault stops the whole build with one LoadError.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ class SceneBuilder {
   GameObject& NewObject(std::string name, GameObject* parent);
   void ApplyCommonKeys(const nlohmann::json& description, GameObject& object);
   void AddComponents(const nlohmann::json& list, GameObject& object);
+  // Sets fields on components the object already has (a prefab instance's overrides).
+  void OverrideComponents(const nlohmann::json& list, GameObject& target);
+  // Checks the shape of a "components" list and hands each entry and its type name on.
+  void ForEachComponentEntry(const nlohmann::json& list,
+                             const std::function<void(const nlohmann::json&, const std::string&)>& visit);
   void ApplyOverride(const nlohmann::json& override, GameObject& instanceRoot);
   void ReadFields(const nlohmann::json& fields, Component& component, bool overriding);
   std::string ReadName(const nlohmann::json& description, const std::string& parentPath);
