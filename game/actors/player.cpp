@@ -230,7 +230,8 @@ void Player::OnTriggerEnter(Collider& other) {
   if (touched.CompareTag(tags::kTrap)) UseTrap(touched);
   if (touched.CompareTag(tags::kBooster)) UseBooster(touched);
   if (touched.CompareTag(tags::kCloseDoor)) HandInKey(touched);
-  if (touched.CompareTag(tags::kCrown)) TakeCrown(touched);
+  // A pushed player is as good as dead: its last half second must not also win the level.
+  if (touched.CompareTag(tags::kCrown) && !_isPushed) TakeCrown(touched);
 }
 
 void Player::BumpIntoEnemyBody() {

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "game/actors/player.h"
 #include "game/camera/camera_control.h"
 #include "game/flow/game_controller.h"
 #include "game/world/finish_stand.h"
@@ -88,6 +89,26 @@ TEST_F(CrownAndTutorial, ACrownTakenByARivalIsNotTheWinnersAnyMore) {
   EXPECT_EQ(CameraControl::Instance->CameraState(), CameraStates::Play);
   StepSeconds(1.2);
   EXPECT_FALSE(Object("/HUD/Win").ActiveSelf());
+}
+
+TEST_F(CrownAndTutorial, APushedPlayerCarriedOntoTheCrownLeavesItAndLoses) {
+  // Pushed from behind, the knock-back slides the player into the crown within its last half second.
+  MovePlayerTo(Vec3(0, 0, 2.5f));
+  Player::Instance->GetPushed(Vec3(0, 0, 0));
+  StepSeconds(0.45);
+  ASSERT_TRUE(Player::Instance->IsAlive);
+  ASSERT_GT(Object("/Player").GetNode().Position().z, 4.0f);
+  EXPECT_TRUE(Stand().CrownIsFree());
+  EXPECT_FALSE(Get<Animator>("/Player").GetBool("Finish"));
+  EXPECT_NE(CameraControl::Instance->CameraState(), CameraStates::Finish);
+  StepSeconds(1.2);
+  EXPECT_FALSE(Player::Instance->IsAlive);
+  EXPECT_TRUE(Object("/HUD/Lose").ActiveSelf());
+  EXPECT_FALSE(Object("/HUD/Win").ActiveSelf());
+  // Dead now, touching the crown again takes nothing either.
+  MovePlayerTo(Vec3(0, 0, 0));
+  MovePlayerTo(Vec3(0, 0, 4.5f));
+  EXPECT_TRUE(Stand().CrownIsFree());
 }
 
 TEST_F(CrownAndTutorial, ThePlayerReachingAPointerShowsTheNextOneARivalDoesNot) {
