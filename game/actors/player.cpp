@@ -59,6 +59,13 @@ float ShortAngleDelta(float from, float to) {
   return d;
 }
 
+// The entry of a per-ground-kind array for this level's ground; null when the array has none.
+template <typename T>
+T* ForGroundKind(const std::vector<Ref<T>>& perKind) {
+  size_t index = TerrainController::TypeIndex().value_or(0);
+  return index < perKind.size() ? perKind[index].Get() : nullptr;
+}
+
 }  // namespace
 
 void Player::Reflect(TypeBuilder<Player>& t) {
@@ -374,20 +381,11 @@ void Player::KnockBack(Vec3 from, float distance, float time) {
   StartRoutine(VexaLibrary::LinearMovementWithDelay(&body, target, time, 0));
 }
 
-GameObject* Player::CurrentTool() const {
-  size_t index = TerrainController::TypeIndex().value_or(0);
-  return index < _tools.size() ? _tools[index].Get() : nullptr;
-}
+GameObject* Player::CurrentTool() const { return ForGroundKind(_tools); }
 
-Animator* Player::CurrentToolAnimator() const {
-  size_t index = TerrainController::TypeIndex().value_or(0);
-  return index < _toolsAnimators.size() ? _toolsAnimators[index].Get() : nullptr;
-}
+Animator* Player::CurrentToolAnimator() const { return ForGroundKind(_toolsAnimators); }
 
-ParticleSystem* Player::CurrentToolFx() const {
-  size_t index = TerrainController::TypeIndex().value_or(0);
-  return index < _toolsFx.size() ? _toolsFx[index].Get() : nullptr;
-}
+ParticleSystem* Player::CurrentToolFx() const { return ForGroundKind(_toolsFx); }
 
 void Player::SetCurrentToolAnimatorEnabled(bool enabled) {
   if (Animator* animator = CurrentToolAnimator()) animator->SetEnabled(enabled);
