@@ -88,7 +88,7 @@ void GameUI::FixedUpdate() {
   Vec3 moved = _mousePosition - _startMousePos;
   if (glm::dot(moved, moved) > kMoveDeadZoneSquared && GameController::Instance) {
     float fifthOfWidth = static_cast<float>(GetEngine().GetScreen().width) * kScreenWidthShare;
-    GameController::Instance->MoveControl((pointer - _startMousePos) / fifthOfWidth);
+    GameController::Instance->MoveControl(moved / fifthOfWidth);
   }
 
   // Has the finger that was down when the scene opened been lifted? The touch area may not have
