@@ -1,6 +1,7 @@
 #include "game/ui/win_panel.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/platform/key_value_store.h"
@@ -31,6 +32,14 @@ const Vec3 kLeft2000{-2000, 0, 0};
 
 void SetText(const Ref<UiText>& text, const std::string& value) {
   if (text) text->SetText(value);
+}
+
+// The first closed skin in [from, to), if any.
+std::optional<int> FirstClosedSkin(const bool (&closed)[kSkinCount], int from, int to) {
+  for (int i = from; i < to; ++i) {
+    if (closed[i]) return i;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -128,18 +137,11 @@ void WinPanel::FindSkinNextInLine() {
   log.Log(std::string("Есть что открыть?  ") + (anyClosed ? "True" : "False"));
 
   // Upwards from the stored number first, then from the start up to it.
-  bool found = false;
-  for (int i = std::max(_currentOpenedSkinNumber, 0); i < kSkinCount && !found; ++i) {
-    if (!closed[i]) continue;
-    _currentOpenedSkinNumber = i;
-    found = true;
-  }
+  std::optional<int> next = FirstClosedSkin(closed, std::max(_currentOpenedSkinNumber, 0), kSkinCount);
+  if (next) _currentOpenedSkinNumber = *next;
   log.Log("После проверки открытости до конца скинов номер: " + std::to_string(_currentOpenedSkinNumber));
-  for (int i = 0; i < std::min(_currentOpenedSkinNumber, kSkinCount) && !found; ++i) {
-    if (!closed[i]) continue;
-    _currentOpenedSkinNumber = i;
-    found = true;
-  }
+  if (!next) next = FirstClosedSkin(closed, 0, std::min(_currentOpenedSkinNumber, kSkinCount));
+  if (next) _currentOpenedSkinNumber = *next;
   AdvanceSkinProgress(anyClosed);
 }
 
