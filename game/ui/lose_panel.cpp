@@ -39,17 +39,15 @@ void LosePanel::Reflect(TypeBuilder<LosePanel>& t) {
 
 // Runs when the panel is first activated, at the latest by the HUD just before it is shown.
 void LosePanel::Awake() {
-  if (_tryAgainText) _tryAgainTextPos = _tryAgainText->LocalPosition();
-  if (_reviveButton) _reviveButtonPos = _reviveButton->LocalPosition();
-  if (_retryButton) _retryButtonPos = _retryButton->LocalPosition();
-  if (_skipButton) _skipButtonPos = _skipButton->LocalPosition();
-  if (_revivePanel) _revivePanelScale = _revivePanel->LocalScale();
   if (_loseBackground) _loseBackground->SetColor(Color(0, 0, 0, 0));
-  if (_tryAgainText) _tryAgainText->SetLocalPosition(_tryAgainTextPos + kOffScreen);
-  if (_revivePanel) _revivePanel->SetLocalScale(Vec3(0));
-  if (_reviveButton) _reviveButton->SetLocalPosition(_reviveButtonPos - kOffScreen);
-  if (_retryButton) _retryButton->SetLocalPosition(_retryButtonPos - kOffScreen);
-  if (_skipButton) _skipButton->SetLocalPosition(_skipButtonPos - kOffScreen);
+  ParkOffScreen(_tryAgainText, _tryAgainTextPos, kOffScreen);
+  ParkOffScreen(_reviveButton, _reviveButtonPos, -kOffScreen);
+  ParkOffScreen(_retryButton, _retryButtonPos, -kOffScreen);
+  ParkOffScreen(_skipButton, _skipButtonPos, -kOffScreen);
+  if (_revivePanel) {
+    _revivePanelScale = _revivePanel->LocalScale();
+    _revivePanel->SetLocalScale(Vec3(0));
+  }
 }
 
 void LosePanel::UpdateLosePanel() {

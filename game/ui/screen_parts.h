@@ -1,9 +1,11 @@
-// Small steps the HUD and the result screens share: switching a referenced part on or off, and
-// bringing the black curtain down before a scene change.
+// Small steps the HUD and the result screens share: switching a referenced part on or off, parking
+// a sliding part off screen, and bringing the black curtain down before a scene change.
 #pragma once
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/node.h"
 #include "engine/core/ref.h"
 
 namespace tc {
@@ -16,6 +18,13 @@ inline void SetPartActive(const Ref<GameObject>& part, bool active) {
 }
 inline void SetPartActive(const Ref<Node>& part, bool active) {
   if (part) part->GetGameObject().SetActive(active);
+}
+
+// Remembers where a sliding part rests, then moves it away by `offset` to wait off screen.
+inline void ParkOffScreen(const Ref<Node>& part, Vec3& rest, Vec3 offset) {
+  if (!part) return;
+  rest = part->LocalPosition();
+  part->SetLocalPosition(rest + offset);
 }
 
 // Clear black, switched on, then faded to opaque over `time` by a routine on `runner`.

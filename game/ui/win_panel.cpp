@@ -87,15 +87,11 @@ void WinPanel::Start() {
 void WinPanel::RecordRestPositions() {
   if (_restPositionsRecorded) return;
   _restPositionsRecorded = true;
-  if (_finishHeadPanel) _finishHeadPanelPos = _finishHeadPanel->LocalPosition();
-  if (_finishButton) _finishButtonPos = _finishButton->LocalPosition();
-  if (_finishRewardPanel) _finishRewardPanelPos = _finishRewardPanel->LocalPosition();
-  if (_x5Button) _x5ButtonPos = _x5Button->LocalPosition();
   if (_finishBackground) _finishBackground->SetColor(Color(0, 0, 0, 0));
-  if (_finishHeadPanel) _finishHeadPanel->SetLocalPosition(_finishHeadPanelPos + kUp1000);
-  if (_finishButton) _finishButton->SetLocalPosition(_finishButtonPos + kDown2000);
-  if (_finishRewardPanel) _finishRewardPanel->SetLocalPosition(_finishRewardPanelPos + kLeft2000);
-  if (_x5Button) _x5Button->SetLocalPosition(_x5ButtonPos + kDown2000);
+  ParkOffScreen(_finishHeadPanel, _finishHeadPanelPos, kUp1000);
+  ParkOffScreen(_finishButton, _finishButtonPos, kDown2000);
+  ParkOffScreen(_finishRewardPanel, _finishRewardPanelPos, kLeft2000);
+  ParkOffScreen(_x5Button, _x5ButtonPos, kDown2000);
 }
 
 void WinPanel::UpdateWinPanel(int money) {
