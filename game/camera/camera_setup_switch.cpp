@@ -1,5 +1,7 @@
 #include "game/camera/camera_setup_switch.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/render/virtual_camera.h"
 
@@ -12,9 +14,7 @@ void CameraSetupSwitch::LateUpdate() {
   const std::string& state = _animator->CurrentStateName();
   if (state == _shownState) return;
   // A state without a set-up of its own keeps the camera that is live.
-  bool known = false;
-  for (const Setup& setup : _setups) known = known || setup.state == state;
-  if (!known) return;
+  if (std::none_of(_setups.begin(), _setups.end(), [&](const Setup& setup) { return setup.state == state; })) return;
   _shownState = state;
   for (const Setup& setup : _setups) {
     if (setup.camera) setup.camera->SetPriority(setup.state == state ? kLivePriority : kWaitingPriority);
