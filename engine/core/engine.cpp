@@ -322,7 +322,6 @@ void Engine::Register(Component& component, HookMask hooks) {
   }
   auto* behaviour = dynamic_cast<Behaviour*>(&component);
   if (!behaviour) return;
-  behaviour->_hooks = hooks;
   if (hooks & kHookUpdate) _updaters.push_back(behaviour);
   if (hooks & kHookFixedUpdate) _fixedUpdaters.push_back(behaviour);
   if (hooks & kHookLateUpdate) _lateUpdaters.push_back(behaviour);
