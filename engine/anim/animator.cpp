@@ -40,15 +40,24 @@ float Animator::GetFloat(std::string_view name) const {
 
 void Animator::SetFloat(std::string_view name, float value) { FindOrAdd(name).floatValue = value; }
 
+namespace {
+
+float DefaultLayerWeight(size_t layer) { return layer == 0 ? 1.0f : 0.0f; }
+
+}  // namespace
+
 float Animator::GetLayerWeight(int layer) const {
-  if (layer < 0 || static_cast<size_t>(layer) >= _layerWeights.size()) return layer == 0 ? 1.0f : 0.0f;
-  return _layerWeights[static_cast<size_t>(layer)];
+  if (layer < 0) return 0.0f;
+  auto index = static_cast<size_t>(layer);
+  return index < _layerWeights.size() ? _layerWeights[index] : DefaultLayerWeight(index);
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
   if (layer < 0) return;
-  if (static_cast<size_t>(layer) >= _layerWeights.size()) _layerWeights.resize(layer + 1, 0.0f);
-  _layerWeights[static_cast<size_t>(layer)] = weight;
+  auto index = static_cast<size_t>(layer);
+  // Layers passed over on the way read as they did before: the base layer keeps its 1.
+  while (_layerWeights.size() <= index) _layerWeights.push_back(DefaultLayerWeight(_layerWeights.size()));
+  _layerWeights[index] = weight;
 }
 
 void Animator::Play(std::string_view stateName) {

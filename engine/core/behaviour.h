@@ -56,7 +56,6 @@ class Behaviour : public Component {
 
   bool _started = false;
   bool _awaitingStart = false;
-  HookMask _hooks = kHookNone;
   int _runningRoutines = 0;
 };
 

@@ -196,14 +196,7 @@ std::vector<GameObject*> Engine::RootObjects() const {
 
 GameObject* Engine::Find(std::string_view path) const {
   if (path.starts_with('/')) path.remove_prefix(1);
-  size_t slash = path.find('/');
-  std::string_view rootName = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-  for (GameObject* root : RootObjects()) {
-    if (root->Name() != rootName) continue;
-    if (Node* node = root->GetNode().Find(rest)) return &node->GetGameObject();
-  }
-  return nullptr;
+  return FindByPath(path, RootObjects());
 }
 
 void Engine::LoadScene(std::string_view name) { _pendingSceneName = std::string(name); }
@@ -322,7 +315,6 @@ void Engine::Register(Component& component, HookMask hooks) {
   }
   auto* behaviour = dynamic_cast<Behaviour*>(&component);
   if (!behaviour) return;
-  behaviour->_hooks = hooks;
   if (hooks & kHookUpdate) _updaters.push_back(behaviour);
   if (hooks & kHookFixedUpdate) _fixedUpdaters.push_back(behaviour);
   if (hooks & kHookLateUpdate) _lateUpdaters.push_back(behaviour);

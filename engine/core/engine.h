@@ -71,15 +71,15 @@ class Engine {
   template <class T>
   std::vector<T*> FindAll() const {
     std::vector<T*> found;
-    for (Component* component : CandidatesOf(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; })) {
-      if (component->IsActiveAndEnabled()) found.push_back(dynamic_cast<T*>(component));
+    for (Component* component : CandidatesOf(typeid(T), &IsA<T>)) {
+      if (component->IsActiveAndEnabled()) found.push_back(static_cast<T*>(component));
     }
     return found;
   }
   template <class T>
   T* FindFirst() const {
-    for (Component* component : CandidatesOf(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; })) {
-      if (component->IsActiveAndEnabled()) return dynamic_cast<T*>(component);
+    for (Component* component : CandidatesOf(typeid(T), &IsA<T>)) {
+      if (component->IsActiveAndEnabled()) return static_cast<T*>(component);
     }
     return nullptr;
   }
@@ -128,6 +128,10 @@ class Engine {
   // first search for T and kept up to date as components come and go, so a search costs only its
   // own matches.
   const std::vector<Component*>& CandidatesOf(const std::type_info& type, bool (*isA)(Component*)) const;
+  template <class T>
+  static bool IsA(Component* component) {
+    return dynamic_cast<T*>(component) != nullptr;
+  }
 
   struct DelayedCall {
     double due = 0;

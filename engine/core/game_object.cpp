@@ -17,6 +17,17 @@ GameObject::~GameObject() {
   _node.DetachFromParent();
 }
 
+GameObject* FindByPath(std::string_view path, const std::vector<GameObject*>& roots) {
+  size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (GameObject* root : roots) {
+    if (root->Name() != rootName) continue;
+    if (Node* node = root->GetNode().Find(rest)) return &node->GetGameObject();
+  }
+  return nullptr;
+}
+
 std::string GameObject::Path() const {
   std::string path = "/" + _name;
   for (const Node* node = _node.Parent(); node; node = node->Parent()) {

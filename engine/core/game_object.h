@@ -106,6 +106,10 @@ class GameObject {
   bool _survivesLoads = false;
 };
 
+// An object by a slash-separated path whose first step names one of `roots` ("HUD/Canvas"); the
+// first root of that name that holds the rest of the path.
+GameObject* FindByPath(std::string_view path, const std::vector<GameObject*>& roots);
+
 inline const std::shared_ptr<LifeToken>& LifeTokenOf(const GameObject& object) { return object._life; }
 inline const std::shared_ptr<LifeToken>& LifeTokenOf(const Node& node) { return LifeTokenOf(node.GetGameObject()); }
 

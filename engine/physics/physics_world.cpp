@@ -148,7 +148,7 @@ void PhysicsWorld::ResolveSolids() {
   }
 }
 
-bool PhysicsWorld::PushBodyOut(Rigidbody& body, Entry& entry) {
+void PhysicsWorld::PushBodyOut(Rigidbody& body, Entry& entry) {
   WorldShape shape = entry.collider->GetWorldShape();
   std::vector<const WorldShape*>& solids = _solidScratch;
   solids.clear();
@@ -162,7 +162,7 @@ bool PhysicsWorld::PushBodyOut(Rigidbody& body, Entry& entry) {
     const WorldShape& solid = other.collider->GetWorldShape();
     if (solid.bounds.Overlaps(shape.bounds)) solids.push_back(&solid);
   }
-  if (solids.empty()) return false;
+  if (solids.empty()) return;
 
   bool mayRise = !body._freezePositionY;
   Vec3 total(0);
@@ -179,7 +179,7 @@ bool PhysicsWorld::PushBodyOut(Rigidbody& body, Entry& entry) {
     }
     if (!pushed) break;
   }
-  if (total == Vec3(0)) return false;
+  if (total == Vec3(0)) return;
 
   Node& node = body.GetNode();
   node.SetPosition(node.Position() + total);
@@ -188,7 +188,7 @@ bool PhysicsWorld::PushBodyOut(Rigidbody& body, Entry& entry) {
   // Is the body still moving into what stopped it? Then that part of its velocity goes.
   Vec2 across(total.x, total.z);
   float length = glm::length(across);
-  if (length <= 0) return true;
+  if (length <= 0) return;
   Vec2 normal = across / length;
   Vec2 flat(body._velocity.x, body._velocity.z);
   float into = glm::dot(flat, normal);
@@ -197,7 +197,6 @@ bool PhysicsWorld::PushBodyOut(Rigidbody& body, Entry& entry) {
     body._velocity.x = flat.x;
     body._velocity.z = flat.y;
   }
-  return true;
 }
 
 bool PhysicsWorld::QualifiesForContact(const Entry& a, const Entry& b) {
@@ -236,7 +235,8 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& found) {
 }
 
 void PhysicsWorld::ReportNewContacts(const std::vector<Contact>& found) {
-  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun;
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& begun = _begunScratch;
+  begun.clear();
   for (const Contact& contact : found) {
     if (std::binary_search(_contacts.begin(), _contacts.end(), contact)) continue;
     begun.emplace_back(_entries[static_cast<size_t>(contact.slotA)].collider,
@@ -257,10 +257,13 @@ void PhysicsWorld::ReportNewContacts(const std::vector<Contact>& found) {
     auto at = std::lower_bound(_contacts.begin(), _contacts.end(), contact);
     if (at == _contacts.end() || !(*at == contact)) _contacts.insert(at, contact);
   }
+  // The references would keep the colliders' life tokens until the next new contact.
+  begun.clear();
 }
 
 void PhysicsWorld::TellSide(Collider& self, Collider& other) {
-  std::vector<Ref<Behaviour>> listeners;
+  std::vector<Ref<Behaviour>>& listeners = _listenerScratch;
+  listeners.clear();
   GameObject& own = self.GetGameObject();
   auto gather = [&listeners](GameObject& object) {
     for (const auto& component : object.Components()) {
@@ -274,6 +277,7 @@ void PhysicsWorld::TellSide(Collider& self, Collider& other) {
   for (Ref<Behaviour>& listener : listeners) {
     if (listener && listener->IsActiveAndEnabled()) listener->OnTriggerEnter(other);
   }
+  listeners.clear();
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine_module.h"
@@ -13,6 +14,7 @@
 namespace tc {
 
 class Collider;
+class Behaviour;
 class Engine;
 class Node;
 class Rigidbody;
@@ -77,7 +79,7 @@ class PhysicsWorld : public EngineModule {
   void RefreshEntries();
   void RefreshEntry(int slot, bool lookForBody);
   void ResolveSolids();
-  bool PushBodyOut(Rigidbody& body, Entry& entry);
+  void PushBodyOut(Rigidbody& body, Entry& entry);
   void FindContacts(std::vector<Contact>& found);
   void ReportNewContacts(const std::vector<Contact>& found);
   void TellSide(Collider& self, Collider& other);
@@ -98,8 +100,11 @@ class PhysicsWorld : public EngineModule {
   std::uint32_t _refreshedBodyEpoch = 0;
   // Open contacts, sorted.
   std::vector<Contact> _contacts;
+  // Reused every step so that a step allocates nothing once warmed up.
   std::vector<Contact> _scratch;
   std::vector<const WorldShape*> _solidScratch;
+  std::vector<std::pair<Ref<Collider>, Ref<Collider>>> _begunScratch;
+  std::vector<Ref<Behaviour>> _listenerScratch;
 };
 
 }  // namespace tc

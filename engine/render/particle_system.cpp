@@ -9,15 +9,18 @@
 namespace tc {
 
 void ParticleSystem::Awake() {
-  // The pool is made once so neither emitting nor stepping ever allocates.
-  _particles.resize(static_cast<size_t>(std::max(0, _maxParticles)));
+  SizePool();
   if (_playOnAwake) Play();
 }
 
+void ParticleSystem::SizePool() {
+  // The pool is made once so neither emitting nor stepping ever allocates.
+  _particles.resize(static_cast<size_t>(std::max(0, _maxParticles)));
+}
+
 void ParticleSystem::Play() {
-  if (_particles.size() != static_cast<size_t>(std::max(0, _maxParticles))) {
-    _particles.resize(static_cast<size_t>(std::max(0, _maxParticles)));
-  }
+  // Played before its object first woke (from a scene event, say): the pool is not there yet.
+  SizePool();
   _playing = true;
   _playTime = 0;
   _emitDebt = 0;

@@ -61,6 +61,7 @@ class ParticleSystem : public Behaviour {
   void Update() override;
 
  private:
+  void SizePool();
   void Emit(int count);
   void Simulate(float dt);
 

@@ -10,22 +10,10 @@ namespace {
 
 constexpr int kMaxDepth = 64;
 
-GameObject* FindFromRoots(std::string_view path, const std::vector<GameObject*>& roots) {
-  size_t slash = path.find('/');
-  std::string_view rootName = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-  for (GameObject* root : roots) {
-    if (root->Name() != rootName) continue;
-    Node* node = root->GetNode().Find(rest);
-    if (node) return &node->GetGameObject();
-  }
-  return nullptr;
-}
-
 GameObject* ResolvePath(std::string_view path, GameObject* relativeRoot, const std::vector<GameObject*>& roots) {
-  if (path.starts_with('/')) return FindFromRoots(path.substr(1), roots);
+  if (path.starts_with('/')) return FindByPath(path.substr(1), roots);
   // In a scene file there is no prefab root: relative paths start at the scene root.
-  if (!relativeRoot) return FindFromRoots(path, roots);
+  if (!relativeRoot) return FindByPath(path, roots);
   if (path.empty() || path == ".") return relativeRoot;
   Node* node = relativeRoot->GetNode().Find(path);
   return node ? &node->GetGameObject() : nullptr;

@@ -16,8 +16,10 @@ void CollectFrom(const Node& node, const Canvas& canvas, std::vector<UiElement*>
   // Does a canvas of its own start here? Its elements belong to it.
   Canvas* own = object.GetComponent<Canvas>();
   if (own && own != &canvas) return;
-  for (UiElement* element : object.GetComponents<UiElement>()) {
-    if (element->IsActiveAndEnabled()) out.push_back(element);
+  // Walked in place: the event system collects every frame, and GetComponents would allocate.
+  for (const auto& component : object.Components()) {
+    auto* element = dynamic_cast<UiElement*>(component.get());
+    if (element && element->IsActiveAndEnabled()) out.push_back(element);
   }
   for (const Node* child : node.Children()) CollectFrom(*child, canvas, out);
 }

@@ -16,8 +16,9 @@ template <class T>
 T* HandlerFor(UiElement* element) {
   if (!element) return nullptr;
   for (Node* node = &element->GetNode(); node; node = node->Parent()) {
-    for (T* handler : node->GetGameObject().GetComponents<T>()) {
-      if (handler->IsActiveAndEnabled()) return handler;
+    for (const auto& component : node->GetGameObject().Components()) {
+      auto* handler = dynamic_cast<T*>(component.get());
+      if (handler && handler->IsActiveAndEnabled()) return handler;
     }
   }
   return nullptr;
