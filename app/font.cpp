@@ -129,15 +129,4 @@ float Font::LayOutLine(std::string_view utf8, float lineHeight, std::vector<Glyp
   return x;
 }
 
-float Font::LineWidth(std::string_view utf8, float lineHeight) const {
-  const float scale = lineHeight / kBakedHeight;
-  float x = 0;
-  for (std::uint32_t codepoint : DecodeUtf8(utf8)) {
-    const Glyph* glyph = Find(codepoint);
-    if (!glyph) glyph = Find('?');
-    if (glyph) x += glyph->xadvance * scale;
-  }
-  return x;
-}
-
 }  // namespace tc

@@ -34,7 +34,6 @@ class Font {
   // Glyphs of one line (no line breaks) at `lineHeight`; characters the atlas lacks show as '?'.
   // Returns the line's advance width.
   float LayOutLine(std::string_view utf8, float lineHeight, std::vector<GlyphQuad>& out) const;
-  float LineWidth(std::string_view utf8, float lineHeight) const;
   // The baseline's height above the bottom of a line, as a fraction of the line height.
   float BaselineFraction() const { return _baselineFraction; }
 
