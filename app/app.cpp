@@ -93,8 +93,7 @@ int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
     out << outcome.Line() << "\n" << std::flush;
   });
   Finish(runner.GetEngine(), out);
-  bool allPlayed =
-      static_cast<int>(outcomes.size()) == levels && (outcomes.empty() || outcomes.back().how != "timed out");
+  bool allPlayed = static_cast<int>(outcomes.size()) == levels && (outcomes.empty() || !outcomes.back().TimedOut());
   return allPlayed ? 0 : 3;
 }
 

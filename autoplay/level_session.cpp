@@ -16,6 +16,7 @@ namespace {
 
 // Longest a result screen may take to move on to the next scene.
 constexpr double kResultScreenSeconds = 20;
+constexpr const char* kTimedOut = "timed out";
 
 }  // namespace
 
@@ -35,6 +36,8 @@ std::string LevelOutcome::Line() const {
   return "Level " + std::to_string(level) + " " + scene + ": " + (won ? "won" : "lost") + " after " + secondsText +
          " s (" + how + ")";
 }
+
+bool LevelOutcome::TimedOut() const { return how == kTimedOut; }
 
 LevelSession::LevelSession(HeadlessRunner& runner) : _runner(runner), _bot(runner.GetEngine()) {}
 
@@ -64,12 +67,12 @@ std::vector<LevelOutcome> LevelSession::Play(int levels, double maxSecondsPerLev
     LevelOutcome outcome;
     if (!ReadOutcome(watch, outcome)) {
       if (elapsed <= maxSecondsPerLevel) continue;
-      outcome = {watch.level, watch.scene, false, elapsed, "timed out"};
+      outcome = {watch.level, watch.scene, false, elapsed, kTimedOut};
     }
     watch.reported = true;
     outcomes.push_back(outcome);
     if (report) report(outcome);
-    if (outcome.how == "timed out") break;
+    if (outcome.TimedOut()) break;
   }
   return outcomes;
 }

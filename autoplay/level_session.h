@@ -23,6 +23,8 @@ struct LevelOutcome {
 
   // "Level 1 Tutorial: won after 21.4 s (took the crown)"
   std::string Line() const;
+  // Whether the level ran out of time undecided.
+  bool TimedOut() const;
 };
 
 class LevelSession {
