@@ -89,6 +89,8 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(std::string* error, std::string* warning) {
   if (!_litProgram.Build(kLitVertexShader, kLitFragmentShader, error)) return false;
+  _perDraw = PerDrawUniforms{_litProgram.Location("uModel"), _litProgram.Location("uNormalMatrix"),
+                             _litProgram.Location("uColor"), _litProgram.Location("uEmission")};
   if (!_quads.Init(error)) return false;
   _font = Font::Load(warning);
   glGenTextures(1, &_fontTexture);
@@ -218,11 +220,11 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Mat4& v
     const GpuMeshCache::Entry& gpu = _meshes.Get(*item.mesh, item.key, _frame);
     const Mat4& model = item.renderer->GetNode().LocalToWorld();
     const Material* material = item.renderer->DrawnMaterial();
-    _litProgram.Set("uModel", model);
-    _litProgram.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-    _litProgram.Set("uColor", material ? material->GetColor() : Color(1));
+    GlProgram::Set(_perDraw.model, model);
+    GlProgram::Set(_perDraw.normalMatrix, glm::transpose(glm::inverse(glm::mat3(model))));
+    GlProgram::Set(_perDraw.color, material ? material->GetColor() : Color(1));
     Color emission = material ? material->GetColor(kEmissionColorProperty) : Color(0);
-    _litProgram.Set("uEmission", Vec3(emission));
+    GlProgram::Set(_perDraw.emission, Vec3(emission));
     glBindVertexArray(gpu.vertexArray);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++_stats.meshDraws;

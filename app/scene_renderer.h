@@ -54,6 +54,13 @@ class SceneRenderer {
     const void* key;
     float depth;
   };
+  // The lit program's uniforms set for every mesh, found once when the program is built.
+  struct PerDrawUniforms {
+    GLint model = -1;
+    GLint normalMatrix = -1;
+    GLint color = -1;
+    GLint emission = -1;
+  };
   struct BlendedMesh {
     Mesh mesh;
     std::uint64_t sourceVersion = 0;
@@ -74,6 +81,7 @@ class SceneRenderer {
   void DrawUi(Engine& engine, int width, int height);
 
   GlProgram _litProgram;
+  PerDrawUniforms _perDraw;
   GpuMeshCache _meshes;
   QuadBatch _quads;
   std::unique_ptr<Font> _font;
