@@ -1,7 +1,6 @@
 // terrain-probe CUTS.json: runs circle cuts through the terrain grid's own clip operation,
 // without a scene, and prints every block's polygons, face area and wall chains as JSON.
 #include <cmath>
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
