@@ -92,6 +92,7 @@ int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
   auto outcomes = session.Play(levels, kAutoplaySecondsPerLevel, [&out](const LevelOutcome& outcome) {
     out << outcome.Line() << "\n" << std::flush;
   });
+  if (outcomes.empty()) err << "tunnelcrown: no level to play in scene '" << options.scene << "'\n";
   Finish(runner.GetEngine(), out);
   bool allPlayed = static_cast<int>(outcomes.size()) == levels && (outcomes.empty() || !outcomes.back().TimedOut());
   return allPlayed ? 0 : 3;

@@ -46,11 +46,17 @@ std::vector<LevelOutcome> LevelSession::Play(int levels, double maxSecondsPerLev
   std::vector<LevelOutcome> outcomes;
   Engine& engine = _runner.GetEngine();
   Watch watch;
+  double lastLevelTime = engine.GetTime().time;
   for (;;) {
     _bot.BeforeFrame();
     _runner.Step(1);
     GameController* controller = GameController::Instance.Get();
-    if (!controller) continue;
+    if (!controller) {
+      // A scene with no level in it gives the bot nothing to play; it must not wait forever.
+      if (engine.GetTime().time - lastLevelTime > maxSecondsPerLevel) break;
+      continue;
+    }
+    lastLevelTime = engine.GetTime().time;
     double elapsed = engine.GetTime().time - watch.startTime;
     // Every scene load, a reload of the same level included, brings a new level controller.
     if (watch.controller.Get() != controller) {
