@@ -172,7 +172,9 @@ void SceneRenderer::GatherMeshes(Engine& engine, const CameraPose& pose) {
     const Mesh* mesh = MeshOf(*renderer);
     if (!mesh || mesh->Triangles().empty()) continue;
     const void* key = mesh;
-    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer); skinned && mesh->BlendShapeCount() > 0) {
+    // Does it bend its mesh by blend shapes? Asked of the mesh first, as most have none.
+    auto* skinned = mesh->BlendShapeCount() > 0 ? dynamic_cast<SkinnedMeshRenderer*>(renderer) : nullptr;
+    if (skinned) {
       mesh = Blended(*skinned, *mesh);
       key = skinned;
     }
