@@ -18,6 +18,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
+#include "engine/runner/headless_runner.h"
 
 namespace tc {
 
@@ -47,6 +48,29 @@ class SceneWatch {
   std::string _scene;
 };
 
+// The decimal separator of the player's locale, for the game's number texts.
+std::string LocaleDecimalSeparator() {
+  // The player's own number format (LC_NUMERIC); a locale the system does not know reads as ".".
+  try {
+    return std::string(1, std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point());
+  } catch (const std::exception&) {
+    return ".";
+  }
+}
+
+// The runner's settings for these options (data folder, seed, publisher).
+RunnerOptions RunnerOptionsFor(const AppOptions& options) {
+  RunnerOptions runnerOptions;
+  runnerOptions.dataFolder = options.dataFolder.empty()
+                                 ? DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+                                 : std::filesystem::path(options.dataFolder);
+  runnerOptions.seed = options.seed;
+  runnerOptions.publisherPresent = options.publisher;
+  runnerOptions.logToStderr = true;
+  runnerOptions.decimalSeparator = LocaleDecimalSeparator();
+  return runnerOptions;
+}
+
 bool LoadFirstScene(HeadlessRunner& runner, const AppOptions& options, std::ostream& err) {
   std::string error;
   if (runner.LoadScene(options.scene, &error)) return true;
@@ -68,9 +92,9 @@ int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
   auto outcomes = session.Play(levels, kAutoplaySecondsPerLevel, [&out](const LevelOutcome& outcome) {
     out << outcome.Line() << "\n" << std::flush;
   });
+  if (outcomes.empty()) err << "tunnelcrown: no level to play in scene '" << options.scene << "'\n";
   Finish(runner.GetEngine(), out);
-  bool allPlayed =
-      static_cast<int>(outcomes.size()) == levels && (outcomes.empty() || outcomes.back().how != "timed out");
+  bool allPlayed = static_cast<int>(outcomes.size()) == levels && (outcomes.empty() || !outcomes.back().TimedOut());
   return allPlayed ? 0 : 3;
 }
 
@@ -198,10 +222,7 @@ class WindowedRun {
       if (event.type != SDL_KEYDOWN || event.key.repeat) continue;
       if (event.key.keysym.sym == SDLK_F11) _window->ToggleFullscreen();
       if (event.key.keysym.sym == SDLK_F12) _screenshotWanted = true;
-      if (event.key.keysym.sym == SDLK_ESCAPE &&
-          (SDL_GetWindowFlags(_window->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
-        _window->ToggleFullscreen();
-      }
+      if (event.key.keysym.sym == SDLK_ESCAPE && _window->Fullscreen()) _window->ToggleFullscreen();
     }
   }
 
@@ -229,27 +250,6 @@ class WindowedRun {
 };
 
 }  // namespace
-
-std::string LocaleDecimalSeparator() {
-  // The player's own number format (LC_NUMERIC); a locale the system does not know reads as ".".
-  try {
-    return std::string(1, std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point());
-  } catch (const std::exception&) {
-    return ".";
-  }
-}
-
-RunnerOptions RunnerOptionsFor(const AppOptions& options) {
-  RunnerOptions runnerOptions;
-  runnerOptions.dataFolder = options.dataFolder.empty()
-                                 ? DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
-                                 : std::filesystem::path(options.dataFolder);
-  runnerOptions.seed = options.seed;
-  runnerOptions.publisherPresent = options.publisher;
-  runnerOptions.logToStderr = true;
-  runnerOptions.decimalSeparator = LocaleDecimalSeparator();
-  return runnerOptions;
-}
 
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.screenshot.empty()) return RunScreenshot(options, out, err);

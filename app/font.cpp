@@ -26,29 +26,26 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::uint32_t> DecodeUtf8(std::string_view text) {
-  std::vector<std::uint32_t> codepoints;
-  codepoints.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    int extra = byte < 0x80 ? 0 : (byte >> 5) == 6 ? 1 : (byte >> 4) == 14 ? 2 : (byte >> 3) == 30 ? 3 : -1;
-    // Is the sequence cut short by the end of the text?
-    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
-      codepoints.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    std::uint32_t codepoint = extra == 0 ? byte : byte & (0x3F >> extra);
-    bool good = true;
-    for (int k = 1; k <= extra; ++k) {
-      auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-      if ((next & 0xC0) != 0x80) good = false;
-      codepoint = (codepoint << 6) | (next & 0x3F);
-    }
-    codepoints.push_back(good ? codepoint : 0xFFFD);
-    i += good ? static_cast<size_t>(extra) + 1 : 1;
+std::uint32_t NextCodepoint(std::string_view text, size_t& i) {
+  auto byte = static_cast<unsigned char>(text[i]);
+  int extra = byte < 0x80 ? 0 : (byte >> 5) == 6 ? 1 : (byte >> 4) == 14 ? 2 : (byte >> 3) == 30 ? 3 : -1;
+  // Is the sequence malformed, or cut short by the end of the text?
+  if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
+    ++i;
+    return 0xFFFD;
   }
-  return codepoints;
+  std::uint32_t codepoint = extra == 0 ? byte : byte & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+    // A byte that does not continue the sequence starts the next one.
+    if ((next & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    codepoint = (codepoint << 6) | (next & 0x3F);
+  }
+  i += static_cast<size_t>(extra) + 1;
+  return codepoint;
 }
 
 std::vector<std::string> Font::Candidates() {
@@ -112,7 +109,8 @@ const Font::Glyph* Font::Find(std::uint32_t codepoint) const {
 float Font::LayOutLine(std::string_view utf8, float lineHeight, std::vector<GlyphQuad>& out) const {
   const float scale = lineHeight / kBakedHeight;
   float x = 0;
-  for (std::uint32_t codepoint : DecodeUtf8(utf8)) {
+  for (size_t i = 0; i < utf8.size();) {
+    std::uint32_t codepoint = NextCodepoint(utf8, i);
     const Glyph* glyph = Find(codepoint);
     if (!glyph) glyph = Find('?');
     if (!glyph) continue;
@@ -125,17 +123,6 @@ float Font::LayOutLine(std::string_view utf8, float lineHeight, std::vector<Glyp
     quad.uvMax = Vec2(p.x1, p.y1) / static_cast<float>(kAtlasSize);
     if (p.x1 > p.x0) out.push_back(quad);
     x += p.xadvance * scale;
-  }
-  return x;
-}
-
-float Font::LineWidth(std::string_view utf8, float lineHeight) const {
-  const float scale = lineHeight / kBakedHeight;
-  float x = 0;
-  for (std::uint32_t codepoint : DecodeUtf8(utf8)) {
-    const Glyph* glyph = Find(codepoint);
-    if (!glyph) glyph = Find('?');
-    if (glyph) x += glyph->xadvance * scale;
   }
   return x;
 }

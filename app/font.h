@@ -34,7 +34,6 @@ class Font {
   // Glyphs of one line (no line breaks) at `lineHeight`; characters the atlas lacks show as '?'.
   // Returns the line's advance width.
   float LayOutLine(std::string_view utf8, float lineHeight, std::vector<GlyphQuad>& out) const;
-  float LineWidth(std::string_view utf8, float lineHeight) const;
   // The baseline's height above the bottom of a line, as a fraction of the line height.
   float BaselineFraction() const { return _baselineFraction; }
 
@@ -56,7 +55,8 @@ class Font {
   float _baselineFraction = 0.25f;
 };
 
-// Splits UTF-8 into code points; a malformed byte reads as U+FFFD and decoding goes on.
-std::vector<std::uint32_t> DecodeUtf8(std::string_view text);
+// The code point of UTF-8 `text` that starts at byte `i`, moving `i` past it; a malformed byte reads
+// as U+FFFD and decoding goes on after it. Needs `i` < `text.size()`.
+std::uint32_t NextCodepoint(std::string_view text, size_t& i);
 
 }  // namespace tc

@@ -57,14 +57,14 @@ GLint GlProgram::Location(const char* name) {
   return location;
 }
 
-void GlProgram::Set(const char* name, const Mat4& value) {
-  glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(value));
+void GlProgram::Set(GLint location, const Mat4& value) {
+  glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }
-void GlProgram::Set(const char* name, const glm::mat3& value) {
-  glUniformMatrix3fv(Location(name), 1, GL_FALSE, glm::value_ptr(value));
+void GlProgram::Set(GLint location, const glm::mat3& value) {
+  glUniformMatrix3fv(location, 1, GL_FALSE, glm::value_ptr(value));
 }
-void GlProgram::Set(const char* name, Vec3 value) { glUniform3fv(Location(name), 1, glm::value_ptr(value)); }
-void GlProgram::Set(const char* name, Vec4 value) { glUniform4fv(Location(name), 1, glm::value_ptr(value)); }
-void GlProgram::Set(const char* name, int value) { glUniform1i(Location(name), value); }
+void GlProgram::Set(GLint location, Vec3 value) { glUniform3fv(location, 1, glm::value_ptr(value)); }
+void GlProgram::Set(GLint location, Vec4 value) { glUniform4fv(location, 1, glm::value_ptr(value)); }
+void GlProgram::Set(GLint location, int value) { glUniform1i(location, value); }
 
 }  // namespace tc

@@ -21,15 +21,21 @@ class GlProgram {
   bool Build(const char* vertexSource, const char* fragmentSource, std::string* error);
   void Use() const { glUseProgram(_program); }
 
-  void Set(const char* name, const Mat4& value);
-  void Set(const char* name, const glm::mat3& value);
-  void Set(const char* name, Vec3 value);
-  void Set(const char* name, Vec4 value);
-  void Set(const char* name, int value);
-
- private:
+  // A uniform's location, looked up once and remembered; -1 when the program has none by that name.
   GLint Location(const char* name);
 
+  // By location, for uniforms set on every draw; by name, for those set now and then.
+  static void Set(GLint location, const Mat4& value);
+  static void Set(GLint location, const glm::mat3& value);
+  static void Set(GLint location, Vec3 value);
+  static void Set(GLint location, Vec4 value);
+  static void Set(GLint location, int value);
+  template <class Value>
+  void Set(const char* name, const Value& value) {
+    Set(Location(name), value);
+  }
+
+ private:
   GLuint _program = 0;
   std::unordered_map<std::string, GLint> _locations;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -39,7 +40,6 @@ class GpuMeshCache {
     _uploads = 0;
     _uploadSeconds = 0;
   }
-  size_t Size() const { return _entries.size(); }
 
  private:
   void Upload(const Mesh& mesh, Entry& entry);

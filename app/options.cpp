@@ -76,8 +76,6 @@ std::string Apply(std::string_view option, std::string_view value, AppOptions& o
 
 }  // namespace
 
-std::string_view UsageText() { return kUsage; }
-
 ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
   ParsedOptions parsed;
   AppOptions& options = parsed.options;

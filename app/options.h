@@ -14,7 +14,7 @@ struct AppOptions {
   bool autoplay = false;
   std::uint64_t seed = 1;
   std::string scene = "Boot";
-  // Levels the bot plays before the run ends; unset is no limit.
+  // Levels the bot plays before the run ends; unset is one.
   std::optional<int> levels;
   // Frames to run; unset is 600 headless and until the window closes otherwise.
   std::optional<int> frames;
@@ -35,7 +35,5 @@ struct ParsedOptions {
 
 // `args` leaves out the program name. Both "--frames 10" and "--frames=10" are understood.
 ParsedOptions ParseOptions(const std::vector<std::string_view>& args);
-
-std::string_view UsageText();
 
 }  // namespace tc

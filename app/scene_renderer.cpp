@@ -61,6 +61,8 @@ const Color kNoCameraColor(0.1f, 0.1f, 0.12f, 1);
 constexpr float kGroundHeight = 0;
 constexpr float kShadowFadeHeight = 6;
 constexpr float kShadowAlpha = 0.45f;
+// Frames a skinned mesh may go undrawn before its blended copy is dropped.
+constexpr std::int64_t kUnusedFrames = 120;
 
 const Mesh* MeshOf(const Renderer& renderer) {
   auto* filter = renderer.GetGameObject().GetComponent<MeshFilter>();
@@ -87,6 +89,8 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(std::string* error, std::string* warning) {
   if (!_litProgram.Build(kLitVertexShader, kLitFragmentShader, error)) return false;
+  _perDraw = PerDrawUniforms{_litProgram.Location("uModel"), _litProgram.Location("uNormalMatrix"),
+                             _litProgram.Location("uColor"), _litProgram.Location("uEmission")};
   if (!_quads.Init(error)) return false;
   _font = Font::Load(warning);
   glGenTextures(1, &_fontTexture);
@@ -139,7 +143,7 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    AddBlobShadows(engine);
+    AddBlobShadows();
     _quads.Flush(viewProjection, _fontTexture);
     glDisable(GL_POLYGON_OFFSET_FILL);
     DrawMeshes(_transparent, viewProjection);
@@ -153,7 +157,7 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
 
   DrawUi(engine, width, height);
   _meshes.Trim(_frame);
-  std::erase_if(_blended, [this](const auto& entry) { return _frame - entry.second.lastUsedFrame > 120; });
+  std::erase_if(_blended, [this](const auto& entry) { return _frame - entry.second.lastUsedFrame > kUnusedFrames; });
   _stats.meshUploads = _meshes.Uploads();
   _stats.uploadSeconds = _meshes.UploadSeconds();
 }
@@ -161,12 +165,16 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
 void SceneRenderer::GatherMeshes(Engine& engine, const CameraPose& pose) {
   _opaque.clear();
   _transparent.clear();
+  _shadowCasters.clear();
   Vec3 forward = pose.rotation * axis::Forward;
   for (Renderer* renderer : engine.FindAll<Renderer>()) {
+    if (renderer->BlobShadow()) _shadowCasters.push_back(renderer);
     const Mesh* mesh = MeshOf(*renderer);
     if (!mesh || mesh->Triangles().empty()) continue;
     const void* key = mesh;
-    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer); skinned && mesh->BlendShapeCount() > 0) {
+    // Does it bend its mesh by blend shapes? Asked of the mesh first, as most have none.
+    auto* skinned = mesh->BlendShapeCount() > 0 ? dynamic_cast<SkinnedMeshRenderer*>(renderer) : nullptr;
+    if (skinned) {
       mesh = Blended(*skinned, *mesh);
       key = skinned;
     }
@@ -214,20 +222,19 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Mat4& v
     const GpuMeshCache::Entry& gpu = _meshes.Get(*item.mesh, item.key, _frame);
     const Mat4& model = item.renderer->GetNode().LocalToWorld();
     const Material* material = item.renderer->DrawnMaterial();
-    _litProgram.Set("uModel", model);
-    _litProgram.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-    _litProgram.Set("uColor", material ? material->GetColor() : Color(1));
+    GlProgram::Set(_perDraw.model, model);
+    GlProgram::Set(_perDraw.normalMatrix, glm::transpose(glm::inverse(glm::mat3(model))));
+    GlProgram::Set(_perDraw.color, material ? material->GetColor() : Color(1));
     Color emission = material ? material->GetColor(kEmissionColorProperty) : Color(0);
-    _litProgram.Set("uEmission", Vec3(emission));
+    GlProgram::Set(_perDraw.emission, Vec3(emission));
     glBindVertexArray(gpu.vertexArray);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     ++_stats.meshDraws;
   }
 }
 
-void SceneRenderer::AddBlobShadows(Engine& engine) {
-  for (Renderer* renderer : engine.FindAll<Renderer>()) {
-    if (!renderer->BlobShadow()) continue;
+void SceneRenderer::AddBlobShadows() {
+  for (const Renderer* renderer : _shadowCasters) {
     const Node& node = renderer->GetNode();
     Vec3 position = node.Position();
     float height = position.y - kGroundHeight;
@@ -269,11 +276,10 @@ void SceneRenderer::AddText(std::string_view text, Vec3 origin, Vec3 right, Vec3
     size_t end = text.find('\n', start);
     std::string_view part = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     start = end == std::string_view::npos ? text.size() : end + 1;
-    float lineWidth = _font->LineWidth(part, lineHeight);
+    _glyphs.clear();
+    float lineWidth = _font->LayOutLine(part, lineHeight, _glyphs);
     float x = alignment == 0 ? -width * 0.5f : alignment == 2 ? width * 0.5f - lineWidth : -lineWidth * 0.5f;
     float baseline = top - lineHeight * static_cast<float>(line + 1) + lineHeight * _font->BaselineFraction();
-    _glyphs.clear();
-    _font->LayOutLine(part, lineHeight, _glyphs);
     for (const GlyphQuad& glyph : _glyphs) {
       auto at = [&](float gx, float gy) { return origin + right * (x + gx) + up * (baseline + gy); };
       const Vec3 corners[4] = {at(glyph.min.x, glyph.max.y), at(glyph.max.x, glyph.max.y), at(glyph.max.x, glyph.min.y),
@@ -293,11 +299,10 @@ void SceneRenderer::AddWorldTexts(Engine& engine, Vec3 right, Vec3 up) {
 void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
   Screen screen{width, height};
   CanvasMapping mapping = CanvasMapping::ForScreen(screen);
-  std::vector<UiElement*> elements;
   for (Canvas* canvas : Canvas::InDrawOrder(engine)) {
-    elements.clear();
-    canvas->CollectElements(elements);
-    for (UiElement* element : elements) {
+    _uiElements.clear();
+    canvas->CollectElements(_uiElements);
+    for (UiElement* element : _uiElements) {
       CanvasRect rect = element->GetCanvasRect();
       Vec2 centre = mapping.ToScreen(rect.centre);
       Vec2 half = glm::abs(rect.size) * mapping.scale * 0.5f;

@@ -22,7 +22,7 @@ namespace tc {
 class Engine;
 class Renderer;
 class SkinnedMeshRenderer;
-class Logger;
+class UiElement;
 
 struct RenderStats {
   int meshDraws = 0;
@@ -54,6 +54,13 @@ class SceneRenderer {
     const void* key;
     float depth;
   };
+  // The lit program's uniforms set for every mesh, found once when the program is built.
+  struct PerDrawUniforms {
+    GLint model = -1;
+    GLint normalMatrix = -1;
+    GLint color = -1;
+    GLint emission = -1;
+  };
   struct BlendedMesh {
     Mesh mesh;
     std::uint64_t sourceVersion = 0;
@@ -61,10 +68,12 @@ class SceneRenderer {
     std::int64_t lastUsedFrame = 0;
   };
 
+  // Sorts this frame's renderers into opaque and transparent draws, and notes the shadow casters.
   void GatherMeshes(Engine& engine, const CameraPose& pose);
   const Mesh* Blended(const SkinnedMeshRenderer& renderer, const Mesh& source);
   void DrawMeshes(const std::vector<DrawItem>& items, const Mat4& viewProjection);
-  void AddBlobShadows(Engine& engine);
+  // Under the renderers GatherMeshes found casting a blob shadow.
+  void AddBlobShadows();
   void AddParticles(Engine& engine, Vec3 right, Vec3 up);
   void AddWorldTexts(Engine& engine, Vec3 right, Vec3 up);
   void AddText(std::string_view text, Vec3 origin, Vec3 right, Vec3 up, float lineHeight, int alignment, float width,
@@ -72,6 +81,7 @@ class SceneRenderer {
   void DrawUi(Engine& engine, int width, int height);
 
   GlProgram _litProgram;
+  PerDrawUniforms _perDraw;
   GpuMeshCache _meshes;
   QuadBatch _quads;
   std::unique_ptr<Font> _font;
@@ -81,8 +91,11 @@ class SceneRenderer {
 
   std::vector<DrawItem> _opaque;
   std::vector<DrawItem> _transparent;
+  std::vector<const Renderer*> _shadowCasters;
   std::unordered_map<const void*, BlendedMesh> _blended;
+  // Scratch lists, kept between frames so drawing allocates nothing once warmed up.
   std::vector<GlyphQuad> _glyphs;
+  std::vector<UiElement*> _uiElements;
 };
 
 }  // namespace tc

@@ -31,7 +31,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     if (error) *error = "no display to show a window on";
     return nullptr;
   }
-  window->_offscreen = options.offscreen;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -62,12 +61,9 @@ void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSiz
 
 void Window::WindowSize(int& width, int& height) const { SDL_GetWindowSize(_window, &width, &height); }
 
-void Window::ToggleFullscreen() {
-  bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
+bool Window::Fullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
-bool Window::Minimised() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) != 0; }
+void Window::ToggleFullscreen() { SDL_SetWindowFullscreen(_window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
 
 void Window::Swap() { SDL_GL_SwapWindow(_window); }
 

@@ -24,14 +24,12 @@ class Window {
   Window& operator=(const Window&) = delete;
   ~Window();
 
-  SDL_Window* Handle() const { return _window; }
-  bool Offscreen() const { return _offscreen; }
   // The size the GL draws at, in pixels, and the window's size in its own coordinates (the two
   // differ on high-density screens; pointer events come in window coordinates).
   void DrawableSize(int& width, int& height) const;
   void WindowSize(int& width, int& height) const;
+  bool Fullscreen() const;
   void ToggleFullscreen();
-  bool Minimised() const;
   void Swap();
 
  private:
@@ -39,7 +37,6 @@ class Window {
 
   SDL_Window* _window = nullptr;
   void* _context = nullptr;
-  bool _offscreen = false;
   bool _ownsVideo = false;
 };
 

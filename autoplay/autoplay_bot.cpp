@@ -55,8 +55,7 @@ void AutoplayBot::BeforeFrame() {
 
 bool AutoplayBot::PlayResultScreen() {
   WinPanel* win = _engine.FindFirst<WinPanel>();
-  Component* screen = win ? static_cast<Component*>(win) : _engine.FindFirst<LosePanel>();
-  if (!screen) return false;
+  if (!win && !_engine.FindFirst<LosePanel>()) return false;
   if (_finger == Finger::Steering) LiftFinger();
   // The lose screen restarts the level by itself; only the win screen waits for a tap.
   if (!win) return true;
@@ -64,21 +63,22 @@ bool AutoplayBot::PlayResultScreen() {
     LiftFinger();
     return true;
   }
-  if (++_resultScreenFrames < kResultScreenReadingFrames) return true;
-  for (Button* button : win->GetGameObject().GetComponentsInChildren<Button>()) {
+  if (++_resultScreenFrames >= kResultScreenReadingFrames) TapFirstButton(*win);
+  return true;
+}
+
+void AutoplayBot::TapFirstButton(const WinPanel& panel) {
+  for (Button* button : panel.GetGameObject().GetComponentsInChildren<Button>()) {
     auto* element = button->GetGameObject().GetComponent<UiElement>();
     if (!element || !button->Interactable()) continue;
     Vec2 position = ScreenPositionOf(*element);
-    const Screen& screenSize = _engine.GetScreen();
-    bool onScreen = position.x >= 0 && position.y >= 0 && position.x <= static_cast<float>(screenSize.width) &&
-                    position.y <= static_cast<float>(screenSize.height);
-    if (!onScreen) continue;
+    // Is it on the screen yet, or still sliding in?
+    if (!OnScreen(position)) continue;
     _engine.GetInput().PressAt(position);
     _finger = Finger::Tapping;
     _goal = "tap " + button->GetGameObject().Name();
-    break;
+    return;
   }
-  return true;
 }
 
 void AutoplayBot::Steer(const Goal& goal) {
@@ -127,6 +127,12 @@ void AutoplayBot::LiftFinger() {
 Vec2 AutoplayBot::SteeringAnchor() const {
   const Screen& screen = _engine.GetScreen();
   return {static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.35f};
+}
+
+bool AutoplayBot::OnScreen(Vec2 position) const {
+  const Screen& screen = _engine.GetScreen();
+  return position.x >= 0 && position.y >= 0 && position.x <= static_cast<float>(screen.width) &&
+         position.y <= static_cast<float>(screen.height);
 }
 
 Vec2 AutoplayBot::ScreenPositionOf(const UiElement& element) const {

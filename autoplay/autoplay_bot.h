@@ -14,6 +14,7 @@ namespace tc {
 
 class Engine;
 class UiElement;
+class WinPanel;
 
 class AutoplayBot {
  public:
@@ -27,11 +28,14 @@ class AutoplayBot {
   enum class Finger { Up, Steering, Tapping };
 
   bool PlayResultScreen();
+  // Presses the first of the panel's buttons that can be pressed and has slid in.
+  void TapFirstButton(const WinPanel& panel);
   void Steer(const Goal& goal);
   void LiftFinger();
   // Where on the screen the finger goes down to steer: low in the middle, on the touch area.
   Vec2 SteeringAnchor() const;
   Vec2 ScreenPositionOf(const UiElement& element) const;
+  bool OnScreen(Vec2 position) const;
   // Where to head now on the way to `goal`: the next corner of a route over the navigation mesh.
   Vec3 NextWaypoint(Vec3 from, Vec3 goal);
 

@@ -10,11 +10,10 @@ namespace tc {
 std::optional<Goal> TutorialArrowGoal::Next(Engine& engine) {
   GameController* controller = GameController::Instance.Get();
   if (!controller || !controller->IsTutorial) return std::nullopt;
-  // FindAll sees only active objects: the pointer on show.
-  for (TutorialArrow* arrow : engine.FindAll<TutorialArrow>()) {
-    return Goal{arrow->GetNode().Position(), "tutorial pointer"};
-  }
-  return std::nullopt;
+  // FindFirst sees only active objects: the pointer on show.
+  TutorialArrow* arrow = engine.FindFirst<TutorialArrow>();
+  if (!arrow) return std::nullopt;
+  return Goal{arrow->GetNode().Position(), "tutorial pointer"};
 }
 
 std::optional<Goal> CrownGoal::Next(Engine& engine) {

@@ -1,5 +1,6 @@
 // Goals of the autoplay bot: where it should steer the player next. Each source looks at the
 // level as a player would see it and names a point, or none; the bot takes the first that does.
+// A new kind of goal is one GoalSource here and its line in DefaultGoalSources, placed by priority.
 #pragma once
 
 #include <memory>

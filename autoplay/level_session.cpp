@@ -16,6 +16,7 @@ namespace {
 
 // Longest a result screen may take to move on to the next scene.
 constexpr double kResultScreenSeconds = 20;
+constexpr const char* kTimedOut = "timed out";
 
 }  // namespace
 
@@ -36,6 +37,8 @@ std::string LevelOutcome::Line() const {
          " s (" + how + ")";
 }
 
+bool LevelOutcome::TimedOut() const { return how == kTimedOut; }
+
 LevelSession::LevelSession(HeadlessRunner& runner) : _runner(runner), _bot(runner.GetEngine()) {}
 
 std::vector<LevelOutcome> LevelSession::Play(int levels, double maxSecondsPerLevel,
@@ -43,11 +46,17 @@ std::vector<LevelOutcome> LevelSession::Play(int levels, double maxSecondsPerLev
   std::vector<LevelOutcome> outcomes;
   Engine& engine = _runner.GetEngine();
   Watch watch;
+  double lastLevelTime = engine.GetTime().time;
   for (;;) {
     _bot.BeforeFrame();
     _runner.Step(1);
     GameController* controller = GameController::Instance.Get();
-    if (!controller) continue;
+    if (!controller) {
+      // A scene with no level in it gives the bot nothing to play; it must not wait forever.
+      if (engine.GetTime().time - lastLevelTime > maxSecondsPerLevel) break;
+      continue;
+    }
+    lastLevelTime = engine.GetTime().time;
     double elapsed = engine.GetTime().time - watch.startTime;
     // Every scene load, a reload of the same level included, brings a new level controller.
     if (watch.controller.Get() != controller) {
@@ -64,12 +73,12 @@ std::vector<LevelOutcome> LevelSession::Play(int levels, double maxSecondsPerLev
     LevelOutcome outcome;
     if (!ReadOutcome(watch, outcome)) {
       if (elapsed <= maxSecondsPerLevel) continue;
-      outcome = {watch.level, watch.scene, false, elapsed, "timed out"};
+      outcome = {watch.level, watch.scene, false, elapsed, kTimedOut};
     }
     watch.reported = true;
     outcomes.push_back(outcome);
     if (report) report(outcome);
-    if (outcome.how == "timed out") break;
+    if (outcome.TimedOut()) break;
   }
   return outcomes;
 }

@@ -23,6 +23,8 @@ struct LevelOutcome {
 
   // "Level 1 Tutorial: won after 21.4 s (took the crown)"
   std::string Line() const;
+  // Whether the level ran out of time undecided.
+  bool TimedOut() const;
 };
 
 class LevelSession {
@@ -31,7 +33,9 @@ class LevelSession {
 
   // Plays from the running scene until `levels` levels have ended and the last one's result has
   // taken effect (the next scene is up); a level that takes longer than `maxSecondsPerLevel` of
-  // game time ends as lost ("timed out"). Each outcome goes to `report` as soon as it is known.
+  // game time ends as lost ("timed out"), and so does the session. A scene that brings no level
+  // for that long ends it too, with fewer outcomes than asked for. Each outcome goes to `report`
+  // as soon as it is known.
   std::vector<LevelOutcome> Play(int levels, double maxSecondsPerLevel,
                                  const std::function<void(const LevelOutcome&)>& report = {});
 

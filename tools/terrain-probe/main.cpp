@@ -1,8 +1,8 @@
 // terrain-probe CUTS.json: runs circle cuts through the terrain grid's own clip operation,
 // without a scene, and prints every block's polygons, face area and wall chains as JSON.
 #include <cmath>
-#include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,43 +47,49 @@ void CheckKeys(const nlohmann::json& object, std::initializer_list<const char*> 
   }
 }
 
-double Number(const nlohmann::json& object, const char* key, const std::string& where, double fallback, bool required,
-              double low, double high) {
+struct Limits {
+  double low;
+  double high;
+};
+
+// The number under `key`, within `limits`; without a `fallback` the key must be there.
+double Number(const nlohmann::json& object, const char* key, const std::string& where, Limits limits,
+              std::optional<double> fallback = std::nullopt) {
   if (!object.contains(key)) {
-    if (required) throw InputError(where + ": \"" + key + "\" is missing");
-    return fallback;
+    if (!fallback) throw InputError(where + ": \"" + key + "\" is missing");
+    return *fallback;
   }
   const nlohmann::json& value = object[key];
   if (!value.is_number()) throw InputError(where + ": \"" + key + "\" must be a number");
   double number = value.get<double>();
-  if (!std::isfinite(number) || number < low || number > high) {
-    throw InputError(where + ": \"" + key + "\" must lie between " + nlohmann::json(low).dump() + " and " +
-                     nlohmann::json(high).dump());
+  if (!std::isfinite(number) || number < limits.low || number > limits.high) {
+    throw InputError(where + ": \"" + key + "\" must lie between " + nlohmann::json(limits.low).dump() + " and " +
+                     nlohmann::json(limits.high).dump());
   }
   return number;
 }
 
-int Integer(const nlohmann::json& object, const char* key, const std::string& where, int fallback, bool required,
-            int low, int high) {
+int Integer(const nlohmann::json& object, const char* key, const std::string& where, Limits limits,
+            std::optional<int> fallback = std::nullopt) {
   if (object.contains(key) && !object[key].is_number_integer()) {
     throw InputError(where + ": \"" + key + "\" must be a whole number");
   }
-  return static_cast<int>(Number(object, key, where, fallback, required, low, high));
+  return static_cast<int>(Number(object, key, where, limits, fallback));
 }
 
 ProbeInput ReadInput(const nlohmann::json& document) {
   if (!document.is_object()) throw InputError("the file must hold one JSON object");
   CheckKeys(document, {"columns", "rows", "depth", "blockSize", "simplifyEpsilonPercent", "cuts"}, "the grid");
   ProbeInput input;
-  input.grid.columns = Integer(document, "columns", "the grid", 0, true, 1, kMaxCells);
-  input.grid.rows = Integer(document, "rows", "the grid", 0, true, 1, kMaxCells);
+  input.grid.columns = Integer(document, "columns", "the grid", {1, kMaxCells});
+  input.grid.rows = Integer(document, "rows", "the grid", {1, kMaxCells});
   if (static_cast<long long>(input.grid.columns) * input.grid.rows > kMaxCells) {
     throw InputError("the grid: columns × rows must not exceed " + std::to_string(kMaxCells));
   }
-  input.grid.depth = static_cast<float>(Number(document, "depth", "the grid", 1, false, 0, kMaxCoordinate));
-  input.grid.blockSize = static_cast<float>(Number(document, "blockSize", "the grid", 1, false, 1e-3, 1e3));
+  input.grid.depth = static_cast<float>(Number(document, "depth", "the grid", {0, kMaxCoordinate}, 1));
+  input.grid.blockSize = static_cast<float>(Number(document, "blockSize", "the grid", {1e-3, 1e3}, 1));
   input.grid.simplifyEpsilonPercent =
-      static_cast<float>(Number(document, "simplifyEpsilonPercent", "the grid", 0, false, 0, 100));
+      static_cast<float>(Number(document, "simplifyEpsilonPercent", "the grid", {0, 100}, 0));
   if (!document.contains("cuts") || !document["cuts"].is_array()) {
     throw InputError("the grid: \"cuts\" must be an array of cuts");
   }
@@ -94,10 +100,10 @@ ProbeInput ReadInput(const nlohmann::json& document) {
     if (!entry.is_object()) throw InputError(where + ": a cut is an object with u, v and radius");
     CheckKeys(entry, {"u", "v", "radius", "segments"}, where);
     Cut cut;
-    cut.centre.x = static_cast<float>(Number(entry, "u", where, 0, true, -kMaxCoordinate, kMaxCoordinate));
-    cut.centre.y = static_cast<float>(Number(entry, "v", where, 0, true, -kMaxCoordinate, kMaxCoordinate));
-    cut.radius = static_cast<float>(Number(entry, "radius", where, 0, true, 0, kMaxCoordinate));
-    cut.segments = Integer(entry, "segments", where, 10, false, 3, kMaxSegments);
+    cut.centre.x = static_cast<float>(Number(entry, "u", where, {-kMaxCoordinate, kMaxCoordinate}));
+    cut.centre.y = static_cast<float>(Number(entry, "v", where, {-kMaxCoordinate, kMaxCoordinate}));
+    cut.radius = static_cast<float>(Number(entry, "radius", where, {0, kMaxCoordinate}));
+    cut.segments = Integer(entry, "segments", where, {3, kMaxSegments}, 10);
     input.cuts.push_back(cut);
   }
   return input;

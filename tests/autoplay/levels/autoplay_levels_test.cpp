@@ -70,5 +70,17 @@ TEST(AutoplayLevels, OneSeedWritesTheSameJournalTwice) {
   EXPECT_EQ(a.journal, b.journal);
 }
 
+TEST(AutoplayLevels, ASceneWithoutALevelEndsTheSessionInsteadOfWaitingForever) {
+  TempFolder folder;
+  RunnerOptions options;
+  options.dataFolder = folder.Path();
+  HeadlessRunner runner(options);
+  std::string error;
+  ASSERT_TRUE(runner.LoadScene("Sandbox", &error)) << error;
+  LevelSession session(runner);
+  EXPECT_TRUE(session.Play(1, 2).empty());
+  EXPECT_LT(runner.GetEngine().GetTime().time, 3);
+}
+
 }  // namespace
 }  // namespace tc
