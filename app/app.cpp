@@ -85,7 +85,11 @@ void Finish(Engine& engine, std::ostream& out) {
 
 // The bot plays the asked-for number of levels from the stored one, one line each.
 int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err) {
-  HeadlessRunner runner(RunnerOptionsFor(options));
+  // The console is for the level lines: the full log still goes to the data folder's log.txt.
+  RunnerOptions runnerOptions = RunnerOptionsFor(options);
+  runnerOptions.logToStderr = false;
+  HeadlessRunner runner(runnerOptions);
+  runner.GetPlatform().Log().AddSink(std::make_shared<StderrLogSink>(LogLevel::Warning));
   if (!LoadFirstScene(runner, options, err)) return 1;
   LevelSession session(runner);
   int levels = options.levels.value_or(1);
@@ -170,6 +174,7 @@ class WindowedRun {
     SdlAudioOutput audio;
     engine.Module<AudioSystem>().SetOutput(&audio);
     SceneWatch watch(engine, _out);
+    if (_options.autoplay) _bot.emplace(engine);
     Loop(engine, audio, watch);
     engine.Module<AudioSystem>().SetOutput(nullptr);
     Finish(engine, _out);
@@ -195,6 +200,8 @@ class WindowedRun {
       int width = 0, height = 0;
       _window->DrawableSize(width, height);
       engine.SetScreen(Screen{width, height});
+      // The bot's finger comes after the real one's events, so it wins where both touch.
+      if (_bot) _bot->BeforeFrame();
       engine.Frame(seconds);
       watch.AfterFrame();
       _renderer.Render(engine, width, height);
@@ -244,6 +251,7 @@ class WindowedRun {
   SceneRenderer _renderer;
   PointerInput _pointer;
   std::filesystem::path _dataFolder;
+  std::optional<AutoplayBot> _bot;
   bool _running = true;
   bool _paused = false;
   bool _screenshotWanted = false;
@@ -253,7 +261,7 @@ class WindowedRun {
 
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.screenshot.empty()) return RunScreenshot(options, out, err);
-  if (options.headless || options.autoplay || !DisplayAvailable()) return RunHeadless(options, out, err);
+  if (options.headless || !DisplayAvailable()) return RunHeadless(options, out, err);
   WindowedRun windowed(options, out, err);
   int exitCode = windowed.Run();
   return exitCode >= 0 ? exitCode : RunHeadless(options, out, err);

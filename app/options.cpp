@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: tunnelcrown [options]\n"
     "  --headless          run without a window at fixed 1/60 s frames (the default with no display)\n"
-    "  --autoplay          let the bot play (runs headless)\n"
+    "  --autoplay          let the bot play (in the window, or headless)\n"
     "  --seed N            seed for the game's randomness (default 1)\n"
     "  --scene NAME        start in assets/scenes/NAME.json instead of Boot\n"
     "  --levels N          levels the bot plays before the run ends\n"

@@ -21,7 +21,10 @@ std::string_view Prefix(LogLevel level) {
 
 }  // namespace
 
-void StderrLogSink::Write(LogLevel, std::string_view line) { std::cerr << line << '\n'; }
+void StderrLogSink::Write(LogLevel level, std::string_view line) {
+  if (level < _minimum) return;
+  std::cerr << line << '\n';
+}
 
 FileLogSink::FileLogSink(std::filesystem::path file) : _file(std::move(file)) {
   // Binary mode: the bytes go out exactly as given (UTF-8), with no newline translation.

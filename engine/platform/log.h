@@ -20,9 +20,14 @@ class LogSink {
   virtual void Write(LogLevel level, std::string_view line) = 0;
 };
 
+// Standard error; lines below `minimum` are left to the other sinks.
 class StderrLogSink final : public LogSink {
  public:
+  explicit StderrLogSink(LogLevel minimum = LogLevel::Info) : _minimum(minimum) {}
   void Write(LogLevel level, std::string_view line) override;
+
+ private:
+  LogLevel _minimum;
 };
 
 // Appends to a file, flushing every line so a crash keeps everything before it.
