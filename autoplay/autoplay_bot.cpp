@@ -49,7 +49,6 @@ void AutoplayBot::BeforeFrame() {
       return;
     }
   }
-  _goal.clear();
   LiftFinger();
 }
 
@@ -76,13 +75,11 @@ void AutoplayBot::TapFirstButton(const WinPanel& panel) {
     if (!OnScreen(position)) continue;
     _engine.GetInput().PressAt(position);
     _finger = Finger::Tapping;
-    _goal = "tap " + button->GetGameObject().Name();
     return;
   }
 }
 
 void AutoplayBot::Steer(const Goal& goal) {
-  _goal = goal.what;
   Vec3 from = Player::Instance->GetNode().Position();
   Vec3 waypoint = NextWaypoint(from, goal.position);
   Vec2 toGoal{waypoint.x - from.x, waypoint.z - from.z};

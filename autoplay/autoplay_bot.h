@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "autoplay/goals.h"
@@ -21,8 +20,6 @@ class AutoplayBot {
   explicit AutoplayBot(Engine& engine, std::vector<std::unique_ptr<GoalSource>> sources = DefaultGoalSources());
 
   void BeforeFrame();
-  // What it is steering toward ("crown"), or empty.
-  const std::string& CurrentGoal() const { return _goal; }
 
  private:
   enum class Finger { Up, Steering, Tapping };
@@ -43,7 +40,6 @@ class AutoplayBot {
   std::vector<std::unique_ptr<GoalSource>> _sources;
   Finger _finger = Finger::Up;
   Vec2 _anchor{0};
-  std::string _goal;
   // Frames a result screen has been on show, so taps come once its buttons have slid in.
   int _resultScreenFrames = 0;
   int _framesHeldWithoutPlay = 0;

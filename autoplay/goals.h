@@ -5,7 +5,7 @@
 
 #include <memory>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -16,7 +16,8 @@ class Engine;
 
 struct Goal {
   Vec3 position{0};
-  std::string what;
+  // What it is, for a reader of the code or a debugger: always a literal, so naming it costs nothing.
+  std::string_view what;
 };
 
 class GoalSource {
