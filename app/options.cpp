@@ -18,6 +18,7 @@ constexpr std::string_view kUsage =
     "  --data-dir DIR      keep progress, the event journal and the log in DIR\n"
     "  --screenshot FILE   render off screen and write a PNG, no display needed\n"
     "  --at SECONDS        game time at which the screenshot is taken (default 0)\n"
+    "  --audio-out FILE    also write every sound the run plays, at its game time, to a WAV file\n"
     "  --no-publisher      run without the publisher SDK\n"
     "  --help, --version\n";
 
@@ -48,7 +49,7 @@ ParsedOptions Finish(std::string message) {
 
 bool TakesValue(std::string_view option) {
   return option == "--seed" || option == "--scene" || option == "--levels" || option == "--frames" ||
-         option == "--data-dir" || option == "--screenshot" || option == "--at";
+         option == "--data-dir" || option == "--screenshot" || option == "--at" || option == "--audio-out";
 }
 
 // Stores one option's value; returns what is wrong with it, or "".
@@ -71,6 +72,7 @@ std::string Apply(std::string_view option, std::string_view value, AppOptions& o
   if (option == "--scene") options.scene = value;
   if (option == "--data-dir") options.dataFolder = value;
   if (option == "--screenshot") options.screenshot = value;
+  if (option == "--audio-out") options.audioOut = value;
   return "";
 }
 

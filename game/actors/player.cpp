@@ -14,6 +14,7 @@
 #include "game/actors/enemy_controller.h"
 #include "game/actors/monster_controller.h"
 #include "game/actors/player_level.h"
+#include "game/audio/sound_manager.h"
 #include "game/camera/camera_control.h"
 #include "game/flow/animator_parameters.h"
 #include "game/flow/game_controller.h"
@@ -251,6 +252,7 @@ void Player::CutGround(GameObject& piece) {
   MoveSpeedKoef = SlowMoveKoef + static_cast<float>(_toolLevel) * kCutSpeedPerToolLevel;
   piece.SetActive(false);
   GetEngine().Module<HapticGate>().PulseGated(HapticType::Medium);
+  if (SoundManager::Instance) SoundManager::Instance->GroundCutAt(Body().Position());
 }
 
 void Player::CollectKey(GameObject& collider) {
@@ -311,6 +313,7 @@ void Player::CheckToDisableFightMode() {
 
 void Player::FightWithEnemy(Enemy* e) {
   if (!e || !e->IsAlive) return;
+  if (SoundManager::Instance) SoundManager::Instance->SwordFight();
   // The stronger rival resolves the fight by pushing the player.
   if (_level < e->Level()) {
     e->FightWithPlayer();
