@@ -7,6 +7,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/flow/enumerations.h"
 
 namespace tc {
 
@@ -14,6 +15,8 @@ class Enemy : public Behaviour {
  public:
   virtual std::int32_t Level() const { return _level; }
   virtual void SetLevel(std::int32_t value) { _level = value; }
+  virtual std::int32_t ToolLevel() const { return _toolLevel; }
+  virtual void SetToolLevel(std::int32_t value) { _toolLevel = value; }
   // The model of the key it carries, while HasKey.
   virtual Node* GetKeyTransform() const { return _keyObject.Get(); }
   // The bot resolves a fight with the player (its tool touched the player, or the player's tool
@@ -23,12 +26,19 @@ class Enemy : public Behaviour {
   virtual void FightWithEnemy(Enemy* other) { (void)other; }
   // Knocked away from a world position by a stronger character.
   virtual void GetPushed(Vec3 sourcePos) { (void)sourcePos; }
+  // A trap used by someone else costs `damage` levels (not below 0); at 0 the bot dies.
+  virtual void GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos) {
+    (void)damageType;
+    (void)damagePos;
+    _level = _level > damage ? _level - damage : 0;
+  }
 
   bool IsAlive = true;
   bool HasKey = false;
 
  protected:
   std::int32_t _level = 1;
+  std::int32_t _toolLevel = 0;
   Ref<Node> _keyObject;
 };
 
