@@ -1,5 +1,6 @@
 #include "game/audio/sound_manager.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -107,31 +108,18 @@ bool SoundManager::WithinHearing(Vec3 where) const {
   return glm::dot(apart, apart) <= _hearingDistance * _hearingDistance;
 }
 
-// Sand chops like apples, grass like wood, dirt like ore and stone like stone.
-void SoundManager::PlayChop() {
-  switch (TerrainController::Instance ? TerrainController::Instance->Type : TerrainType::Sand) {
-    case TerrainType::Sand:
-      return AppleChop();
-    case TerrainType::Grass:
-      return WoodChop();
-    case TerrainType::Dirt:
-      return OreChop();
-    case TerrainType::Stone:
-      return StoneChop();
-  }
-}
+void SoundManager::PlayChop() { (this->*GroundSounds().chop)(); }
 
-void SoundManager::PlayCrack() {
-  switch (TerrainController::Instance ? TerrainController::Instance->Type : TerrainType::Sand) {
-    case TerrainType::Sand:
-      return AppleCrack();
-    case TerrainType::Grass:
-      return WoodCrack();
-    case TerrainType::Dirt:
-      return OreCrack();
-    case TerrainType::Stone:
-      return StoneCrack();
-  }
+void SoundManager::PlayCrack() { (this->*GroundSounds().crack)(); }
+
+const SoundManager::MaterialSounds& SoundManager::GroundSounds() {
+  // Sand chops like apples, grass like wood, dirt like ore and stone like stone: by ground kind.
+  static const MaterialSounds kByGround[] = {{&SoundManager::AppleChop, &SoundManager::AppleCrack},
+                                             {&SoundManager::WoodChop, &SoundManager::WoodCrack},
+                                             {&SoundManager::OreChop, &SoundManager::OreCrack},
+                                             {&SoundManager::StoneChop, &SoundManager::StoneCrack}};
+  size_t kind = TerrainController::TypeIndex().value_or(0);
+  return kByGround[kind < std::size(kByGround) ? kind : 0];
 }
 
 TC_REGISTER_COMPONENT(SoundManager);

@@ -48,6 +48,12 @@ class SoundManager : public Behaviour {
   // One variant of `clips` at `volumeScale`; an empty list plays nothing and says so once.
   void PlayRandom(const std::vector<SharedAudioClip>& clips, float volumeScale, std::string_view what);
   bool WithinHearing(Vec3 where) const;
+  struct MaterialSounds {
+    void (SoundManager::*chop)();
+    void (SoundManager::*crack)();
+  };
+  // The material the level's ground sounds like.
+  static const MaterialSounds& GroundSounds();
   void PlayChop();
   void PlayCrack();
 
