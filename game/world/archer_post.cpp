@@ -11,6 +11,7 @@
 #include "game/actors/player.h"
 #include "game/audio/sound_manager.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/trace.h"
 #include "game/world/flying_arrow.h"
 
 namespace tc {
@@ -95,18 +96,22 @@ void ArcherPost::Loose(Vec3 target) {
 
 void ArcherPost::ArrowLanded(Vec3 where) {
   float reach = _hitDistance * _hitDistance;
+  nlohmann::json hit = nlohmann::json::array();
   if (Player::Instance && Player::Instance->IsAlive &&
       GroundDistanceSquared(Player::Instance->GetNode().Position(), where) <= reach) {
     Player::Instance->GetDamage(TrapTypes::Light, kArrowDamage, where);
+    hit.push_back("Player");
   }
-  if (!EnemyController::Instance) return;
-  // A copy: a rival killed by the arrow leaves the director's list.
-  auto rivals = EnemyController::Instance->Enemies;
-  for (const auto& rival : rivals) {
-    if (rival && rival->IsAlive && GroundDistanceSquared(rival->GetNode().Position(), where) <= reach) {
+  if (EnemyController::Instance) {
+    // A copy: a rival killed by the arrow leaves the director's list.
+    auto rivals = EnemyController::Instance->Enemies;
+    for (const auto& rival : rivals) {
+      if (!rival || !rival->IsAlive || GroundDistanceSquared(rival->GetNode().Position(), where) > reach) continue;
       rival->GetDamage(TrapTypes::Light, kArrowDamage, where);
+      hit.push_back(TraceName(rival->GetGameObject()));
     }
   }
+  TraceEvent(*this, "arrow", {{"landing", {where.x, where.y, where.z}}, {"hit", std::move(hit)}});
 }
 
 TC_REGISTER_COMPONENT(ArcherPost);

@@ -6,6 +6,7 @@
 #include "game/actors/enemy.h"
 #include "game/actors/player.h"
 #include "game/flow/tags.h"
+#include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
 
 namespace tc {
@@ -32,6 +33,12 @@ void Booster::Reflect(TypeBuilder<Booster>& t) {
       .Field("_usageFx", &Booster::_usageFx);
 }
 
+Node* Booster::CollectPoint() const {
+  // A taker retags the collider before taking the booster.
+  if (!_collectCollider || !_collectCollider->GetGameObject().CompareTag(tags::kBooster)) return nullptr;
+  return &_collectCollider->GetNode();
+}
+
 void Booster::OnTriggerEnter(Collider& other) {
   if (!IsAlive) return;
   GameObject& touched = other.GetGameObject();
@@ -51,12 +58,14 @@ void Booster::UsingByPlayer() {
   Player& player = *Player::Instance;
   FlyToTaker(player.GetNode().Position());
   player.SetLevel(player.Level() + _health);
+  TraceEvent(*this, "booster", {{"who", "Player"}, {"amount", _health}, {"level", player.Level()}});
 }
 
 void Booster::UsingByEnemy(Enemy* e) {
   if (!e) return;
   FlyToTaker(e->GetNode().Position());
   e->SetLevel(e->Level() + _health);
+  TraceEvent(*this, "booster", {{"who", TraceName(e->GetGameObject())}, {"amount", _health}, {"level", e->Level()}});
 }
 
 void Booster::FlyToTaker(Vec3 takerPosition) {

@@ -27,6 +27,8 @@ class Booster : public Behaviour {
   void OnTriggerEnter(Collider& other) override;
 
   std::int32_t Health() const { return _health; }
+  // The collect collider's place while the booster waits to be taken; null once it is.
+  Node* CollectPoint() const;
 
   // Still buried.
   bool IsAlive = true;

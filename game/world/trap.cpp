@@ -16,6 +16,7 @@
 #include "game/actors/player.h"
 #include "game/audio/sound_manager.h"
 #include "game/flow/tags.h"
+#include "game/flow/trace.h"
 #include "game/tween/curves.h"
 #include "game/tween/vexa_library.h"
 #include "game/world/destructible_terrain.h"
@@ -72,6 +73,12 @@ void Trap::Reflect(TypeBuilder<Trap>& t) {
       .Field("_trailFx", &Trap::_trailFx)
       .Field("_usageFx", &Trap::_usageFx);
   t.Method("UsingByPlayer", &Trap::UsingByPlayer);
+}
+
+Node* Trap::CollectPoint() const {
+  // A user retags the collider before using the trap.
+  if (!_collectCollider || !_collectCollider->GetGameObject().CompareTag(tags::kTrap)) return nullptr;
+  return &_collectCollider->GetNode();
 }
 
 void Trap::OnTriggerEnter(Collider& other) {
@@ -136,19 +143,25 @@ void Trap::DamageInBlast(Enemy* user, bool userIsPlayer) {
   GoOff();
   QueryBlast();
   Vec3 position = GetNode().Position();
+  nlohmann::json hit = nlohmann::json::array();
   for (Collider* collider : hitColliders) {
     GameObject& object = collider->GetGameObject();
     if (object.CompareTag(tags::kEnemy)) {
       Enemy* rival = object.GetComponent<Enemy>();
-      if (rival && rival != user) rival->GetDamage(_type, _damage, position);
+      if (rival && rival != user) {
+        rival->GetDamage(_type, _damage, position);
+        hit.push_back(TraceName(object));
+      }
     }
     // The player's own traps never touch it.
     if (!userIsPlayer && object.CompareTag(tags::kPlayer) && Player::Instance) {
       Player::Instance->GetDamage(_type, _damage, position);
+      hit.push_back("Player");
     }
     // Only the player's frost freezes the ground away.
     if (userIsPlayer && _type == TrapTypes::Frost && object.CompareTag(tags::kTerrainHelpPart)) object.SetActive(false);
   }
+  TraceUse(UserName(user), std::move(hit));
 }
 
 void Trap::PlayerBomb() {
@@ -156,16 +169,24 @@ void Trap::PlayerBomb() {
   SwitchBlastClipper(_boomClipper.Get(), kPlayerBombCut);
   QueryBlast();
   Vec3 position = GetNode().Position();
+  nlohmann::json hit = nlohmann::json::array();
   for (Collider* collider : hitColliders) {
     GameObject& object = collider->GetGameObject();
     if (object.CompareTag(tags::kTerrainHelpPart)) object.SetActive(false);
     if (object.CompareTag(tags::kEnemy)) {
-      if (Enemy* rival = object.GetComponent<Enemy>()) rival->GetPushed(position);
+      if (Enemy* rival = object.GetComponent<Enemy>()) {
+        rival->GetPushed(position);
+        hit.push_back(TraceName(object));
+      }
     }
     if (object.CompareTag(tags::kMonster)) {
-      if (Monster* monster = object.GetComponent<Monster>()) monster->GetPushed(position);
+      if (Monster* monster = object.GetComponent<Monster>()) {
+        monster->GetPushed(position);
+        hit.push_back(TraceName(object));
+      }
     }
   }
+  TraceUse(UserName(nullptr), std::move(hit));
 }
 
 void Trap::EnemyBomb(Enemy* user) {
@@ -175,17 +196,26 @@ void Trap::EnemyBomb(Enemy* user) {
   Vec3 position = GetNode().Position();
   // The user is known by its object's name: every rival of that name is spared.
   std::string userName = user ? user->GetGameObject().Name() : std::string();
+  nlohmann::json hit = nlohmann::json::array();
   for (Collider* collider : hitColliders) {
     GameObject& object = collider->GetGameObject();
     if (object.CompareTag(tags::kEnemy) && object.Name() != userName) {
-      if (Enemy* rival = object.GetComponent<Enemy>()) rival->GetPushed(position);
+      if (Enemy* rival = object.GetComponent<Enemy>()) {
+        rival->GetPushed(position);
+        hit.push_back(TraceName(object));
+      }
     }
-    if (object.CompareTag(tags::kPlayer) && Player::Instance) Player::Instance->GetPushed(position);
+    if (object.CompareTag(tags::kPlayer) && Player::Instance) {
+      Player::Instance->GetPushed(position);
+      hit.push_back("Player");
+    }
     if (object.CompareTag(tags::kTerrainHelpPart)) object.SetActive(false);
   }
+  TraceUse(UserName(user), std::move(hit));
 }
 
 void Trap::LaunchPlayerRocket() {
+  _userName = UserName(nullptr);
   _targetIsPlayer = false;
   bool aimed = AimAtNearestRival();
   if (MonsterController::Instance) {
@@ -274,6 +304,7 @@ void Trap::AimAtCrater() {
 }
 
 void Trap::LaunchEnemyRocket(Enemy* user) {
+  _userName = UserName(user);
   Logger& log = GetEngine().Log();
   log.Log("Ракета начинает искать ближайшего врага");
   Vec3 position = GetNode().Position();
@@ -319,6 +350,8 @@ void Trap::Launch() {
   _flyingTimer = 0;
   if (_trailFx && !_trailFx->IsPlaying()) _trailFx->Play();
   if (SoundManager::Instance) SoundManager::Instance->BowRelease();
+  std::string target = _flyingTarget ? TraceName(_flyingTarget->GetGameObject()) : "crater";
+  TraceEvent(*this, "rocket", {{"who", _userName}, {"target", target}});
 }
 
 void Trap::Update() {
@@ -347,15 +380,26 @@ void Trap::Land() {
     _usageFx->Detach();
   }
   Vec3 position = GetNode().Position();
+  nlohmann::json hit = nlohmann::json::array();
   if (Enemy* rival = _targetEnemy.Get()) {
     rival->GetPushed(position);
+    hit.push_back(TraceName(rival->GetGameObject()));
   } else if (Monster* monster = _targetMonster.Get()) {
     monster->GetPushed(position);
+    hit.push_back(TraceName(monster->GetGameObject()));
   } else if (_targetIsPlayer && Player::Instance) {
     Player::Instance->GetPushed(position);
+    hit.push_back("Player");
   }
+  TraceUse(_userName, std::move(hit));
   SwitchBlastClipper(_boomClipper.Get(), kLongCut);
   if (_model) _model->SetActive(false);
+}
+
+std::string Trap::UserName(const Enemy* user) { return user ? TraceName(user->GetGameObject()) : "Player"; }
+
+void Trap::TraceUse(const std::string& userName, nlohmann::json hit) {
+  TraceEvent(*this, "trap", {{"who", userName}, {"kind", EnumName(_type)}, {"hit", std::move(hit)}});
 }
 
 TC_REGISTER_COMPONENT(Trap);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/scene/reflection.h"
@@ -40,6 +42,8 @@ class Trap : public Behaviour {
   Node* FlyingTarget() const { return _flyingTarget.Get(); }
   Enemy* TargetEnemy() const { return _targetEnemy.Get(); }
   Monster* TargetMonster() const { return _targetMonster.Get(); }
+  // The collect collider's place while the trap waits to be used; null once it is.
+  Node* CollectPoint() const;
   // Where a rocket without a character to aim at cuts its crater.
   std::optional<Vec3> CraterPoint() const { return _craterPoint; }
 
@@ -71,6 +75,11 @@ class Trap : public Behaviour {
   void Land();
   Vec3 FlightEnd();
 
+  // "Player" for the player's use, else the rival's name.
+  static std::string UserName(const Enemy* user);
+  // The trap went off (a rocket: it landed), with the names of whoever it hit.
+  void TraceUse(const std::string& userName, nlohmann::json hit);
+
   // Scene settings.
   TrapTypes _type = TrapTypes::Frost;
   std::int32_t _damage = 1;
@@ -91,6 +100,8 @@ class Trap : public Behaviour {
   Ref<Node> _flyingTarget;
   Ref<Enemy> _targetEnemy;
   Ref<Monster> _targetMonster;
+  // Who launched the rocket, for the trace: it may be gone by the time the rocket lands.
+  std::string _userName;
   // The player was the one aimed at: a rocket whose rival or monster is gone then lands on nobody.
   bool _targetIsPlayer = false;
   std::optional<Vec3> _craterPoint;

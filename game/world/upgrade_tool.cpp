@@ -7,6 +7,7 @@
 #include "game/actors/enemy.h"
 #include "game/actors/player.h"
 #include "game/flow/tags.h"
+#include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
 #include "game/world/terrain_controller.h"
 
@@ -55,8 +56,10 @@ void UpgradeTool::OnTriggerEnter(Collider& other) {
   }
   if (rival) {
     rival->SetToolLevel(rival->ToolLevel() + 1);
+    TraceEvent(*this, "upgrade", {{"who", TraceName(touched)}, {"toolLevel", rival->ToolLevel()}});
   } else {
     Player::Instance->SetToolLevel(Player::Instance->ToolLevel() + 1);
+    TraceEvent(*this, "upgrade", {{"who", "Player"}, {"toolLevel", Player::Instance->ToolLevel()}});
   }
   StartRoutine(VexaLibrary::Deactivate(&GetGameObject(), kSwitchOffDelay));
 }
