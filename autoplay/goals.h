@@ -32,6 +32,25 @@ class TutorialArrowGoal : public GoalSource {
   std::optional<Goal> Next(Engine& engine) override;
 };
 
+// Away from where an archer's arrow in flight will come down, while the player stands near it.
+class ArrowDodgeGoal : public GoalSource {
+ public:
+  std::optional<Goal> Next(Engine& engine) override;
+};
+
+// A trap not yet used whose blast would catch a rival or a monster now (a rocket finds its own
+// target anywhere), when it lies not far off the way.
+class TrapGoal : public GoalSource {
+ public:
+  std::optional<Goal> Next(Engine& engine) override;
+};
+
+// A booster or a tool upgrade not yet taken, when it lies not far off the way.
+class PickupGoal : public GoalSource {
+ public:
+  std::optional<Goal> Next(Engine& engine) override;
+};
+
 // The crown, while it is still on its stand.
 class CrownGoal : public GoalSource {
  public:
