@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "app/map_picture.h"
 #include "app/offscreen_view.h"
 #include "app/pointer_input.h"
 #include "app/scene_renderer.h"
@@ -29,6 +30,9 @@ constexpr int kHeadlessFrames = 600;
 constexpr double kAutoplaySecondsPerLevel = 180;
 // A real frame longer than this (a stall, a drag of the window) counts as this long.
 constexpr float kLongestFrame = 0.1f;
+// The first second of a level cuts its open floor, doorways and start pocket.
+constexpr int kMapSettleFrames = 75;
+constexpr int kMapPictureSide = 1024;
 
 // Tells what happened to the run: which scenes it went through, and when.
 class SceneWatch {
@@ -149,6 +153,32 @@ int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& er
   return 0;
 }
 
+// The level from straight above, once its first second has laid out the ground.
+int RunMapPicture(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  HeadlessRunner runner(RunnerOptionsFor(options));
+  if (!LoadFirstScene(runner, options, err)) return 1;
+  Engine& engine = runner.GetEngine();
+  runner.Step(kMapSettleFrames);
+  std::optional<MapPicture> picture = FrameSceneFromAbove(engine, kMapPictureSide);
+  if (!picture) {
+    err << "tunnelcrown: scene '" << options.scene << "' has nothing to draw\n";
+    return 1;
+  }
+  std::string error;
+  auto view = OffscreenView::Create(picture->width, picture->height, &error);
+  if (!view) {
+    err << "tunnelcrown: cannot render off screen (" << error << ")\n";
+    return 1;
+  }
+  view->Render(engine, picture->view);
+  if (!WritePng(options.mapPicture, view->Width(), view->Height(), view->Pixels(), &error)) {
+    err << "tunnelcrown: " << error << "\n";
+    return 1;
+  }
+  out << "tunnelcrown: wrote " << options.mapPicture << " (" << view->Width() << " x " << view->Height() << ")\n";
+  return 0;
+}
+
 class WindowedRun {
  public:
   WindowedRun(const AppOptions& options, std::ostream& out, std::ostream& err)
@@ -262,6 +292,7 @@ class WindowedRun {
 
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.screenshot.empty()) return RunScreenshot(options, out, err);
+  if (!options.mapPicture.empty()) return RunMapPicture(options, out, err);
   if (options.headless || !DisplayAvailable()) return RunHeadless(options, out, err);
   WindowedRun windowed(options, out, err);
   int exitCode = windowed.Run();
