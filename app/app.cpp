@@ -19,6 +19,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/runner/headless_runner.h"
+#include "game/flow/run_start.h"
 
 namespace tc {
 
@@ -73,7 +74,7 @@ RunnerOptions RunnerOptionsFor(const AppOptions& options) {
 
 bool LoadFirstScene(HeadlessRunner& runner, const AppOptions& options, std::ostream& err) {
   std::string error;
-  if (runner.LoadScene(options.scene, &error)) return true;
+  if (StartRun(runner.GetEngine(), options.scene, &error)) return true;
   err << "tunnelcrown: " << error << "\n";
   return false;
 }
