@@ -213,15 +213,14 @@ class WindowedRun {
   }
 
   void PollEvents(Input& input) {
-    int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
-    _window->WindowSize(windowWidth, windowHeight);
-    _window->DrawableSize(width, height);
-    _pointer.SetSizes(windowWidth, windowHeight, width, height);
+    MeasurePointerArea();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (_pointer.Handle(event, input)) continue;
       if (event.type == SDL_QUIT) _running = false;
       if (event.type == SDL_WINDOWEVENT) {
+        // Pointer events after a resize in this same batch already land on the new size.
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MeasurePointerArea();
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) _paused = true;
         if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
           _paused = false;
@@ -232,6 +231,13 @@ class WindowedRun {
       if (event.key.keysym.sym == SDLK_F12) _screenshotWanted = true;
       if (event.key.keysym.sym == SDLK_ESCAPE && _window->Fullscreen()) _window->ToggleFullscreen();
     }
+  }
+
+  void MeasurePointerArea() {
+    int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
+    _window->WindowSize(windowWidth, windowHeight);
+    _window->DrawableSize(width, height);
+    _pointer.SetSizes(windowWidth, windowHeight, width, height);
   }
 
   void TakeScreenshot(Engine& engine, int width, int height) {
