@@ -20,6 +20,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/runner/headless_runner.h"
+#include "game/flow/run_start.h"
 
 namespace tc {
 
@@ -78,7 +79,7 @@ RunnerOptions RunnerOptionsFor(const AppOptions& options) {
 
 bool LoadFirstScene(HeadlessRunner& runner, const AppOptions& options, std::ostream& err) {
   std::string error;
-  if (runner.LoadScene(options.scene, &error)) return true;
+  if (StartRun(runner.GetEngine(), options.scene, &error)) return true;
   err << "tunnelcrown: " << error << "\n";
   return false;
 }
@@ -243,15 +244,14 @@ class WindowedRun {
   }
 
   void PollEvents(Input& input) {
-    int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
-    _window->WindowSize(windowWidth, windowHeight);
-    _window->DrawableSize(width, height);
-    _pointer.SetSizes(windowWidth, windowHeight, width, height);
+    MeasurePointerArea();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (_pointer.Handle(event, input)) continue;
       if (event.type == SDL_QUIT) _running = false;
       if (event.type == SDL_WINDOWEVENT) {
+        // Pointer events after a resize in this same batch already land on the new size.
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MeasurePointerArea();
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) _paused = true;
         if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
           _paused = false;
@@ -262,6 +262,13 @@ class WindowedRun {
       if (event.key.keysym.sym == SDLK_F12) _screenshotWanted = true;
       if (event.key.keysym.sym == SDLK_ESCAPE && _window->Fullscreen()) _window->ToggleFullscreen();
     }
+  }
+
+  void MeasurePointerArea() {
+    int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
+    _window->WindowSize(windowWidth, windowHeight);
+    _window->DrawableSize(width, height);
+    _pointer.SetSizes(windowWidth, windowHeight, width, height);
   }
 
   void TakeScreenshot(Engine& engine, int width, int height) {
