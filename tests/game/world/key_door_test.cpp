@@ -12,6 +12,7 @@
 #include "game/actors/enemy_controller.h"
 #include "game/world/key_door.h"
 #include "tests/game/play/play_fixture.h"
+#include "tests/game/world/terrain_fixture.h"
 
 namespace tc {
 
@@ -282,6 +283,51 @@ TEST_F(KeyDoorTest, TheKeyholeTurnsAFurtherHalfTurnAtEveryOpening) {
     TheDoor().CloseDoor(Object(openers[opening]), nullptr);
     StepSeconds(1.1);
   }
+}
+
+// The prefabs in running levels: the key and door the map builder places, and the player's own
+// way through by its contacts alone.
+class KeyDoorPrefabTest : public TerrainFixture {
+ protected:
+  Door& DoorOf(const std::string& root) { return *GetEngine().Find(root + "/Span")->GetComponent<Door>(); }
+};
+
+TEST_F(KeyDoorPrefabTest, ThePlayerTakesAKeyOpensTheDoorAndClosesItBehindItself) {
+  nlohmann::json objects = LevelObjects();
+  objects.push_back(nlohmann::json::parse(R"({"prefab": "key", "name": "Key1", "position": [0, 0, 5]})"));
+  objects.push_back(nlohmann::json::parse(
+      R"({"prefab": "door", "name": "Door1", "position": [0, 0, 12], "overrides": [{"path": "Span", "scale": [2, 1, 1]}]})"));
+  WriteScene("Level", nlohmann::json{{"objects", objects}}.dump());
+  Load("Level");
+  Runner().Step(1);
+  Player& player = *Player::Instance;
+  Node& body = player.GetNode();
+  Door& door = DoorOf("/Door1");
+  // The player walks along +z, a tenth of a unit a frame, and stops at `z`.
+  auto walkTo = [&](float z) {
+    while (body.Position().z < z) {
+      body.SetPosition(body.Position() + Vec3(0, 0, 0.1f));
+      Runner().Step(1);
+    }
+  };
+
+  Node& model = GetEngine().Find("/Key1/Model")->GetNode();
+  walkTo(5);
+  EXPECT_FALSE(GetEngine().Find("/Key1")->GetComponent<Key>()->IsAlive) << "dug up on the way";
+  EXPECT_TRUE(player.HasKey);
+  Node* key = player.GetKeyTransform();
+  ASSERT_EQ(key, &model);
+
+  walkTo(11.3f);
+  EXPECT_TRUE(door.IsOpened());
+  EXPECT_EQ(key->Parent(), &GetEngine().Find("/Door1/Keyhole")->GetNode());
+  Runner().Step(70);
+  EXPECT_NEAR(GetEngine().Find("/Door1/Span/Leaf")->GetNode().LocalPosition().y, -5, 1e-3);
+
+  walkTo(12.8f);
+  EXPECT_FALSE(door.IsOpened());
+  EXPECT_FALSE(player.HasKey);
+  EXPECT_EQ(player.RoomNumber, 2);
 }
 
 }  // namespace
