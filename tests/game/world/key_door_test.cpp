@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
@@ -285,12 +286,66 @@ TEST_F(KeyDoorTest, TheKeyholeTurnsAFurtherHalfTurnAtEveryOpening) {
   }
 }
 
-// The prefabs in running levels: the key and door the map builder places, and the player's own
-// way through by its contacts alone.
+// The prefabs in running levels: the key and door the map builder places, a navigation mesh
+// through the doorway, and the player's own way through by its contacts alone.
 class KeyDoorPrefabTest : public TerrainFixture {
  protected:
+  // A door two units wide in a wall one unit thick at z = 0, between two floors; the rival at
+  // (0, 0, -6) carries a loose key.
+  void LoadDoorway() {
+    nlohmann::json objects = nlohmann::json::parse(R"([
+      {"name": "Navigation", "components": [{"type": "NavSurface", "_agentRadius": 0.45, "_agentHeight": 1.6}]},
+      {"name": "FloorNear", "position": [0, -0.05, -5.5], "scale": [20, 0.1, 11],
+       "components": [{"type": "NavGeometry", "_kind": "WalkableFloor"}]},
+      {"name": "FloorFar", "position": [0, -0.05, 5.5], "scale": [20, 0.1, 11],
+       "components": [{"type": "NavGeometry", "_kind": "WalkableFloor"}]},
+      {"name": "WallLeft", "position": [-5.5, 1, 0], "scale": [9, 2, 1], "components": [
+        {"type": "BoxCollider"}, {"type": "NavGeometry", "_kind": "BlockingWall"}]},
+      {"name": "WallRight", "position": [5.5, 1, 0], "scale": [9, 2, 1], "components": [
+        {"type": "BoxCollider"}, {"type": "NavGeometry", "_kind": "BlockingWall"}]},
+      {"prefab": "door", "name": "Door1", "position": [0, 0, 0], "overrides": [{"path": "Span", "scale": [2, 1, 1]}]},
+      {"name": "Rival", "tag": "Enemy", "position": [0, 0, -6], "components": [{"type": "DoorTestRival"}],
+       "children": [{"name": "Body", "tag": "EnemyBody", "components": [{"type": "SphereCollider", "_isTrigger": true}]},
+                    {"name": "KeyModel"}]}
+    ])");
+    WriteScene("Doorway", nlohmann::json{{"objects", objects}}.dump());
+    Load("Doorway");
+    Runner().Step(1);
+  }
   Door& DoorOf(const std::string& root) { return *GetEngine().Find(root + "/Span")->GetComponent<Door>(); }
+  // Whether the agent gets within half a unit of `target` in `seconds`.
+  bool Reaches(NavAgent& agent, Vec3 target, float seconds) {
+    if (!agent.SetDestination(target)) return false;
+    return Runner().StepUntil(
+        [&] {
+          Vec3 at = agent.GetNode().Position();
+          return glm::length(Vec2(at.x - target.x, at.z - target.z)) < 0.5f;
+        },
+        static_cast<int>(seconds * 60));
+  }
 };
+
+TEST_F(KeyDoorPrefabTest, AgentsPassTheDoorwayOnlyWhileTheDoorIsOpen) {
+  LoadDoorway();
+  GameObject& walker = GetEngine().CreateObject("Walker");
+  walker.GetNode().SetPosition({-3, 0, -6});
+  NavAgent& agent = walker.AddComponent<NavAgent>();
+  ASSERT_TRUE(agent.IsOnNavMesh());
+  const Vec3 farRoom(0, 0, 6);
+  EXPECT_FALSE(Reaches(agent, farRoom, 8)) << "through a closed door";
+  EXPECT_LT(agent.GetNode().Position().z, 0);
+
+  auto& rival = *GetEngine().Find("/Rival")->GetComponent<DoorTestRival>();
+  rival.Carry(GetEngine().Find("/Rival/KeyModel")->GetNode());
+  Door& door = DoorOf("/Door1");
+  door.OnTriggerEnter(*GetEngine().Find("/Rival/Body")->GetComponent<Collider>());
+  ASSERT_TRUE(door.IsOpened());
+  EXPECT_TRUE(Reaches(agent, farRoom, 8)) << "through the open door";
+
+  door.CloseDoor(*GetEngine().Find("/Rival"), nullptr);
+  EXPECT_FALSE(Reaches(agent, Vec3(0, 0, -6), 8)) << "back through the closed door";
+  EXPECT_GT(agent.GetNode().Position().z, 0);
+}
 
 TEST_F(KeyDoorPrefabTest, ThePlayerTakesAKeyOpensTheDoorAndClosesItBehindItself) {
   nlohmann::json objects = LevelObjects();
