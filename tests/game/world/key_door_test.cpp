@@ -1,5 +1,5 @@
 // Keys and doors: uncovering and taking a key, the door's opening timeline, who may close it, the
-// keyhole's turns, and the player's whole way through a door.
+// keyhole's turns, agents through the doorway, and the player's whole way through a door.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -284,6 +284,26 @@ TEST_F(KeyDoorTest, TheKeyholeTurnsAFurtherHalfTurnAtEveryOpening) {
     TheDoor().CloseDoor(Object(openers[opening]), nullptr);
     StepSeconds(1.1);
   }
+}
+
+TEST_F(KeyDoorTest, AKeyAndADoorMissingTheirPartsSaySoAndStillWork) {
+  StartLevel();
+  Node& rivalsKey = NodeAt("/KeyA/Model");
+  RivalTakes(Rival(), "/KeyA");
+  Door& door = GetEngine().CreateObject("BareDoor").AddComponent<Door>();
+  Key& key = GetEngine().CreateObject("BareKey").AddComponent<Key>();
+  Step();
+  EXPECT_EQ(LogCount("Door at /BareDoor"), 1);
+
+  key.OnTriggerEnter(PlayerCollider());
+  EXPECT_FALSE(key.IsAlive);
+  EXPECT_EQ(key.KeyWasCollected(), nullptr);
+  door.OnTriggerEnter(ColliderOf("/Rival/Body"));
+  EXPECT_TRUE(door.IsOpened());
+  StepSeconds(1.2);
+  EXPECT_FALSE(rivalsKey.GetGameObject().ActiveSelf()) << "used up even without a keyhole";
+  door.CloseDoor(Object("/Rival"), nullptr);
+  EXPECT_FALSE(door.IsOpened());
 }
 
 // The prefabs in running levels: the key and door the map builder places, a navigation mesh
