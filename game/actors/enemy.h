@@ -32,9 +32,13 @@ class Enemy : public Behaviour {
     (void)damagePos;
     _level = _level > damage ? _level - damage : 0;
   }
+  // Having opened a door with its key, the bot heads off into the new room.
+  virtual void SetRandomPointTarget() {}
 
   bool IsAlive = true;
   bool HasKey = false;
+  // Counted from 1; one more for every door it opens.
+  std::int32_t CurrentRoomNumber = 1;
 
  protected:
   std::int32_t _level = 1;

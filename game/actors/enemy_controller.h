@@ -11,6 +11,7 @@
 namespace tc {
 
 class Enemy;
+class Key;
 
 class EnemyController : public Behaviour {
  public:
@@ -24,6 +25,8 @@ class EnemyController : public Behaviour {
 
   // The live rivals; a rival leaves the list when it dies.
   std::vector<Ref<Enemy>> Enemies;
+  // The keys still lying in the level, for the rivals to run for.
+  std::vector<Ref<Key>> Keys;
 
  protected:
   void Awake() override;
