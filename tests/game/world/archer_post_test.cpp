@@ -61,6 +61,9 @@ TEST_F(ArcherPostTest, APostShootsEveryPeriodAtACharacterInRangeAndTheArrowCosts
   StepSeconds(0.7);
   EXPECT_FALSE(Arrow().IsFlying());
   EXPECT_EQ(GetPlayer().Level(), 4);
+  nlohmann::json traced = LastTraced("arrow");
+  EXPECT_EQ(traced["hit"], nlohmann::json({"Player"}));
+  EXPECT_NEAR(traced["landing"][2].get<double>(), 0, 0.2);
   StepSeconds(3);
   EXPECT_EQ(GetPlayer().Level(), 3);
 }
@@ -77,6 +80,7 @@ TEST_F(ArcherPostTest, APlayerOutOfRangeIsLeftAloneAndOneWhoMovesOffDodgesTheArr
   StepSeconds(0.7);
   EXPECT_FALSE(Arrow().IsFlying());
   EXPECT_EQ(GetPlayer().Level(), 5);
+  EXPECT_EQ(LastTraced("arrow")["hit"], nlohmann::json::array());
 }
 
 TEST_F(ArcherPostTest, ThePostAimsAtTheNearestCharacterWithinItsRangeAndPeriodFromTheScene) {

@@ -30,6 +30,10 @@ TEST_F(BoosterTest, TakingAddsItsHealthToThePlayersOrTheRivalsLevel) {
   LoadWorld(5);
   TheBooster().UsingByEnemy(&RivalAt("/Rival"));
   EXPECT_EQ(RivalAt("/Rival").Level(), 12);
+  nlohmann::json traced = LastTraced("booster");
+  EXPECT_EQ(traced["who"], "Rival");
+  EXPECT_EQ(traced["amount"], 5);
+  EXPECT_EQ(traced["level"], 12);
 }
 
 TEST_F(BoosterTest, TheModelFliesToWhereTheTakerStoodPopsAwayAndTheBoosterGoesASecondLater) {

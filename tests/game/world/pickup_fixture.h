@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/collider.h"
+#include "engine/platform/platform.h"
 #include "tests/game/play/play_fixture.h"
 #include "tests/game/world/pickup_stand_ins.h"
 
@@ -60,6 +61,14 @@ class PickupFixture : public PlayFixture {
     behaviour.OnTriggerEnter(*Object(toucherPath).GetComponent<Collider>());
   }
   bool Active(const std::string& path) { return Object(path).ActiveInHierarchy(); }
+  // The last trace entry of `event` so far; null when there is none.
+  nlohmann::json LastTraced(const std::string& event) {
+    nlohmann::json last;
+    for (const auto& entry : runner->GetPlatform().Trace().Entries()) {
+      if (entry.value("event", "") == event) last = entry;
+    }
+    return last;
+  }
   RivalStandIn& RivalAt(const std::string& path) { return Get<RivalStandIn>(path); }
   MonsterStandIn& MonsterAt(const std::string& path) { return Get<MonsterStandIn>(path); }
 };

@@ -54,6 +54,10 @@ TEST_F(TrapTest, FrostAndLightUsedByThePlayerCostTheRivalsInsideTheSphereOnly) {
     EXPECT_TRUE(MonsterAt("/Monster").pushedFrom.empty());
     EXPECT_EQ(GetPlayer().Level(), 5);
     EXPECT_FALSE(Active("/Trap/Model"));
+    nlohmann::json traced = LastTraced("trap");
+    EXPECT_EQ(traced["who"], "Player");
+    EXPECT_EQ(traced["kind"], EnumName(c.type));
+    EXPECT_EQ(traced["hit"], nlohmann::json({"RivalA", "RivalB"}));
   }
 }
 
@@ -65,6 +69,8 @@ TEST_F(TrapTest, FrostUsedByARivalCostsTheOtherRivalAndThePlayerAndLeavesTheGrou
   EXPECT_TRUE(RivalAt("/RivalA").damages.empty());
   ASSERT_EQ(RivalAt("/RivalB").damages.size(), 1u);
   EXPECT_EQ(GetPlayer().Level(), 3);
+  EXPECT_EQ(LastTraced("trap")["who"], "RivalA");
+  EXPECT_EQ(LastTraced("trap")["hit"], nlohmann::json({"Player", "RivalB"}));
   for (const char* piece : {"/Piece1", "/Piece2", "/Piece3"}) EXPECT_TRUE(Active(piece)) << piece;
   EXPECT_TRUE(MonsterAt("/Monster").pushedFrom.empty());
 }
@@ -156,6 +162,7 @@ TEST_F(TrapTest, ThePlayersRocketFliesToTheNearestRivalOnAnArcAndKnocksOnlyItBac
   EXPECT_EQ(rocket.TargetEnemy(), &RivalAt("/Near"));
   EXPECT_FLOAT_EQ(rocket.FlyingTime(), 1.5f);
   EXPECT_FLOAT_EQ(rocket.FlyingHeight(), 4);
+  EXPECT_EQ(LastTraced("rocket")["target"], "Near");
   Node& node = Object("/Rocket").GetNode();
   Vec3 end = kTrapAt + Vec3(0, 3, 8);
   // Its first frame places it at the start; 45 frames on, half way, it is 4 above the line.
@@ -171,6 +178,7 @@ TEST_F(TrapTest, ThePlayersRocketFliesToTheNearestRivalOnAnArcAndKnocksOnlyItBac
   EXPECT_LT(glm::length(node.Position() - end), 0.15f);
   ExpectNear(RivalAt("/Near").pushedFrom[0], node.Position());
   EXPECT_TRUE(RivalAt("/Far").pushedFrom.empty());
+  EXPECT_EQ(LastTraced("trap")["hit"], nlohmann::json({"Near"}));
   EXPECT_FALSE(PlayerPushed());
   EXPECT_FALSE(Active("/Rocket/Model"));
   EXPECT_FALSE(Get<ParticleSystem>("/Rocket/Model/Rocket/TrailFx").IsPlaying());
@@ -244,6 +252,7 @@ TEST_F(TrapTest, ThePlayersRocketWithNobodyToAimAtCutsACraterTwoCellsAheadAndHar
   rocket.UsingByPlayer();
   ASSERT_TRUE(rocket.CraterPoint().has_value());
   ExpectNear(*rocket.CraterPoint(), Vec3(0.5f, 0, 2.5f));
+  EXPECT_EQ(LastTraced("rocket")["target"], "crater");
   EXPECT_FLOAT_EQ(rocket.FlyingTime(), 1.5f);
   ASSERT_TRUE(StepUntil([&] { return !rocket.IsFlying(); }, 120));
   EXPECT_LT(glm::length(Object("/Rocket").GetNode().Position() - Vec3(0.5f, 0, 2.5f)), 0.2f);

@@ -49,6 +49,8 @@ TEST_F(UpgradeToolTest, TheFirstCharacterToTouchItTakesItAndNoOneElse) {
   Touch(Upgrade(), "/Player");
   EXPECT_EQ(RivalAt("/Rival").ToolLevel(), 1);
   EXPECT_EQ(GetPlayer().ToolLevel(), 0);
+  EXPECT_EQ(LastTraced("upgrade")["who"], "Rival");
+  EXPECT_EQ(LastTraced("upgrade")["toolLevel"], 1);
   EXPECT_FALSE(Upgrade().IsAlive);
   EXPECT_FALSE(Object("/Upgrade").GetComponent<Collider>()->Enabled());
   EXPECT_FALSE(Active("/Upgrade/IdleFx"));
