@@ -375,6 +375,8 @@ void Trap::Fly() {
 void Trap::Land() {
   _isFlying = false;
   if (_trailFx) _trailFx->Stop();
+  // A rocket comes down like an arrow, only harder.
+  if (SoundManager::Instance) SoundManager::Instance->BowHit();
   if (_usageFx) {
     _usageFx->Play();
     _usageFx->Detach();

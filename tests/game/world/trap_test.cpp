@@ -2,6 +2,8 @@
 // the rocket's choice of target and its flight, for the player and for rivals.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_recorder.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/render/particle_system.h"
 #include "game/actors/player.h"
@@ -184,6 +186,22 @@ TEST_F(TrapTest, ThePlayersRocketFliesToTheNearestRivalOnAnArcAndKnocksOnlyItBac
   EXPECT_FALSE(Get<ParticleSystem>("/Rocket/Model/Rocket/TrailFx").IsPlaying());
   StepSeconds(0.15);
   EXPECT_TRUE(Active("/Rocket/BoomClipper"));
+}
+
+TEST_F(TrapTest, ARocketIsHeardLeavingAndComingDown) {
+  nlohmann::json sound = {{"name", "Sound"},
+                          {"components",
+                           {{{"type", "AudioSource"}},
+                            {{"type", "SoundManager"}, {"_bowRelease", {"BowRelease1"}}, {"_bowHit", {"BowHit1"}}}}}};
+  LoadLevel(RocketWorld({Rival("Rival", kTrapAt + Vec3(0, 0, 8)), Rivals({"/Rival"}), sound}));
+  AudioRecorder recorder;
+  GetEngine().Module<AudioSystem>().SetOutput(&recorder);
+  TrapAt("/Rocket").UsingByPlayer();
+  EXPECT_EQ(recorder.CountOf("BowRelease1"), 1);
+  EXPECT_EQ(recorder.CountOf("BowHit1"), 0);
+  StepSeconds(1.6);
+  EXPECT_EQ(recorder.CountOf("BowHit1"), 1);
+  GetEngine().Module<AudioSystem>().SetOutput(nullptr);
 }
 
 TEST_F(TrapTest, ThePlayersRocketAimsAtAMonsterOfItsRoomWithATimeAndHeightByDistance) {
