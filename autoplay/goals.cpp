@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/engine.h"
+#include "engine/nav/nav_world.h"
 #include "game/actors/enemy.h"
 #include "game/actors/monster.h"
 #include "game/actors/player.h"
@@ -42,13 +43,21 @@ float Detour(Engine& engine, Vec3 from, Vec3 at) {
   return GroundDistance(from, at) + GroundDistance(at, *crown) - GroundDistance(from, *crown);
 }
 
-// Keeps the cheapest of the offered places.
+// Can the player walk there now? Not through a closed door into another room, say.
+bool Reachable(Engine& engine, Vec3 from, Vec3 at) {
+  NavWorld* navigation = engine.FindModule<NavWorld>();
+  if (!navigation || !navigation->HasMesh()) return true;
+  std::vector<Vec3> corners;
+  return navigation->FindPath(from, at, corners);
+}
+
+// Keeps the cheapest of the offered places the player can reach.
 class CheapestPlace {
  public:
   CheapestPlace(Engine& engine, Vec3 from) : _engine(engine), _from(from) {}
   void Offer(Vec3 at) {
     float detour = Detour(_engine, _from, at);
-    if (detour > kCheapDetour || detour >= _bestDetour) return;
+    if (detour > kCheapDetour || detour >= _bestDetour || !Reachable(_engine, _from, at)) return;
     _bestDetour = detour;
     _best = at;
   }
@@ -140,6 +149,7 @@ std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources() {
   sources.push_back(std::make_unique<ArrowDodgeGoal>());
   sources.push_back(std::make_unique<TrapGoal>());
   sources.push_back(std::make_unique<PickupGoal>());
+  sources.push_back(std::make_unique<KeysAndDoorsGoal>());
   sources.push_back(std::make_unique<CrownGoal>());
   return sources;
 }
