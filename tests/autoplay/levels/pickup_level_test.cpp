@@ -16,25 +16,25 @@
 namespace tc {
 namespace {
 
-// Traps and boosters lie on the way from the start to the crown; the upgrade, a second booster
-// and the archer post stand a little off it.
+// Traps and boosters lie on the way from the start to the crown; the upgrade and a second booster
+// lie a little off it, and an archer post covers the last stretch.
 constexpr const char* kPickupMap = R"(// Every pickup kind on one way to the crown.
 ground: Grass
 boosters: 3 2
 frost: damage 1 radius 3
-archer: range 5 period 2
+archer: range 8 period 2
 map:
 ###########
 #____C____#
 #.........#
 #....F....#
-#.........#
+#..A......#
 #....B..T.#
 #.........#
 #..+.+....#
 #....L....#
 #.........#
-#A...X....#
+#....X....#
 #.........#
 #.........#
 #____P____#
@@ -74,7 +74,7 @@ double LoudnessBefore(const std::vector<float>& track, int sampleRate, double ti
   return count ? std::sqrt(sum / double(count)) : 0;
 }
 
-TEST_F(PickupLevelTest, TheBotTakesBoostersAndUpgradesSetsTrapsOffAndIsHeardDigging) {
+TEST_F(PickupLevelTest, TheBotTakesBoostersAndUpgradesSetsTrapsOffDodgesArrowsAndIsHeardDigging) {
   RunnerOptions options;
   options.assetsFolder = _assets.Path();
   options.dataFolder = _data.Path();
@@ -101,6 +101,10 @@ TEST_F(PickupLevelTest, TheBotTakesBoostersAndUpgradesSetsTrapsOffAndIsHeardDigg
   for (const auto& trap : Events(trace, "trap")) kinds.insert(trap.value("kind", ""));
   EXPECT_GE(kinds.size(), 3u);
   EXPECT_EQ(Events(trace, "rocket").size(), kinds.count("Rocket"));
+  // The post shoots at the bot as it passes, and the bot keeps out from under every arrow.
+  std::vector<nlohmann::json> arrows = Events(trace, "arrow");
+  EXPECT_GE(arrows.size(), 2u);
+  for (const auto& arrow : arrows) EXPECT_EQ(arrow["hit"], nlohmann::json::array()) << arrow.dump();
 
   // Every pickup is dug up to: the digging is heard just before it is taken.
   std::vector<float> track = mixdown.Mix();
