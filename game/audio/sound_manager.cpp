@@ -72,19 +72,20 @@ void SoundManager::BowHit() { PlayRandom(_bowHit, kFullVolume, "BowHit"); }
 void SoundManager::WinSound() { PlayRandom(_win, kFullVolume, "WinSound"); }
 
 void SoundManager::ButtonClick() {
+  if (!_buttonClick) return ReportMissing("ButtonClick");
   if (_source) _source->PlayOneShot(_buttonClick, kFullVolume);
 }
 
 void SoundManager::PlayRandom(const std::vector<SharedAudioClip>& clips, float volumeScale, std::string_view what) {
-  if (clips.empty()) {
-    if (_reportedEmpty.insert(what).second) {
-      GetEngine().Log().Warning("SoundManager at " + GetGameObject().Path() + " has no clips for " + std::string(what));
-    }
-    return;
-  }
+  if (clips.empty()) return ReportMissing(what);
   // Drawn on every call, so the same variant may come twice in a row.
   int index = GetEngine().GetRandom().Range(0, static_cast<int>(clips.size()));
   if (_source) _source->PlayOneShot(clips[static_cast<size_t>(index)], volumeScale);
+}
+
+void SoundManager::ReportMissing(std::string_view what) {
+  if (!_reportedEmpty.insert(what).second) return;
+  GetEngine().Log().Warning("SoundManager at " + GetGameObject().Path() + " has no clips for " + std::string(what));
 }
 
 void SoundManager::GroundCutAt(Vec3 where) {

@@ -47,6 +47,8 @@ class SoundManager : public Behaviour {
  private:
   // One variant of `clips` at `volumeScale`; an empty list plays nothing and says so once.
   void PlayRandom(const std::vector<SharedAudioClip>& clips, float volumeScale, std::string_view what);
+  // Once per operation: a sound the scene left out is a mistake worth one line, not one a call.
+  void ReportMissing(std::string_view what);
   bool WithinHearing(Vec3 where) const;
   struct MaterialSounds {
     void (SoundManager::*chop)();

@@ -43,7 +43,7 @@ class SoundManagerTest : public PlayFixture {
     for (const Effect& effect : kEffects) {
       if (!fields.contains(effect.field)) fields[effect.field] = {Clip(effect.field)};
     }
-    fields["_buttonClick"] = Clip("_buttonClick");
+    if (!fields.contains("_buttonClick")) fields["_buttonClick"] = Clip("_buttonClick");
     nlohmann::json objects = LevelObjects();
     objects[1]["components"][0]["Type"] = ground;
     objects.push_back({{"name", "Sound"}, {"components", {{{"type", "AudioSource"}, {"_volume", 0.5}}, fields}}});
@@ -90,12 +90,15 @@ TEST_F(SoundManagerTest, VariantsAreDrawnOnEveryCallAndTwoCallsInAFrameBothSound
   for (const OneShot& shot : recorder.Played()) EXPECT_EQ(shot.frame, recorder.Played()[0].frame);
 }
 
-TEST_F(SoundManagerTest, AnEmptyListPlaysNothingAndSaysSoOnce) {
-  LoadManager("Sand", {{"_bowHit", nlohmann::json::array()}});
-  Manager().BowHit();
-  Manager().BowHit();
+TEST_F(SoundManagerTest, AnEmptyListOrNoClickPlaysNothingAndSaysSoOnce) {
+  LoadManager("Sand", {{"_bowHit", nlohmann::json::array()}, {"_buttonClick", nullptr}});
+  for (int i = 0; i < 2; ++i) {
+    Manager().BowHit();
+    Manager().ButtonClick();
+  }
   EXPECT_TRUE(recorder.Played().empty());
   EXPECT_EQ(LogCount("has no clips for BowHit"), 1);
+  EXPECT_EQ(LogCount("has no clips for ButtonClick"), 1);
 }
 
 TEST_F(SoundManagerTest, DiggingChopsTheGroundKindsMaterialAtMostEveryFifteenHundredthsAndCracksEachFrame) {
