@@ -1,6 +1,7 @@
 #include "game/maps/map_pickups.h"
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <string_view>
 

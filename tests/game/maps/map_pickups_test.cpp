@@ -80,7 +80,7 @@ TEST(MapPickups, EveryMarkIsItsPrefabAndHeaderLinesSetTheirKind) {
 
 TEST(MapPickups, BadSettingsGetOneMessageNamingTheLine) {
   const std::pair<const char*, const char*> cases[] = {
-      {"frost: damage 1.5\n", "x.level:1:8: frost damage is a whole number"},
+      {"frost: damage 1.5\n", "x.level:1:8: frost damage is a whole number, not 1.5"},
       {"bomb: radius 2.5\n", "x.level:1:7: bomb radius is a whole number"},
       {"light: speed 3\n", "x.level:1:8:"},
       {"archer: range 0\n", "x.level:1:15: archer range needs a number from 1 to 100"},
