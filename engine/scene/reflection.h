@@ -19,6 +19,8 @@
 
 namespace tc {
 
+class SceneContents;
+
 struct FieldInfo {
   std::string name;
   std::string typeName;
@@ -44,6 +46,10 @@ struct TypeInfo {
   // Set for a type with `std::string Validate() const`: asked once a load has read every field and
   // resolved every reference; a non-empty answer refuses the whole load with that message.
   std::function<std::string(const Component&)> validate;
+  // Set for a type with `std::string CheckScene(const SceneContents&) const`: what the component
+  // needs from the rest of its scene. The scene validator refuses a scene that lacks it; a load
+  // goes ahead, and the component says so itself when it starts.
+  std::function<std::string(const Component&, const SceneContents&)> checkScene;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   // Its own methods first, then those of the types it derives from.
@@ -139,6 +145,13 @@ const TypeInfo& RegisterComponent(std::string name) {
                   { component.Validate() } -> std::convertible_to<std::string>;
                 }) {
     info->validate = [](const Component& component) { return static_cast<const T&>(component).Validate(); };
+  }
+  if constexpr (requires(const T& component, const SceneContents& scene) {
+                  { component.CheckScene(scene) } -> std::convertible_to<std::string>;
+                }) {
+    info->checkScene = [](const Component& component, const SceneContents& scene) {
+      return static_cast<const T&>(component).CheckScene(scene);
+    };
   }
   const TypeInfo& registered = *info;
   ComponentRegistry::Global().Add(std::move(info), std::type_index(typeid(T)));

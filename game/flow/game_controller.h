@@ -15,6 +15,8 @@
 
 namespace tc {
 
+class SceneContents;
+
 class GameController : public Behaviour {
  public:
   static void Reflect(TypeBuilder<GameController>& t);
@@ -33,6 +35,9 @@ class GameController : public Behaviour {
   void GameOver();
   // The player reached the pointer shown: show the next one.
   void GoToNextTutorialState();
+
+  // "" when the level holds the player and the HUD this controller drives, else what is missing.
+  std::string CheckScene(const SceneContents& scene) const;
 
   // From the first touch until Finish or GameOver.
   bool IsGame = false;
@@ -53,6 +58,7 @@ class GameController : public Behaviour {
   // (with a log line) when the level runs without the start-up scene's manager.
   std::optional<std::int32_t> LevelToReport();
   void SetTutorialArrowActive(std::int32_t index, bool active);
+  static std::string MissingCollaborators(bool hasPlayer, bool hasGameUI);
 
   // Circle clippers placed in the level, switched off when play first starts.
   std::vector<Ref<GameObject>> _levelClippers;
@@ -60,6 +66,8 @@ class GameController : public Behaviour {
   std::vector<Ref<GameObject>> _tutorialArrows;
   std::int32_t _currentTutorialArrow = 0;
   bool _reportedMissingManager = false;
+  // Found at start; without them touches and the level's end do nothing.
+  bool _collaboratorsPresent = false;
 };
 
 }  // namespace tc
