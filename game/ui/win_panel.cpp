@@ -19,8 +19,6 @@ namespace tc {
 namespace {
 
 constexpr int kSkinCount = 3;
-// Wins towards the skin on offer, 0 to 3, so progress carries over from level to level.
-constexpr std::string_view kFinishSkinProgress = "FinishSkinProgress";
 constexpr float kLoadDelay = 1.0f;
 constexpr float kCurtainFade = 0.5f;
 // The skin stage opens once the reward and the filled progress bar have been seen.
@@ -147,7 +145,7 @@ void WinPanel::AdvanceSkinProgress(bool skinToOpen) {
     SetPartActive(_newSkinPanel, false);
     return;
   }
-  int stored = GetEngine().Store().GetInt(kFinishSkinProgress);
+  int stored = GetEngine().Store().GetInt(stored_keys::kFinishSkinProgress);
   // A value outside 0 to total − 1 comes from a damaged store: count from the start.
   int previous = (stored >= 0 && stored < total) ? stored : 0;
   current = previous + 1;
@@ -192,7 +190,7 @@ void WinPanel::WinButtonClick(int k) {
   store.SetInt(stored_keys::kLevel, manager.Level);
   store.SetInt(stored_keys::kMoney, manager.Money);
   // A full bar has been offered (taken or not): the next win starts counting again.
-  store.SetInt(kFinishSkinProgress, current >= total ? 0 : current);
+  store.SetInt(stored_keys::kFinishSkinProgress, current >= total ? 0 : current);
 
   FadeCurtainIn(*this, _blackCurtain, kCurtainFade);
   asyncOperation = GetEngine().LoadSceneAsync(manager.GetNextSceneName());
@@ -214,7 +212,7 @@ void WinPanel::GetSkin() {
   if (n >= 0 && n < kSkinCount) {
     KeyValueStore& store = GetEngine().Store();
     store.SetInt(stored_keys::FinishSkinOpened(n), 1);
-    store.SetInt(stored_keys::kBatSkin, n + 6);
+    store.SetInt(stored_keys::kBatSkin, stored_keys::FinishSkinBatIndex(n));
     store.SetInt(stored_keys::OpenBatSkin(n), 1);
     _skinWasClaimed = true;
   }
