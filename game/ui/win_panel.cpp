@@ -24,9 +24,11 @@ constexpr float kCurtainFade = 0.5f;
 // The skin stage opens once the reward and the filled progress bar have been seen.
 constexpr float kSkinStageDelay = 1.0f;
 constexpr float kProgressEase = 0.5f;
-const Vec3 kUp1000{0, 1000, 0};
-const Vec3 kDown2000{0, -2000, 0};
-const Vec3 kLeft2000{-2000, 0, 0};
+// Where the sliding parts wait off screen, from their rest positions: head panels above, buttons
+// below, the reward panel to the left (it leaves downward with the buttons).
+const Vec3 kHeadOffstage{0, 1000, 0};
+const Vec3 kButtonOffstage{0, -2000, 0};
+const Vec3 kRewardOffstage{-2000, 0, 0};
 
 void SetText(const Ref<UiText>& text, const std::string& value) {
   if (text) text->SetText(value);
@@ -86,10 +88,10 @@ void WinPanel::RecordRestPositions() {
   if (_restPositionsRecorded) return;
   _restPositionsRecorded = true;
   if (_finishBackground) _finishBackground->SetColor(Color(0, 0, 0, 0));
-  ParkOffScreen(_finishHeadPanel, _finishHeadPanelPos, kUp1000);
-  ParkOffScreen(_finishButton, _finishButtonPos, kDown2000);
-  ParkOffScreen(_finishRewardPanel, _finishRewardPanelPos, kLeft2000);
-  ParkOffScreen(_x5Button, _x5ButtonPos, kDown2000);
+  ParkOffScreen(_finishHeadPanel, _finishHeadPanelPos, kHeadOffstage);
+  ParkOffScreen(_finishButton, _finishButtonPos, kButtonOffstage);
+  ParkOffScreen(_finishRewardPanel, _finishRewardPanelPos, kRewardOffstage);
+  ParkOffScreen(_x5Button, _x5ButtonPos, kButtonOffstage);
 }
 
 void WinPanel::UpdateWinPanel(int money) {
@@ -233,10 +235,10 @@ void WinPanel::GoToOpenSkinStage() {
   if (_isLeaving || _skinStageOpened) return;
   _skinStageOpened = true;
   StartRoutine(VexaLibrary::ImageAlpha(_finishBackground, 0.8f, 0.5f));
-  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishHeadPanel, _finishHeadPanelPos + kUp1000, 0.3f));
-  StartRoutine(VexaLibrary::LocalSmoothMovement(_x5Button, _x5ButtonPos + kDown2000, 0.3f));
-  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishButton, _finishButtonPos + kDown2000, 0.3f));
-  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishRewardPanel, _finishRewardPanelPos + kDown2000, 0.3f));
+  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishHeadPanel, _finishHeadPanelPos + kHeadOffstage, 0.3f));
+  StartRoutine(VexaLibrary::LocalSmoothMovement(_x5Button, _x5ButtonPos + kButtonOffstage, 0.3f));
+  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishButton, _finishButtonPos + kButtonOffstage, 0.3f));
+  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishRewardPanel, _finishRewardPanelPos + kButtonOffstage, 0.3f));
   if (_newSkinPanel) {
     StartRoutine(VexaLibrary::LocalScale(&_newSkinPanel->GetNode(), Vec3(0), 0.3f));
     StartRoutine(VexaLibrary::Deactivate(_newSkinPanel, 0.35f));
@@ -246,9 +248,10 @@ void WinPanel::GoToOpenSkinStage() {
   Node* getSkin = _getSkinButton ? &_getSkinButton->GetNode() : nullptr;
   Node* shine = _newSkinOpenedShine ? &_newSkinOpenedShine->GetNode() : nullptr;
   Node* logo = _newSkinOpenedLogo ? &_newSkinOpenedLogo->GetNode() : nullptr;
-  if (_finishSkinHeadPanel) _finishSkinHeadPanel->SetLocalPosition(_finishSkinHeadPanel->LocalPosition() + kUp1000);
-  if (getSkin) getSkin->SetLocalPosition(getSkin->LocalPosition() + kDown2000);
-  if (_noThanksButton) _noThanksButton->SetLocalPosition(_noThanksButton->LocalPosition() + kDown2000);
+  if (_finishSkinHeadPanel)
+    _finishSkinHeadPanel->SetLocalPosition(_finishSkinHeadPanel->LocalPosition() + kHeadOffstage);
+  if (getSkin) getSkin->SetLocalPosition(getSkin->LocalPosition() + kButtonOffstage);
+  if (_noThanksButton) _noThanksButton->SetLocalPosition(_noThanksButton->LocalPosition() + kButtonOffstage);
   if (logo) logo->SetLocalScale(Vec3(0));
   if (shine) shine->SetLocalScale(Vec3(0));
   SetPartActive(_getSkinButton, true);
@@ -260,15 +263,16 @@ void WinPanel::GoToOpenSkinStage() {
   if (logo) StartRoutine(VexaLibrary::LocalScale(logo, Vec3(1.3f), 0.3f));
   if (shine) StartRoutine(VexaLibrary::LocalScale(shine, Vec3(1.3f), 0.3f));
   if (_finishSkinHeadPanel) {
-    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(_finishSkinHeadPanel,
-                                                           _finishSkinHeadPanel->LocalPosition() - kUp1000, 0.3f, 0));
+    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(
+        _finishSkinHeadPanel, _finishSkinHeadPanel->LocalPosition() - kHeadOffstage, 0.3f, 0));
   }
   if (getSkin) {
-    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(getSkin, getSkin->LocalPosition() - kDown2000, 0.3f, 0));
+    StartRoutine(
+        VexaLibrary::LocalLinearMovementWithDelay(getSkin, getSkin->LocalPosition() - kButtonOffstage, 0.3f, 0));
   }
   if (_noThanksButton) {
-    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(_noThanksButton,
-                                                           _noThanksButton->LocalPosition() - kDown2000, 0.3f, 0));
+    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(
+        _noThanksButton, _noThanksButton->LocalPosition() - kButtonOffstage, 0.3f, 0));
   }
 }
 

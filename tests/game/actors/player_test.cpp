@@ -41,8 +41,8 @@ const nlohmann::json kWorld = nlohmann::json::parse(R"([
   {"name": "Piece1", "tag": "TerrainHelpPart", "position": [45, 0, 0], "components": [{"type": "SphereCollider", "_isTrigger": true}]},
   {"name": "Piece2", "tag": "TerrainHelpPart", "position": [46, 0, 0], "components": [{"type": "SphereCollider", "_isTrigger": true}]},
   {"name": "Piece3", "tag": "TerrainHelpPart", "position": [47, 0, 0], "components": [{"type": "SphereCollider", "_isTrigger": true}]},
-  {"name": "Rivals", "components": [{"type": "RivalDirectorStandIn"}]},
-  {"name": "Monsters", "components": [{"type": "MonsterDirectorStandIn"}]}
+  {"name": "Rivals", "components": [{"type": "EnemyControllerStandIn"}]},
+  {"name": "Monsters", "components": [{"type": "MonsterControllerStandIn"}]}
 ])");
 
 class PlayerTest : public PlayFixture {
@@ -167,8 +167,8 @@ TEST_F(PlayerTest, HandingTheKeyInAdvancesTheRoomOnceAndTellsBothDirectors) {
   ASSERT_EQ(door.closedBy.size(), 1u);
   EXPECT_EQ(door.closedBy[0], &Object("/Player"));
   EXPECT_EQ(door.keys[0], &key);
-  EXPECT_EQ(Get<RivalDirectorStandIn>("/Rivals").roomsMoved, 1);
-  EXPECT_EQ(Get<MonsterDirectorStandIn>("/Monsters").roomsMoved, 1);
+  EXPECT_EQ(Get<EnemyControllerStandIn>("/Rivals").roomsMoved, 1);
+  EXPECT_EQ(Get<MonsterControllerStandIn>("/Monsters").roomsMoved, 1);
   EXPECT_EQ(LogCount("Triggered to close the door"), 3);
 }
 

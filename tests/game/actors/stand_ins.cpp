@@ -8,7 +8,7 @@ TC_REGISTER_COMPONENT(KeyStandIn);
 TC_REGISTER_COMPONENT(DoorStandIn);
 TC_REGISTER_COMPONENT(TrapStandIn);
 TC_REGISTER_COMPONENT(BoosterStandIn);
-TC_REGISTER_COMPONENT(RivalDirectorStandIn);
-TC_REGISTER_COMPONENT(MonsterDirectorStandIn);
+TC_REGISTER_COMPONENT(EnemyControllerStandIn);
+TC_REGISTER_COMPONENT(MonsterControllerStandIn);
 
 }  // namespace tc

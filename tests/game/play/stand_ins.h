@@ -81,7 +81,7 @@ class BoosterStandIn : public Booster {
   int _health = 1;
 };
 
-class RivalDirectorStandIn : public EnemyController {
+class EnemyControllerStandIn : public EnemyController {
  public:
   void StartGame() override { ++started; }
   void PlayerMoveToNextRoom() override { ++roomsMoved; }
@@ -89,7 +89,7 @@ class RivalDirectorStandIn : public EnemyController {
   int roomsMoved = 0;
 };
 
-class MonsterDirectorStandIn : public MonsterController {
+class MonsterControllerStandIn : public MonsterController {
  public:
   void PlayerMoveToNextRoom() override { ++roomsMoved; }
   int roomsMoved = 0;
