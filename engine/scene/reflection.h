@@ -168,9 +168,10 @@ TypeBuilder<T>& TypeBuilder<T>::Inherit() {
   return *this;
 }
 
-// Registers a component type under its own name, from the type's source file:
+// Registers a component type under its own name, in its source file or right after the class in
+// a header; an inline variable, so every file that includes the header shares one registration:
 //   TC_REGISTER_COMPONENT(GameUI);
 #define TC_REGISTER_COMPONENT(Type) \
-  [[maybe_unused]] static const ::tc::TypeInfo& tcRegistered_##Type = ::tc::RegisterComponent<Type>(#Type)
+  [[maybe_unused]] inline const ::tc::TypeInfo& tcRegistered_##Type = ::tc::RegisterComponent<Type>(#Type)
 
 }  // namespace tc

@@ -95,4 +95,12 @@ class MonsterControllerStandIn : public MonsterController {
   int roomsMoved = 0;
 };
 
+TC_REGISTER_COMPONENT(EnemyStandIn);
+TC_REGISTER_COMPONENT(KeyStandIn);
+TC_REGISTER_COMPONENT(DoorStandIn);
+TC_REGISTER_COMPONENT(TrapStandIn);
+TC_REGISTER_COMPONENT(BoosterStandIn);
+TC_REGISTER_COMPONENT(EnemyControllerStandIn);
+TC_REGISTER_COMPONENT(MonsterControllerStandIn);
+
 }  // namespace tc
