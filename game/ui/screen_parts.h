@@ -1,5 +1,6 @@
 // Small steps the HUD and the result screens share: switching a referenced part on or off, parking
-// a sliding part off screen, and bringing the black curtain down before a scene change.
+// a sliding part off screen or sliding it in from there, and bringing the black curtain down
+// before a scene change.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -26,6 +27,10 @@ inline void ParkOffScreen(const Ref<Node>& part, Vec3& rest, Vec3 offset) {
   rest = part->LocalPosition();
   part->SetLocalPosition(rest + offset);
 }
+
+// Moves a part away by `offset` and slides it straight back to where it rests over `time`, by a
+// routine on `runner`.
+void SlideInFrom(Behaviour& runner, const Ref<Node>& part, Vec3 offset, float time);
 
 // Clear black, switched on, then faded to opaque over `time` by a routine on `runner`.
 void FadeCurtainIn(Behaviour& runner, const Ref<UiImage>& curtain, float time);

@@ -24,6 +24,7 @@ constexpr float kCurtainFade = 0.5f;
 // The skin stage opens once the reward and the filled progress bar have been seen.
 constexpr float kSkinStageDelay = 1.0f;
 constexpr float kProgressEase = 0.5f;
+constexpr float kSkinPartSlide = 0.3f;
 // Where the sliding parts wait off screen, from their rest positions: head panels above, buttons
 // below, the reward panel to the left (it leaves downward with the buttons).
 const Vec3 kHeadOffstage{0, 1000, 0};
@@ -244,14 +245,10 @@ void WinPanel::GoToOpenSkinStage() {
     StartRoutine(VexaLibrary::Deactivate(_newSkinPanel, 0.35f));
   }
 
-  // The skin stage's parts start off screen and come in from there.
+  // The skin stage's parts come in from off screen.
   Node* getSkin = _getSkinButton ? &_getSkinButton->GetNode() : nullptr;
   Node* shine = _newSkinOpenedShine ? &_newSkinOpenedShine->GetNode() : nullptr;
   Node* logo = _newSkinOpenedLogo ? &_newSkinOpenedLogo->GetNode() : nullptr;
-  if (_finishSkinHeadPanel)
-    _finishSkinHeadPanel->SetLocalPosition(_finishSkinHeadPanel->LocalPosition() + kHeadOffstage);
-  if (getSkin) getSkin->SetLocalPosition(getSkin->LocalPosition() + kButtonOffstage);
-  if (_noThanksButton) _noThanksButton->SetLocalPosition(_noThanksButton->LocalPosition() + kButtonOffstage);
   if (logo) logo->SetLocalScale(Vec3(0));
   if (shine) shine->SetLocalScale(Vec3(0));
   SetPartActive(_getSkinButton, true);
@@ -262,18 +259,9 @@ void WinPanel::GoToOpenSkinStage() {
 
   if (logo) StartRoutine(VexaLibrary::LocalScale(logo, Vec3(1.3f), 0.3f));
   if (shine) StartRoutine(VexaLibrary::LocalScale(shine, Vec3(1.3f), 0.3f));
-  if (_finishSkinHeadPanel) {
-    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(
-        _finishSkinHeadPanel, _finishSkinHeadPanel->LocalPosition() - kHeadOffstage, 0.3f, 0));
-  }
-  if (getSkin) {
-    StartRoutine(
-        VexaLibrary::LocalLinearMovementWithDelay(getSkin, getSkin->LocalPosition() - kButtonOffstage, 0.3f, 0));
-  }
-  if (_noThanksButton) {
-    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(
-        _noThanksButton, _noThanksButton->LocalPosition() - kButtonOffstage, 0.3f, 0));
-  }
+  SlideInFrom(*this, _finishSkinHeadPanel, kHeadOffstage, kSkinPartSlide);
+  SlideInFrom(*this, getSkin, kButtonOffstage, kSkinPartSlide);
+  SlideInFrom(*this, _noThanksButton, kButtonOffstage, kSkinPartSlide);
 }
 
 TC_REGISTER_COMPONENT(WinPanel);
