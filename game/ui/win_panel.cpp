@@ -195,9 +195,7 @@ void WinPanel::WinButtonClick(int k) {
   // A full bar has been offered (taken or not): the next win starts counting again.
   store.SetInt(stored_keys::kFinishSkinProgress, current >= total ? 0 : current);
 
-  FadeCurtainIn(*this, _blackCurtain, kCurtainFade);
-  asyncOperation = GetEngine().LoadSceneAsync(manager.GetNextSceneName());
-  Invoke(&WinPanel::LoadScene, "LoadScene", kLoadDelay);
+  asyncOperation = LeaveBehindCurtain(*this, _blackCurtain, kCurtainFade, manager.GetNextSceneName(), kLoadDelay);
 }
 
 void WinPanel::FinishX5ButtonClick() { WinButtonClick(5); }
