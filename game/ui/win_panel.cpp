@@ -78,16 +78,17 @@ void WinPanel::Reflect(TypeBuilder<WinPanel>& t) {
       .Method("GoToOpenSkinStage", &WinPanel::GoToOpenSkinStage);
 }
 
+// Runs when the panel is first activated, at the latest by the HUD just before it is shown, as the
+// lose screen parks its parts too.
+void WinPanel::Awake() { ParkSlidingParts(); }
+
 void WinPanel::Start() {
   // Shown before its first frame (its object was inactive in the scene)? Then it stays up.
   if (_shown) return;
-  RecordRestPositions();
   GetGameObject().SetActive(false);
 }
 
-void WinPanel::RecordRestPositions() {
-  if (_restPositionsRecorded) return;
-  _restPositionsRecorded = true;
+void WinPanel::ParkSlidingParts() {
   if (_finishBackground) _finishBackground->SetColor(Color(0, 0, 0, 0));
   ParkOffScreen(_finishHeadPanel, _finishHeadPanelPos, kHeadOffstage);
   ParkOffScreen(_finishButton, _finishButtonPos, kButtonOffstage);
@@ -96,7 +97,6 @@ void WinPanel::RecordRestPositions() {
 }
 
 void WinPanel::UpdateWinPanel(int money) {
-  RecordRestPositions();
   _shown = true;
   _money = money;
   SetText(_rewardMoneyText, std::to_string(money));
