@@ -1,5 +1,6 @@
 #include "tools/level-report/level_facts.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -25,21 +26,7 @@ constexpr int kDeepestPrefab = 16;
 LevelFacts MapFacts(const std::filesystem::path& file) {
   std::ifstream stream(file, std::ios::binary);
   std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-  LevelMap map = ReadLevelMap(text, file.string());
-  LevelFacts facts;
-  facts.ground = std::string(EnumName(map.ground));
-  facts.rooms = FindRooms(map).count;
-  int rivals = 0;
-  int monsters = 0;
-  for (const std::string& row : map.rows) {
-    for (char c : row) {
-      rivals += c == 'R';
-      monsters += c == 'M';
-    }
-  }
-  facts.rivals = rivals;
-  facts.monsters = monsters;
-  return facts;
+  return FactsOfMap(ReadLevelMap(text, file.string()));
 }
 
 struct SceneCounts {
@@ -48,12 +35,18 @@ struct SceneCounts {
   int monsters = 0;
 };
 
-bool HasComponent(const nlohmann::json& object, std::string_view type) {
-  if (!object.contains("components") || !object["components"].is_array()) return false;
-  for (const nlohmann::json& component : object["components"]) {
-    if (component.is_object() && component.value("type", "") == type) return true;
+// The object's list under `key`, or an empty one: scenes leave out what they do not use.
+const nlohmann::json& ListOf(const nlohmann::json& object, const char* key) {
+  static const nlohmann::json kNone = nlohmann::json::array();
+  auto found = object.find(key);
+  return found != object.end() && found->is_array() ? *found : kNone;
+}
+
+const nlohmann::json* ComponentOfType(const nlohmann::json& object, std::string_view type) {
+  for (const nlohmann::json& component : ListOf(object, "components")) {
+    if (component.is_object() && component.value("type", "") == type) return &component;
   }
-  return false;
+  return nullptr;
 }
 
 void CountObject(AssetLibrary& assets, const nlohmann::json& object, int depth, SceneCounts& counts) {
@@ -61,25 +54,19 @@ void CountObject(AssetLibrary& assets, const nlohmann::json& object, int depth, 
   if (object.contains("prefab") && object["prefab"].is_string()) {
     CountObject(assets, assets.Prefab(object["prefab"].get<std::string>()), depth + 1, counts);
   }
-  counts.rivals += HasComponent(object, kRivalType);
-  counts.monsters += HasComponent(object, kMonsterType);
-  for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
-    if (component.is_object() && component.value("type", "") == "TerrainController" && component.contains("Type") &&
-        component["Type"].is_string()) {
-      counts.ground = component["Type"].get<std::string>();
-    }
+  counts.rivals += ComponentOfType(object, kRivalType) != nullptr;
+  counts.monsters += ComponentOfType(object, kMonsterType) != nullptr;
+  const nlohmann::json* terrain = ComponentOfType(object, "TerrainController");
+  if (terrain && terrain->contains("Type") && (*terrain)["Type"].is_string()) {
+    counts.ground = (*terrain)["Type"].get<std::string>();
   }
-  for (const nlohmann::json& child : object.value("children", nlohmann::json::array())) {
-    CountObject(assets, child, depth, counts);
-  }
+  for (const nlohmann::json& child : ListOf(object, "children")) CountObject(assets, child, depth, counts);
 }
 
 // A JSON scene says its ground and characters only through its objects; rooms it does not say.
 LevelFacts SceneFacts(AssetLibrary& assets, const nlohmann::json& scene) {
   SceneCounts counts;
-  for (const nlohmann::json& object : scene.value("objects", nlohmann::json::array())) {
-    CountObject(assets, object, 0, counts);
-  }
+  for (const nlohmann::json& object : ListOf(scene, "objects")) CountObject(assets, object, 0, counts);
   LevelFacts facts;
   facts.ground = counts.ground;
   facts.rivals = counts.rivals;
@@ -88,18 +75,30 @@ LevelFacts SceneFacts(AssetLibrary& assets, const nlohmann::json& scene) {
 }
 
 const nlohmann::json* FindManager(const nlohmann::json& objects) {
-  if (!objects.is_array()) return nullptr;
   for (const nlohmann::json& object : objects) {
     if (!object.is_object()) continue;
-    for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
-      if (component.is_object() && component.value("type", "") == "GlobalGameManager") return &component;
-    }
-    if (const nlohmann::json* found = FindManager(object.value("children", nlohmann::json::array()))) return found;
+    if (const nlohmann::json* manager = ComponentOfType(object, "GlobalGameManager")) return manager;
+    if (const nlohmann::json* found = FindManager(ListOf(object, "children"))) return found;
   }
   return nullptr;
 }
 
 }  // namespace
+
+LevelFacts FactsOfMap(const LevelMap& map) {
+  LevelFacts facts;
+  facts.ground = std::string(EnumName(map.ground));
+  facts.rooms = FindRooms(map).count;
+  int rivals = 0;
+  int monsters = 0;
+  for (const std::string& row : map.rows) {
+    rivals += static_cast<int>(std::count(row.begin(), row.end(), 'R'));
+    monsters += static_cast<int>(std::count(row.begin(), row.end(), 'M'));
+  }
+  facts.rivals = rivals;
+  facts.monsters = monsters;
+  return facts;
+}
 
 LevelFacts ReadLevelFacts(AssetLibrary& assets, const std::string& level) {
   SceneSource source = assets.FindScene(level);
@@ -113,7 +112,7 @@ LevelFacts ReadLevelFacts(AssetLibrary& assets, const std::string& level) {
 std::vector<std::string> CycleLevels(AssetLibrary& assets) {
   SceneSource source = assets.FindScene(kStartUpScene);
   nlohmann::json scene = AssetLibrary::ReadSceneFile(source.file);
-  const nlohmann::json* manager = FindManager(scene.value("objects", nlohmann::json::array()));
+  const nlohmann::json* manager = FindManager(ListOf(scene, "objects"));
   if (!manager || !manager->contains("_sceneNames") || !(*manager)["_sceneNames"].is_array()) {
     throw LoadError(source.file.string() + ": no GlobalGameManager with _sceneNames to take the cycle from");
   }

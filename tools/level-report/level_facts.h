@@ -9,6 +9,7 @@
 namespace tc {
 
 class AssetLibrary;
+struct LevelMap;
 
 struct LevelFacts {
   // The file's own name for the level: the stem of a file, or the name it was asked for by.
@@ -19,6 +20,9 @@ struct LevelFacts {
   std::optional<int> rivals;
   std::optional<int> monsters;
 };
+
+// Throws a LoadError when the map's rooms do not hold together.
+LevelFacts FactsOfMap(const LevelMap& map);
 
 // Throws a LoadError with the loader's message for a level the game could not load.
 LevelFacts ReadLevelFacts(AssetLibrary& assets, const std::string& level);

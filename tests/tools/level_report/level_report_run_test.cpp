@@ -1,0 +1,72 @@
+// level-report end to end: the real tool plays a real level in real game processes, and a level
+// that cannot be loaded is one row with its message while the report goes on.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/engine/platform/temp_folder.h"
+
+namespace tc {
+namespace {
+
+struct Result {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+Result RunTool(const std::string& arguments, const TempFolder& folder) {
+  std::string errFile = (folder / "err.txt").string();
+  std::string command = std::string(TC_TEST_BINARY_DIR) + "/bin/level-report " + arguments + " 2>'" + errFile + "'";
+  Result result;
+  FILE* pipe = popen(command.c_str(), "r");
+  std::array<char, 4096> buffer{};
+  size_t read = 0;
+  while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), read);
+  int status = pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.err = ReadFile(errFile);
+  return result;
+}
+
+TEST(LevelReportRun, PlaysEachSeedOfALevelAndReportsTheUnloadableOneInItsRow) {
+  TempFolder folder;
+  Result result = RunTool("--seeds 2 --jobs 2 --json RoomOne NoSuchLevel", folder);
+  // One level could not be played: the report is whole, and the exit code says so.
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  // No progress bar when the error output is not a terminal.
+  EXPECT_EQ(result.err, "");
+  nlohmann::json report = nlohmann::json::parse(result.out);
+  EXPECT_EQ(report["seeds"], 2);
+  ASSERT_EQ(report["levels"].size(), 2u);
+
+  const nlohmann::json& roomOne = report["levels"][0];
+  EXPECT_EQ(roomOne["level"], "RoomOne");
+  EXPECT_FALSE(roomOne.contains("error")) << roomOne.dump();
+  EXPECT_EQ(roomOne["ground"], "Sand");
+  EXPECT_EQ(roomOne["rooms"], 1);
+  EXPECT_EQ(roomOne["rivals"], 0);
+  EXPECT_EQ(roomOne["monsters"], 0);
+  EXPECT_EQ(roomOne["plays"], 2);
+  int losses = 0;
+  for (const auto& [cause, count] : roomOne["losses"].items()) losses += count.get<int>();
+  EXPECT_EQ(roomOne["wins"].get<int>() + losses, 2) << roomOne.dump();
+  // The bot decides this level well inside its time, so both plays have a time.
+  EXPECT_EQ(roomOne["losses"]["timed out"], 0) << roomOne.dump();
+  EXPECT_GT(roomOne["medianSeconds"].get<double>(), 0);
+  EXPECT_GE(roomOne["slowestSeconds"].get<double>(), roomOne["medianSeconds"].get<double>());
+
+  const nlohmann::json& missing = report["levels"][1];
+  EXPECT_EQ(missing["level"], "NoSuchLevel");
+  EXPECT_NE(missing["error"].get<std::string>().find("NoSuchLevel.json: cannot be read"), std::string::npos)
+      << missing.dump();
+}
+
+}  // namespace
+}  // namespace tc
