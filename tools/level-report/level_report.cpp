@@ -26,8 +26,7 @@ std::string WinRateText(const LevelSummary& summary) {
 }
 
 std::vector<std::string> HeaderCells() {
-  std::vector<std::string> cells = {"level",    "ground", "rooms",  "rivals",
-                                    "monsters", "win rate", "median", "slowest"};
+  std::vector<std::string> cells = {"level", "ground", "rooms", "rivals", "monsters", "win rate", "median", "slowest"};
   for (int cause = 0; cause < kLossCauseCount; ++cause) {
     cells.emplace_back(LossCauseName(static_cast<LossCause>(cause)));
   }

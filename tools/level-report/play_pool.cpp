@@ -152,9 +152,19 @@ class Spawner {
 
 std::vector<std::string> PlayArguments(const std::filesystem::path& game, const PlayRequest& request,
                                        const std::filesystem::path& dataFolder, const std::filesystem::path& trace) {
-  return {game.string(), "--headless", "--autoplay",   "--levels",          "1",          "--scene",
-          request.level, "--seed",     std::to_string(request.seed), "--data-dir", dataFolder.string(),
-          "--trace",     trace.string()};
+  return {game.string(),
+          "--headless",
+          "--autoplay",
+          "--levels",
+          "1",
+          "--scene",
+          request.level,
+          "--seed",
+          std::to_string(request.seed),
+          "--data-dir",
+          dataFolder.string(),
+          "--trace",
+          trace.string()};
 }
 
 std::vector<RunRecord> PlayPool::Play(const std::vector<PlayRequest>& requests, const Progress& progress) const {

@@ -71,8 +71,7 @@ void PlayLevels(std::vector<LevelRow>& rows, const ReportOptions& options, const
   }
   ProgressBar bar(err, setting.progressBar);
   PlayPool pool(setting.game, options.jobs);
-  std::vector<RunRecord> records =
-      pool.Play(requests, [&bar](size_t ended, size_t total) { bar.Show(ended, total); });
+  std::vector<RunRecord> records = pool.Play(requests, [&bar](size_t ended, size_t total) { bar.Show(ended, total); });
   for (size_t i = 0; i < records.size(); ++i) rows[rowOfRequest[i]].plays.push_back(ReadPlayOutcome(records[i]));
   for (LevelRow& row : rows) MarkUnplayable(row);
 }

@@ -83,9 +83,10 @@ TEST(LevelFacts, TheCycleIsTheStartUpManagersSceneNames) {
     "components": [{"type": "GlobalGameManager", "_sceneNames": ["Tutorial", "RoomOne", "Arena"]}]}]})");
   EXPECT_EQ(CycleLevels(library), (std::vector<std::string>{"Tutorial", "RoomOne", "Arena"}));
 
-  for (const std::string boot : {R"({"objects": [{"name": "Empty"}]})",
-                                 R"({"objects": [{"components": [{"type": "GlobalGameManager", "_sceneNames": []}]}]})",
-                                 R"({"objects": [{"components": [{"type": "GlobalGameManager", "_sceneNames": [3]}]}]})"}) {
+  for (const std::string boot :
+       {R"({"objects": [{"name": "Empty"}]})",
+        R"({"objects": [{"components": [{"type": "GlobalGameManager", "_sceneNames": []}]}]})",
+        R"({"objects": [{"components": [{"type": "GlobalGameManager", "_sceneNames": [3]}]}]})"}) {
     assets.WriteScene("Boot", boot);
     EXPECT_THROW(CycleLevels(library), LoadError) << boot;
   }

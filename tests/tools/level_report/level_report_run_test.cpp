@@ -2,42 +2,19 @@
 // that cannot be loaded is one row with its message while the report goes on.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/tools/tool_run.h"
 
 namespace tc {
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-Result RunTool(const std::string& arguments, const TempFolder& folder) {
-  std::string errFile = (folder / "err.txt").string();
-  std::string command = std::string(TC_TEST_BINARY_DIR) + "/bin/level-report " + arguments + " 2>'" + errFile + "'";
-  Result result;
-  FILE* pipe = popen(command.c_str(), "r");
-  std::array<char, 4096> buffer{};
-  size_t read = 0;
-  while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), read);
-  int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.err = ReadFile(errFile);
-  return result;
-}
-
 TEST(LevelReportRun, PlaysEachSeedOfALevelAndReportsTheUnloadableOneInItsRow) {
   TempFolder folder;
-  Result result = RunTool("--seeds 2 --jobs 2 --json RoomOne NoSuchLevel", folder);
+  ToolResult result = RunTool("level-report", "--seeds 2 --jobs 2 --json RoomOne NoSuchLevel", folder / "err.txt");
   // One level could not be played: the report is whole, and the exit code says so.
   EXPECT_EQ(result.exitCode, 1) << result.err;
   // No progress bar when the error output is not a terminal.

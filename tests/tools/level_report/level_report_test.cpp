@@ -52,8 +52,7 @@ TEST(PlayOutcome, LevelLineGivesResultAndTimeAndTheTraceGivesTheCause) {
       {Played("Level 1 Den: lost after 9.5 s (the player died)", PlayerDeath("lava")), false, 9.5, LossCause::Other,
        "the player died"},
       // Out of time is a loss that was never decided.
-      {Played("Level 1 Maze: lost after 180.0 s (timed out)"), false, std::nullopt, LossCause::TimedOut,
-       "timed out"},
+      {Played("Level 1 Maze: lost after 180.0 s (timed out)"), false, std::nullopt, LossCause::TimedOut, "timed out"},
   };
   for (const Case& c : cases) {
     PlayOutcome outcome = ReadPlayOutcome(c.run);
@@ -96,8 +95,8 @@ PlayOutcome TimedOut() { return {false, std::nullopt, "timed out", LossCause::Ti
 PlayOutcome Failed(const std::string& why) { return {false, std::nullopt, why, LossCause::Other, true}; }
 
 TEST(LevelSummary, TimesCountDecidedPlaysOnlyAndLossesGoUnderTheirCause) {
-  LevelSummary summary = Summarize(
-      {Won(12.0), Lost(8.6, LossCause::RivalPush), TimedOut(), Won(9.1), Lost(10.0, LossCause::RivalPush)});
+  LevelSummary summary =
+      Summarize({Won(12.0), Lost(8.6, LossCause::RivalPush), TimedOut(), Won(9.1), Lost(10.0, LossCause::RivalPush)});
   EXPECT_EQ(summary.plays, 5);
   EXPECT_EQ(summary.wins, 2);
   EXPECT_DOUBLE_EQ(*summary.medianSeconds, (9.1 + 10.0) / 2);
@@ -161,9 +160,10 @@ TEST(LevelReportFormat, JsonHoldsTheSameWithNullForWhatIsNotKnown) {
   EXPECT_EQ(tutorial["winRate"], 1.0);
   EXPECT_EQ(tutorial["medianSeconds"], 8.6);
   EXPECT_EQ(tutorial["slowestSeconds"], 9.1);
-  EXPECT_EQ(report["levels"][1],
-            nlohmann::ordered_json::parse(
-                R"json({"level": "Missing", "error": "levels/Missing.level: cannot be read (missing or not permitted)"})json"));
+  EXPECT_EQ(
+      report["levels"][1],
+      nlohmann::ordered_json::parse(
+          R"json({"level": "Missing", "error": "levels/Missing.level: cannot be read (missing or not permitted)"})json"));
   const nlohmann::ordered_json& arena = report["levels"][2];
   EXPECT_TRUE(arena["ground"].is_null());
   EXPECT_TRUE(arena["rooms"].is_null());
