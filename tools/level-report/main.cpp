@@ -2,6 +2,7 @@
 // LevelReportCommand.
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <string_view>
@@ -9,9 +10,19 @@
 #include <vector>
 
 #include "engine/runner/headless_runner.h"
+#include "tools/level-report/play_pool.h"
 #include "tools/level-report/report_command.h"
 
+namespace {
+
+// Ctrl-C (or a kill) ends the plays and clears their folders before the tool exits.
+void OnStopSignal(int) { tc::PlayPool::RequestStop(); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   tc::ReportSetting setting;
   // The game is built beside this tool.

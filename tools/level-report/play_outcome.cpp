@@ -91,7 +91,7 @@ LossCause CauseOfLoss(std::string_view how, std::string_view trace) {
 PlayOutcome ReadPlayOutcome(const RunRecord& run) {
   if (run.stopped) return {false, std::nullopt, std::string(kTimedOut), LossCause::TimedOut, false};
   // "Level 1 RoomOne: won after 8.3 s (took the crown)"
-  static const std::regex kLevelLine(R"(^Level \d+ \S+: (won|lost) after ([0-9]+(?:\.[0-9]+)?) s \((.*)\)$)");
+  static const std::regex kLevelLine(R"(^Level \d+ .+: (won|lost) after ([0-9]+(?:\.[0-9]+)?) s \((.*)\)$)");
   std::istringstream lines(run.out);
   std::string line;
   while (std::getline(lines, line)) {

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -25,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 // a run still going after this long is stuck, not slow.
 constexpr std::chrono::minutes kLongestRun{10};
 constexpr std::chrono::milliseconds kPollInterval{10};
+
+// Set from a signal handler, so nothing but a flag of this type.
+volatile std::sig_atomic_t stopRequested = 0;
 
 struct RunningPlay {
   pid_t pid = -1;
@@ -93,6 +97,18 @@ class Spawner {
     }
     play.started = Clock::now();
     _running.push_back(std::move(play));
+  }
+
+  // Ends every run still going and clears its folder; nothing is recorded for them.
+  void StopAll() {
+    for (RunningPlay& play : _running) {
+      kill(play.pid, SIGKILL);
+      int status = 0;
+      waitpid(play.pid, &status, 0);
+      std::error_code ignored;
+      std::filesystem::remove_all(play.folder, ignored);
+    }
+    _running.clear();
   }
 
   bool HasRoom() const { return _running.size() < _jobs; }
@@ -172,6 +188,10 @@ std::vector<RunRecord> PlayPool::Play(const std::vector<PlayRequest>& requests, 
   Spawner spawner(_game, _jobs, progress, requests.size());
   size_t next = 0;
   while (next < requests.size() || !spawner.Idle()) {
+    if (StopRequested()) {
+      spawner.StopAll();
+      break;
+    }
     while (next < requests.size() && spawner.HasRoom()) {
       spawner.Start(requests[next], next, records);
       ++next;
@@ -180,5 +200,9 @@ std::vector<RunRecord> PlayPool::Play(const std::vector<PlayRequest>& requests, 
   }
   return records;
 }
+
+void PlayPool::RequestStop() { stopRequested = 1; }
+
+bool PlayPool::StopRequested() { return stopRequested != 0; }
 
 }  // namespace tc

@@ -32,6 +32,11 @@ class PlayPool {
   // the reason as its error output.
   std::vector<RunRecord> Play(const std::vector<PlayRequest>& requests, const Progress& progress = {}) const;
 
+  // Makes a running Play end its runs, clear their folders and return at once, with the records
+  // of the plays not ended left empty. Only sets a flag, so a signal handler may call it.
+  static void RequestStop();
+  static bool StopRequested();
+
  private:
   std::filesystem::path _game;
   int _jobs;

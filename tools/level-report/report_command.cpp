@@ -16,6 +16,8 @@ namespace tc {
 namespace {
 
 constexpr int kProgressBarWidth = 30;
+// As a shell reports a program ended by Ctrl-C.
+constexpr int kStoppedExitCode = 130;
 
 // "[##########--------------------] 12/40 plays", redrawn in place.
 class ProgressBar {
@@ -102,6 +104,10 @@ int LevelReportCommand(const std::vector<std::string_view>& args, const ReportSe
   }
   std::vector<LevelRow> rows = ReadLevels(assets, levels);
   PlayLevels(rows, options, setting, err);
+  if (PlayPool::StopRequested()) {
+    err << "level-report: stopped before every play had ended; no report\n";
+    return kStoppedExitCode;
+  }
   if (options.json) {
     out << ReportJson(rows, options.seeds).dump(2) << "\n";
   } else {

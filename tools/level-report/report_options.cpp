@@ -17,7 +17,8 @@ constexpr std::string_view kUsage =
     "  --seeds N   seeds to play each level with, 1 to N (default 20)\n"
     "  --jobs N    plays to run at once (default: the number of cores)\n"
     "  --json      print the report as JSON\n"
-    "  --help\n";
+    "  --help\n"
+    "exit code 1 when a level could not be played (its row says why), 2 for a wrong option\n";
 
 ParsedReportOptions Fail(const std::string& message) {
   ParsedReportOptions parsed;

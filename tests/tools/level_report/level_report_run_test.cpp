@@ -2,12 +2,15 @@
 // that cannot be loaded is one row with its message while the report goes on.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/platform/temp_folder.h"
 #include "tests/tools/tool_run.h"
+#include "tools/level-report/play_pool.h"
+#include "tools/level-report/report_command.h"
 
 namespace tc {
 namespace {
@@ -43,6 +46,29 @@ TEST(LevelReportRun, PlaysEachSeedOfALevelAndReportsTheUnloadableOneInItsRow) {
   EXPECT_EQ(missing["level"], "NoSuchLevel");
   EXPECT_NE(missing["error"].get<std::string>().find("NoSuchLevel.json: cannot be read"), std::string::npos)
       << missing.dump();
+}
+
+TEST(LevelReportRun, WithoutAGameToRunEveryPlayFailsWithTheReasonAndNothingHangs) {
+  PlayPool pool("/nonexistent/tunnelcrown", 2);
+  std::vector<size_t> progress;
+  std::vector<RunRecord> records = pool.Play({{"RoomOne", 1}, {"RoomOne", 2}, {"Tutorial", 1}},
+                                             [&](size_t ended, size_t) { progress.push_back(ended); });
+  ASSERT_EQ(records.size(), 3u);
+  for (const RunRecord& record : records) {
+    PlayOutcome outcome = ReadPlayOutcome(record);
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_NE(outcome.how.find("cannot start /nonexistent/tunnelcrown"), std::string::npos) << outcome.how;
+  }
+  EXPECT_EQ(progress, (std::vector<size_t>{1, 2, 3}));
+
+  // The command says so once, before reading or playing anything.
+  ReportSetting setting;
+  setting.game = "/nonexistent/tunnelcrown";
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(LevelReportCommand({"RoomOne"}, setting, out, err), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "level-report: the game is not at /nonexistent/tunnelcrown (build it first)\n");
 }
 
 }  // namespace

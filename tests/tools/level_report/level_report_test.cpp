@@ -34,6 +34,8 @@ TEST(PlayOutcome, LevelLineGivesResultAndTimeAndTheTraceGivesTheCause) {
       {Played("Level 2 RoomOne: won after 8.3 s (took the crown)"), true, 8.3, LossCause::Other, "took the crown"},
       {Played("Level 1 Arena: won after 41.0 s (every rival eliminated)"), true, 41.0, LossCause::Other,
        "every rival eliminated"},
+      // A level file's name is its scene's name, spaces and all.
+      {Played("Level 3 Odd Name: won after 5 s (took the crown)"), true, 5.0, LossCause::Other, "took the crown"},
       {Played("Level 1 Arena: lost after 12.5 s (pushed by Rival2)", PlayerDeath("rival")), false, 12.5,
        LossCause::RivalPush, "pushed by Rival2"},
       {Played("Level 1 Arena: lost after 30.0 s (a rival took the crown)"), false, 30.0, LossCause::RivalCrown,
