@@ -104,9 +104,7 @@ LevelFacts ReadLevelFacts(AssetLibrary& assets, const std::string& level) {
   SceneSource source = assets.FindScene(level);
   // The read runs the same translation the game's load does, so its faults come with its message.
   nlohmann::json scene = AssetLibrary::ReadSceneFile(source.file);
-  LevelFacts facts = source.file.extension() == ".level" ? MapFacts(source.file) : SceneFacts(assets, scene);
-  facts.name = source.name;
-  return facts;
+  return source.file.extension() == ".level" ? MapFacts(source.file) : SceneFacts(assets, scene);
 }
 
 std::vector<std::string> CycleLevels(AssetLibrary& assets) {

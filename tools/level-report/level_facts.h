@@ -12,8 +12,6 @@ class AssetLibrary;
 struct LevelMap;
 
 struct LevelFacts {
-  // The file's own name for the level: the stem of a file, or the name it was asked for by.
-  std::string name;
   // Empty when the file does not say.
   std::string ground;
   std::optional<int> rooms;

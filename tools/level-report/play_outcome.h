@@ -2,7 +2,6 @@
 // line on standard output for the result and the time, its trace for what the player died of.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -45,7 +45,6 @@ TEST(LevelFacts, ALevelFileIsReadAsTheGameLoadsIt) {
   WriteFile(assets.Path() / "levels/Small.level", "map:\n#####\n#_C_#\n#.P.#\n#####\n");
   AssetLibrary library(assets.Path());
   LevelFacts small = ReadLevelFacts(library, "Small");
-  EXPECT_EQ(small.name, "Small");
   EXPECT_EQ(small.ground, "Sand");
   EXPECT_EQ(small.rooms, 1);
   EXPECT_EQ(small.rivals, 0);

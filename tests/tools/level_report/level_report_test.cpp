@@ -125,8 +125,8 @@ TEST(LevelSummary, ALevelWhosePlaysAllFailedIsOneMessage) {
 }
 
 std::vector<LevelRow> SampleRows() {
-  LevelFacts tutorial{"Tutorial", "Sand", 1, 0, 0};
-  LevelFacts arena{"Arena", "", std::nullopt, 2, 1};
+  LevelFacts tutorial{"Sand", 1, 0, 0};
+  LevelFacts arena{"", std::nullopt, 2, 1};
   return {
       {"Tutorial", tutorial, "", {Won(8.6), Won(9.1), Won(8.0)}},
       {"Missing", {}, "levels/Missing.level: cannot be read (missing or not permitted)", {}},
