@@ -55,4 +55,9 @@ class MonsterRoomsStandIn : public MonsterController {
   }
 };
 
+TC_REGISTER_COMPONENT(RivalStandIn);
+TC_REGISTER_COMPONENT(MonsterStandIn);
+TC_REGISTER_COMPONENT(RivalsStandIn);
+TC_REGISTER_COMPONENT(MonsterRoomsStandIn);
+
 }  // namespace tc
