@@ -89,7 +89,7 @@ void WaveWinPanel::Awake() {
 void WaveWinPanel::SetReward(std::int32_t money) {
   _reward = money;
   if (!_rewardSignText) return;
-  for (UiText* text : _rewardSignText->GetGameObject().GetComponentsInChildren<UiText>()) {
+  for (UiText* text : _rewardSignText->GetGameObject().GetComponentsInChildren<UiText>(true)) {
     text->SetText("+" + std::to_string(money));
   }
 }

@@ -13,6 +13,7 @@
 #include "game/actors/monster.h"
 #include "game/actors/monster_controller.h"
 #include "game/flow/game_controller.h"
+#include "game/ui/wave_panels.h"
 #include "tests/game/play/play_fixture.h"
 #include "tests/game/play/stand_ins.h"
 
@@ -53,7 +54,12 @@ nlohmann::json World() {
      "children": [{"name": "Close", "tag": "CloseDoor", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]},
     {"name": "Piece1", "tag": "TerrainHelpPart", "position": [25, 0, -25], "components": [{"type": "SphereCollider", "_isTrigger": true}]},
     {"name": "Piece2", "tag": "TerrainHelpPart", "position": [26, 0, -25], "components": [{"type": "SphereCollider", "_isTrigger": true}]},
-    {"name": "Monsters", "components": [{"type": "MonsterController"}]}
+    {"name": "Monsters", "components": [{"type": "MonsterController"}]},
+    {"name": "Waves", "components": [{"type": "Canvas", "_sortOrder": 1}], "children": [
+      {"name": "Win", "components": [{"type": "WaveWinPanel", "_blackBackground": "/Waves/Win/Background"}],
+       "children": [{"name": "Background", "components": [{"type": "UiImage", "_raycastTarget": false}]}]},
+      {"name": "Lose", "components": [{"type": "WaveLosePanel", "_blackBackground": "/Waves/Lose/Background"}],
+       "children": [{"name": "Background", "components": [{"type": "UiImage", "_raycastTarget": false}]}]}]}
   ])");
 }
 
@@ -65,7 +71,7 @@ class MonsterTest : public PlayFixture {
     for (auto& object : objects) {
       if (object["name"] == "GameController") object["components"][0]["IsTutorial"] = tutorial;
       // Without a lose screen the level stays up after the player dies, monsters and all.
-      if (object["name"] == "HUD") object["components"][1].erase("_losePanel");
+      if (object["name"] == "HUD" && !keepLoseScreen) object["components"][1].erase("_losePanel");
     }
     for (const auto& object : World()) objects.push_back(object);
     for (const auto& object : monsters) objects.push_back(object);
@@ -78,6 +84,11 @@ class MonsterTest : public PlayFixture {
     StartLevel(nlohmann::json::array({MonsterObject("Monster1", 1, Vec3(0, 0, 20))}), tutorial);
   }
   void StartPlay() { GameController::Instance->StartControl(); }
+  // Two monsters of the first room, far from the player.
+  void StartLevelWithTwoMonsters() {
+    StartLevel(nlohmann::json::array(
+        {MonsterObject("Monster1", 1, Vec3(-5, 0, 20)), MonsterObject("Monster2", 1, Vec3(5, 0, 20))}));
+  }
   // Through the first door with a key, as the player does.
   void PassDoor() {
     GetPlayer().HasKey = true;
@@ -93,6 +104,8 @@ class MonsterTest : public PlayFixture {
   void StepUntilHunting(Monster& monster) {
     ASSERT_TRUE(StepUntil([&] { return monster.State == State::Hunt; }, 150));
   }
+
+  bool keepLoseScreen = false;
 };
 
 TEST_F(MonsterTest, WaitsIdleWithItsAgentOffUntilItsRoomIsWoken) {
@@ -317,6 +330,61 @@ TEST_F(MonsterTest, AHuntingMonsterReachesThePlayerAndKillsIt) {
   ASSERT_TRUE(StepUntil([&] { return !GetPlayer().IsAlive; }, 60 * 2));
   EXPECT_EQ(MonsterController::Instance->PlayerCatcher(), &First());
   EXPECT_FALSE(GameController::Instance->IsGame);
+}
+
+// Waves.
+
+TEST_F(MonsterTest, AllMonstersOfThePlayersRoomDownAtOnceWinItsWaveOnlyTheFirstTime) {
+  StartLevelWithTwoMonsters();
+  StartPlay();
+  MonsterAt("Monster1").GetPushed(Vec3(-5, 0, 25));
+  StepSeconds(3);
+  EXPECT_FALSE(WaveWinPanel::Instance->IsShown());
+  MonsterAt("Monster2").GetPushed(Vec3(5, 0, 25));
+  Step();
+  EXPECT_TRUE(WaveWinPanel::Instance->IsShown());
+  EXPECT_EQ(WaveWinPanel::Instance->Reward(), 20);
+  WaveWinPanel::Instance->GetButtonClick();
+  // Up again and down together again: the room's wave was won already.
+  ASSERT_TRUE(StepUntil([&] { return MonsterAt("Monster2").State == State::Taunt; }, 60 * 6));
+  MonsterAt("Monster1").GetPushed(Vec3(-5, 0, 25));
+  MonsterAt("Monster2").GetPushed(Vec3(5, 0, 25));
+  Step();
+  EXPECT_FALSE(WaveWinPanel::Instance->IsShown());
+}
+
+TEST_F(MonsterTest, MonstersDownOneAfterTheOtherDoNotWinTheWave) {
+  StartLevelWithTwoMonsters();
+  StartPlay();
+  MonsterAt("Monster1").GetPushed(Vec3(-5, 0, 25));
+  ASSERT_TRUE(StepUntil([&] { return MonsterAt("Monster1").State == State::Taunt; }, 60 * 6));
+  MonsterAt("Monster2").GetPushed(Vec3(5, 0, 25));
+  StepSeconds(1);
+  EXPECT_FALSE(WaveWinPanel::Instance->IsShown());
+}
+
+TEST_F(MonsterTest, AMonstersKillOpensTheWaveLosePanelInPlaceOfTheLoseScreen) {
+  keepLoseScreen = true;
+  StartLevel(nlohmann::json::array({MonsterObject("Monster1", 1, Vec3(3, 0, 10))}));
+  StartPlay();
+  ASSERT_TRUE(StepUntil([&] { return !GetPlayer().IsAlive; }, 60 * 10));
+  EXPECT_FALSE(GameController::Instance->IsGame);
+  StepSeconds(1.1);
+  EXPECT_TRUE(WaveLosePanel::Instance->IsShown());
+  EXPECT_FALSE(Object("/HUD/Lose").ActiveSelf());
+}
+
+TEST_F(MonsterTest, APlayerAlreadyPushedByAnotherIsNotAMonstersKill) {
+  keepLoseScreen = true;
+  StartLevelWithOneFarMonster();
+  StartPlay();
+  StepUntilHunting(First());
+  GetPlayer().GetPushed(Vec3(1, 0, 0));
+  TouchPlayer(First());
+  StepSeconds(2);
+  EXPECT_EQ(MonsterController::Instance->PlayerCatcher(), nullptr);
+  EXPECT_FALSE(WaveLosePanel::Instance->IsShown());
+  EXPECT_TRUE(Object("/HUD/Lose").ActiveSelf());
 }
 
 }  // namespace
