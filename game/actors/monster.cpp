@@ -12,6 +12,7 @@
 #include "game/flow/animator_parameters.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/tags.h"
+#include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
 #include "game/world/runtime_circle_clipper.h"
 
@@ -121,7 +122,9 @@ void Monster::MakeDamageToPlayer() {
   // Only a blow that starts the player's fall is this monster's kill.
   bool catches = player.IsAlive && !player.IsPushed();
   player.GetPushed(GetNode().Position());
-  if (catches && MonsterController::Instance) MonsterController::Instance->PlayerCaughtBy(*this);
+  if (!catches) return;
+  if (GameController::Instance) GameController::Instance->SetEndReason("caught by " + TraceName(GetGameObject()));
+  if (MonsterController::Instance) MonsterController::Instance->PlayerCaughtBy(*this);
 }
 
 void Monster::IdleAfterAttack() {
@@ -237,7 +240,9 @@ bool Monster::HasPlayer() {
   return false;
 }
 
-void Monster::TraceState(std::string_view state) { (void)state; }
+void Monster::TraceState(std::string_view state) {
+  TraceEvent(*this, "monster", {{"who", TraceName(GetGameObject())}, {"state", state}});
+}
 
 TC_REGISTER_COMPONENT(Monster);
 

@@ -6,6 +6,7 @@
 #include "game/actors/monster.h"
 #include "game/actors/player.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/trace.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/wave_panels.h"
 
@@ -93,6 +94,7 @@ void MonsterController::CheckWaveWon() {
   std::int32_t reward = kChestPerMonster * static_cast<std::int32_t>(monsters->size());
   // The panel catches every touch: the steering under way ends here rather than behind it.
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
+  TraceEvent(*this, "wave", {{"result", "won"}, {"room", room}, {"reward", reward}});
   if (!WaveWinPanel::Instance) return;
   WaveWinPanel::Instance->SetReward(reward);
   WaveWinPanel::Instance->ShowWinPanel();
@@ -103,9 +105,15 @@ void MonsterController::PlayerCaughtBy(Monster& monster) {
 }
 
 bool MonsterController::ShowWaveLoseInsteadOfLoseScreen(float delay) {
-  if (!_playerCatcher || !WaveLosePanel::Instance) return false;
-  Invoke(&MonsterController::ShowWaveLosePanel, "ShowWaveLosePanel", delay);
-  return true;
+  if (!_playerCatcher) return false;
+  // A level is lost once, however many times it is told so.
+  if (!_waveLost) {
+    _waveLost = true;
+    std::int32_t room = Player::Instance ? Player::Instance->RoomNumber : 0;
+    TraceEvent(*this, "wave", {{"result", "lost"}, {"room", room}, {"reward", 0}});
+    if (WaveLosePanel::Instance) Invoke(&MonsterController::ShowWaveLosePanel, "ShowWaveLosePanel", delay);
+  }
+  return static_cast<bool>(WaveLosePanel::Instance);
 }
 
 void MonsterController::ShowWaveLosePanel() {

@@ -64,6 +64,7 @@ class MonsterController : public Behaviour {
   std::vector<Ref<Monster>> _allMonsters;
   std::array<bool, kRooms> _wonRooms{};
   Ref<Monster> _playerCatcher;
+  bool _waveLost = false;
 };
 
 }  // namespace tc

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/maps/map_monsters.h"
+
 namespace tc {
 
 namespace {
@@ -43,7 +45,7 @@ std::vector<MapLegendRow> BuildLegend() {
       {'C', "the crown on its stand", MapGround::OpenFloor, PlaceCrown},
       {'K', "a buried key", MapGround::Ground, PlaceKey},
       {'R', "a rival's start", MapGround::OpenFloor, nullptr, nullptr, "rivals are not available yet"},
-      {'M', "a room monster", MapGround::OpenFloor, nullptr, nullptr, "monsters are not available yet"},
+      {'M', "a room monster", MapGround::OpenFloor, PlaceMonster, AddMonsterDirector},
       {'F', "a buried frost trap", MapGround::Ground, nullptr, nullptr, "frost traps are not available yet"},
       {'L', "a buried light trap", MapGround::Ground, nullptr, nullptr, "light traps are not available yet"},
       {'B', "a buried bomb trap", MapGround::Ground, nullptr, nullptr, "bomb traps are not available yet"},
