@@ -1,8 +1,14 @@
 #include "autoplay/goals.h"
 
+#include "autoplay/monster_sense.h"
 #include "engine/core/engine.h"
+#include "engine/nav/nav_world.h"
+#include "engine/physics/collider.h"
+#include "game/actors/player.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/tags.h"
 #include "game/world/finish_stand.h"
+#include "game/world/trap.h"
 #include "game/world/tutorial_arrow.h"
 
 namespace tc {
@@ -16,6 +22,54 @@ std::optional<Goal> TutorialArrowGoal::Next(Engine& engine) {
   return Goal{arrow->GetNode().Position(), "tutorial pointer"};
 }
 
+namespace {
+
+// Monsters this near make a weapon worth fetching, if it lies within this long a walk.
+constexpr float kWeaponWatchDistance = 12;
+constexpr float kWeaponReach = 10;
+
+bool KnocksMonstersDown(const Trap& trap) { return trap.Type() == TrapTypes::Bomb || trap.Type() == TrapTypes::Rocket; }
+
+// Its collect collider keeps the "Trap" tag until someone uses it.
+bool StillUnused(const Trap& trap) {
+  for (Collider* collider : trap.GetGameObject().GetComponentsInChildren<Collider>()) {
+    if (collider->GetGameObject().CompareTag(tags::kTrap)) return true;
+  }
+  return false;
+}
+
+float WalkLength(Vec3 from, const std::vector<Vec3>& corners) {
+  float length = 0;
+  for (Vec3 corner : corners) {
+    length += glm::distance(from, corner);
+    from = corner;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::optional<Goal> MonsterWeaponGoal::Next(Engine& engine) {
+  Player* player = Player::Instance.Get();
+  NavWorld* navigation = engine.FindModule<NavWorld>();
+  if (!player || !navigation || !navigation->HasMesh()) return std::nullopt;
+  Vec3 from = player->GetNode().Position();
+  if (MonstersAfterThePlayer(from, kWeaponWatchDistance).empty()) return std::nullopt;
+  std::optional<Goal> nearest;
+  float nearestLength = kWeaponReach;
+  std::vector<Vec3> corners;
+  for (Trap* trap : engine.FindAll<Trap>()) {
+    if (!KnocksMonstersDown(*trap) || !StillUnused(*trap)) continue;
+    Vec3 at = trap->GetNode().Position();
+    if (!navigation->FindPath(from, at, corners)) continue;
+    float length = WalkLength(from, corners);
+    if (length > nearestLength) continue;
+    nearestLength = length;
+    nearest = Goal{at, "bomb or rocket"};
+  }
+  return nearest;
+}
+
 std::optional<Goal> CrownGoal::Next(Engine& engine) {
   for (FinishStand* stand : engine.FindAll<FinishStand>()) {
     if (!stand->CrownIsFree()) continue;
@@ -27,6 +81,7 @@ std::optional<Goal> CrownGoal::Next(Engine& engine) {
 std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources() {
   std::vector<std::unique_ptr<GoalSource>> sources;
   sources.push_back(std::make_unique<TutorialArrowGoal>());
+  sources.push_back(std::make_unique<MonsterWeaponGoal>());
   sources.push_back(std::make_unique<CrownGoal>());
   return sources;
 }

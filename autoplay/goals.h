@@ -32,6 +32,13 @@ class TutorialArrowGoal : public GoalSource {
   std::optional<Goal> Next(Engine& engine) override;
 };
 
+// A bomb or rocket trap within reach while monsters of the player's room are after it: knocked
+// down they stop chasing, and all down at once they win their wave.
+class MonsterWeaponGoal : public GoalSource {
+ public:
+  std::optional<Goal> Next(Engine& engine) override;
+};
+
 // The crown, while it is still on its stand.
 class CrownGoal : public GoalSource {
  public:

@@ -1,8 +1,9 @@
-// Trap: a frost, light, bomb or rocket trap in the ground. For now only what the player calls;
-// its blasts and projectiles come with the traps' own work.
+// Trap: a frost, light, bomb or rocket trap in the ground. For now only what the player and the
+// bot call; its blasts and projectiles come with the traps' own work.
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "game/flow/enumerations.h"
 
 namespace tc {
 
@@ -10,6 +11,11 @@ class Trap : public Behaviour {
  public:
   // The player touched its collect collider (already retagged "Untagged").
   virtual void UsingByPlayer() {}
+
+  TrapTypes Type() const { return _type; }
+
+ protected:
+  TrapTypes _type = TrapTypes::Frost;
 };
 
 }  // namespace tc
