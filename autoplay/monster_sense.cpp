@@ -23,16 +23,8 @@ constexpr int kHeadings = 16;
 // The probe must land this near the open mesh, or the heading runs into a wall.
 constexpr float kOpenTolerance = 0.5f;
 
-bool ComesForThePlayer(const Monster& monster) {
-  switch (monster.State) {
-    case MonsterBehaviourType::Taunt:
-    case MonsterBehaviourType::Hunt:
-    case MonsterBehaviourType::Attack:
-      return true;
-    default:
-      return false;
-  }
-}
+// A taunting monster stands its ground and touching it does nothing; only the hunt is a danger.
+bool Hunts(const Monster& monster) { return monster.State == MonsterBehaviourType::Hunt; }
 
 float GroundDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -51,7 +43,7 @@ bool IsOpen(NavWorld* navigation, Vec3 probe) {
 
 }  // namespace
 
-std::vector<Vec3> MonstersAfterThePlayer(Vec3 from, float range) {
+std::vector<Vec3> MonstersHuntingThePlayer(Vec3 from, float range) {
   std::vector<Vec3> found;
   MonsterController* director = MonsterController::Instance.Get();
   Player* player = Player::Instance.Get();
@@ -59,7 +51,7 @@ std::vector<Vec3> MonstersAfterThePlayer(Vec3 from, float range) {
   const std::vector<Ref<Monster>>* room = director->RoomMonsters(player->RoomNumber);
   if (!room) return found;
   for (const Ref<Monster>& monster : *room) {
-    if (!monster || !ComesForThePlayer(*monster)) continue;
+    if (!monster || !Hunts(*monster)) continue;
     Vec3 at = monster->GetNode().Position();
     if (GroundDistance(at, from) <= range) found.push_back(at);
   }
@@ -67,7 +59,7 @@ std::vector<Vec3> MonstersAfterThePlayer(Vec3 from, float range) {
 }
 
 Vec2 KeepClearOfMonsters(Engine& engine, Vec3 from, Vec2 direction) {
-  std::vector<Vec3> monsters = MonstersAfterThePlayer(from, kWatchDistance);
+  std::vector<Vec3> monsters = MonstersHuntingThePlayer(from, kWatchDistance);
   auto probeAlong = [&](Vec2 heading) { return from + Vec3(heading.x, 0, heading.y) * kLookAhead; };
   if (monsters.empty() || Danger(probeAlong(direction), monsters) <= 0) return direction;
   NavWorld* navigation = engine.FindModule<NavWorld>();

@@ -119,8 +119,10 @@ void Monster::AttackPlayer() {
 void Monster::MakeDamageToPlayer() {
   if (!HasPlayer()) return;
   Player& player = *Player::Instance;
-  // Only a blow that starts the player's fall is this monster's kill.
-  bool catches = player.IsAlive && !player.IsPushed();
+  // Only a blow that starts the player's fall during play is this monster's kill: once the level
+  // is decided, it decides nothing more.
+  bool playing = GameController::Instance && GameController::Instance->IsGame;
+  bool catches = playing && player.IsAlive && !player.IsPushed();
   player.GetPushed(GetNode().Position());
   if (!catches) return;
   if (GameController::Instance) GameController::Instance->SetEndReason("caught by " + TraceName(GetGameObject()));
