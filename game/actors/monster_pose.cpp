@@ -13,22 +13,19 @@ TC_REGISTER_COMPONENT(MonsterPose);
 
 namespace {
 
-constexpr float kBlendPerSecond = 10;
 constexpr float kStepsPerSecond = 6;
 constexpr float kRoarsPerSecond = 14;
 
 }  // namespace
 
 void MonsterPose::Start() {
-  if (_body) _bodyRest = {_body->LocalPosition(), _body->LocalRotation()};
-  if (_leftArm) _leftArmRest = {_leftArm->LocalPosition(), _leftArm->LocalRotation()};
-  if (_rightArm) _rightArmRest = {_rightArm->LocalPosition(), _rightArm->LocalRotation()};
+  if (_body) _bodyRest = PoseRest::Of(*_body);
+  if (_leftArm) _leftArmRest = PoseRest::Of(*_leftArm);
+  if (_rightArm) _rightArmRest = PoseRest::Of(*_rightArm);
 }
 
 float MonsterPose::Blend(float& weight, bool on) const {
-  float step = GetEngine().GetTime().deltaTime * kBlendPerSecond;
-  weight = on ? std::min(1.0f, weight + step) : std::max(0.0f, weight - step);
-  return weight;
+  return BlendPoseWeight(weight, on, GetEngine().GetTime().deltaTime);
 }
 
 void MonsterPose::LateUpdate() {
@@ -59,7 +56,7 @@ void MonsterPose::PoseBody(float time) {
   _body->SetLocalRotation(_bodyRest.rotation * QuatFromEuler({lean, 0, sway + shake}));
 }
 
-void MonsterPose::PoseArm(const Ref<Node>& arm, const Rest& rest, float side, float time) {
+void MonsterPose::PoseArm(const Ref<Node>& arm, const PoseRest& rest, float side, float time) {
   if (!arm) return;
   float swing = std::sin(time * kStepsPerSecond) * 35.0f * _walk * side;
   // Arms up over the head to taunt, swung down hard to strike, flung out while lying down.

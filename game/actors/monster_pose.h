@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/scene/reflection.h"
+#include "game/actors/pose_weights.h"
 
 namespace tc {
 
@@ -27,24 +28,18 @@ class MonsterPose : public Behaviour {
   void LateUpdate() override;
 
  private:
-  struct Rest {
-    Vec3 position{0};
-    Quat rotation{1, 0, 0, 0};
-  };
-
-  // Eases `weight` toward 1 while `on`, toward 0 otherwise, at about a tenth of a second.
   float Blend(float& weight, bool on) const;
   void PoseBody(float time);
-  void PoseArm(const Ref<Node>& arm, const Rest& rest, float side, float time);
+  void PoseArm(const Ref<Node>& arm, const PoseRest& rest, float side, float time);
 
   Ref<Animator> _animator;
   Ref<Node> _body;
   Ref<Node> _leftArm;
   Ref<Node> _rightArm;
 
-  Rest _bodyRest;
-  Rest _leftArmRest;
-  Rest _rightArmRest;
+  PoseRest _bodyRest;
+  PoseRest _leftArmRest;
+  PoseRest _rightArmRest;
   float _walk = 0;
   float _taunt = 0;
   float _hit = 0;
