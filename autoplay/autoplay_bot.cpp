@@ -96,7 +96,7 @@ void AutoplayBot::TapFirstButton(const Behaviour& panel) {
 
 void AutoplayBot::Steer(const Goal& goal) {
   Vec3 from = Player::Instance->GetNode().Position();
-  Vec3 waypoint = goal.straight ? goal.position : NextWaypoint(from, goal.position);
+  Vec3 waypoint = NextWaypoint(from, goal.position);
   Vec2 toGoal{waypoint.x - from.x, waypoint.z - from.z};
   float distance = glm::length(toGoal);
   // The joystick maps screen x to world x and screen y to world z.

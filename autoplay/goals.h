@@ -3,6 +3,7 @@
 // A new kind of goal is one GoalSource here and its line in DefaultGoalSources, placed by priority.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -15,14 +16,12 @@ namespace tc {
 
 class Door;
 class Engine;
+class GameController;
 
 struct Goal {
   Vec3 position{0};
   // What it is, for a reader of the code or a debugger: always a literal, so naming it costs nothing.
   std::string_view what;
-  // Straight at it rather than along a route over the mesh: for a doorway the mesh counts as shut
-  // while its door closes behind the player.
-  bool straight = false;
 };
 
 class GoalSource {
@@ -44,21 +43,25 @@ class MonsterWeaponGoal : public GoalSource {
   std::optional<Goal> Next(Engine& engine) override;
 };
 
-// While the crown lies beyond a closed door: the nearest key within reach, until the player has one.
-class KeyGoal : public GoalSource {
- public:
-  std::optional<Goal> Next(Engine& engine) override;
-};
-
-// With a key, while the crown lies beyond a closed door: through the nearest door out of the
-// player's room, which opens for the key — and on through it once the key is handed in, so the
-// door closing behind does not leave the player on the wrong side.
-class DoorGoal : public GoalSource {
+// Keys and doors, while a door leads on from the player's room: without a key, the nearest key it
+// can reach; with one, the point in front of the door, then through it.
+class KeysAndDoorsGoal : public GoalSource {
  public:
   std::optional<Goal> Next(Engine& engine) override;
 
  private:
-  Ref<Door> _passing;
+  // Forgets the last level's doors when a new level comes up, and notes a door just come through.
+  void Follow();
+  Door* OnwardDoor(Engine& engine, Vec3 from) const;
+  std::optional<Goal> NearestKey(Engine& engine, Vec3 from) const;
+  std::optional<Goal> ThroughDoor(Door& door, Vec3 from);
+
+  Ref<GameController> _level;
+  std::int32_t _room = 0;
+  std::vector<Ref<Door>> _passedDoors;
+  // The door the player is making for, with its key; then the one it is still walking out of.
+  Ref<Door> _approached;
+  Ref<Door> _leaving;
 };
 
 // The crown, while it is still on its stand.
