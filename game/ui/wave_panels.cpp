@@ -161,11 +161,9 @@ void WaveLosePanel::ReviveButtonClick() {
   if (_isLeaving) return;
   _isLeaving = true;
   HideLosePanel();
-  // The curtain stays down until the level is back, unlike the HUD's own fade that lifts again.
-  FadeCurtainIn(*this, _blackCurtain, kCurtainFade);
   ButtonFeedback(GetEngine());
-  asyncOperation = GetEngine().LoadSceneAsync(GetEngine().ActiveSceneName());
-  Invoke(&WaveLosePanel::LoadScene, "LoadScene", kReloadDelay);
+  // The curtain stays down until the level is back, unlike the HUD's own fade that lifts again.
+  asyncOperation = LeaveBehindCurtain(*this, _blackCurtain, kCurtainFade, GetEngine().ActiveSceneName(), kReloadDelay);
 }
 
 void WaveLosePanel::LoadScene() {
