@@ -2,8 +2,16 @@
 // room hunt it in their room's turn, and it keeps clear of them well enough to win.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "autoplay/autoplay_bot.h"
+#include "engine/platform/key_value_store.h"
+#include "game/actors/monster.h"
+#include "game/actors/monster_controller.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/run_start.h"
+#include "game/ui/wave_panels.h"
 #include "tests/autoplay/levels/map_run.h"
 
 namespace tc {
@@ -93,6 +101,38 @@ TEST(MonsterLevels, InTwoRoomsEachRoomsMonsterHuntsInItsTurn) {
     EXPECT_EQ(CountEvents(run.trace, "wave", "result", "lost"), 0);
   }
   EXPECT_GT(wins, 0);
+}
+
+// Knocked down together (as a bomb would), the room's two monsters win its wave: the HUD's panel
+// comes up, the bot takes the chest, and the level plays on to the crown.
+TEST(MonsterLevels, TheBotTakesAWonWavesChestAndPlaysOn) {
+  TempFolder folder;
+  std::filesystem::path file = folder / "Chest.level";
+  std::ofstream(file)
+      << "map:\n#########\n#___C___#\n#.......#\n#M.....M#\n#.......#\n#.......#\n#___P___#\n#########\n";
+  RunnerOptions options;
+  options.dataFolder = folder / "data";
+  HeadlessRunner runner(options);
+  std::string error;
+  ASSERT_TRUE(StartRun(runner.GetEngine(), file.string(), &error)) << error;
+  AutoplayBot bot(runner.GetEngine());
+  auto play = [&](const std::function<bool()>& done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      bot.BeforeFrame();
+      runner.Step(1);
+      if (done()) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(play([] { return GameController::Instance && GameController::Instance->IsGame; }, 600));
+  for (const Ref<Monster>& monster : MonsterController::Instance->FirstRoomMonsters) {
+    monster->GetPushed(monster->GetNode().Position() + Vec3(0, 0, 1));
+  }
+  ASSERT_TRUE(play([] { return WaveWinPanel::Instance->IsShown(); }, 10));
+  ASSERT_TRUE(play([] { return !WaveWinPanel::Instance->IsShown(); }, 300));
+  EXPECT_EQ(runner.GetPlatform().Store().GetInt("Money"), 20);
+  EXPECT_TRUE(play([] { return !GameController::Instance->IsGame; }, 60 * 30));
+  EXPECT_EQ(GameController::Instance->EndReason(), "took the crown");
 }
 
 }  // namespace
