@@ -1,5 +1,6 @@
 #include "autoplay/monster_sense.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
