@@ -125,7 +125,7 @@ void Monster::MakeDamageToPlayer() {
   bool catches = playing && player.IsAlive && !player.IsPushed();
   player.GetPushed(GetNode().Position());
   if (!catches) return;
-  if (GameController::Instance) GameController::Instance->SetEndReason("caught by " + TraceName(GetGameObject()));
+  GameController::Instance->SetEndReason("caught by " + TraceName(GetGameObject()));
   if (MonsterController::Instance) MonsterController::Instance->PlayerCaughtBy(*this);
 }
 
