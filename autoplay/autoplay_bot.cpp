@@ -1,5 +1,6 @@
 #include "autoplay/autoplay_bot.h"
 
+#include "autoplay/monster_sense.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_world.h"
 #include "engine/ui/button.h"
@@ -7,7 +8,9 @@
 #include "engine/ui/ui_element.h"
 #include "game/actors/player.h"
 #include "game/flow/game_controller.h"
+#include "game/ui/game_ui.h"
 #include "game/ui/lose_panel.h"
+#include "game/ui/wave_panels.h"
 #include "game/ui/win_panel.h"
 
 namespace tc {
@@ -38,10 +41,15 @@ void AutoplayBot::BeforeFrame() {
     LiftFinger();
     return;
   }
-  // A touch that did not start play (it landed on the opening curtain, say) is tried again.
-  if (_finger == Finger::Steering && !controller->IsGame && ++_framesHeldWithoutPlay > kRetouchFrames) {
-    LiftFinger();
-    return;
+  // A touch that does not steer (it landed on the opening curtain, or a panel that was going
+  // away) is tried again.
+  if (_finger == Finger::Steering) {
+    bool steers = controller->IsGame && GameUI::Instance && GameUI::Instance->IsMovingPlayer();
+    _framesHeldWithoutPlay = steers ? 0 : _framesHeldWithoutPlay + 1;
+    if (_framesHeldWithoutPlay > kRetouchFrames) {
+      LiftFinger();
+      return;
+    }
   }
   for (const auto& source : _sources) {
     if (auto goal = source->Next(_engine)) {
@@ -53,20 +61,27 @@ void AutoplayBot::BeforeFrame() {
 }
 
 bool AutoplayBot::PlayResultScreen() {
-  WinPanel* win = _engine.FindFirst<WinPanel>();
-  if (!win && !_engine.FindFirst<LosePanel>()) return false;
+  const Behaviour* panel = PanelWaitingForATap();
+  if (!panel && !_engine.FindFirst<LosePanel>()) return false;
   if (_finger == Finger::Steering) LiftFinger();
-  // The lose screen restarts the level by itself; only the win screen waits for a tap.
-  if (!win) return true;
+  // The lose screen restarts the level by itself; the others wait for a tap.
+  if (!panel) return true;
   if (_finger == Finger::Tapping) {
     LiftFinger();
     return true;
   }
-  if (++_resultScreenFrames >= kResultScreenReadingFrames) TapFirstButton(*win);
+  if (++_resultScreenFrames >= kResultScreenReadingFrames) TapFirstButton(*panel);
   return true;
 }
 
-void AutoplayBot::TapFirstButton(const WinPanel& panel) {
+const Behaviour* AutoplayBot::PanelWaitingForATap() const {
+  // A won wave's chest is taken, and a lost wave revived, like any result screen's button.
+  if (WaveWinPanel* wave = WaveWinPanel::Instance.Get(); wave && wave->IsShown()) return wave;
+  if (WaveLosePanel* wave = WaveLosePanel::Instance.Get(); wave && wave->IsShown()) return wave;
+  return _engine.FindFirst<WinPanel>();
+}
+
+void AutoplayBot::TapFirstButton(const Behaviour& panel) {
   for (Button* button : panel.GetGameObject().GetComponentsInChildren<Button>()) {
     auto* element = button->GetGameObject().GetComponent<UiElement>();
     if (!element || !button->Interactable()) continue;
@@ -85,7 +100,7 @@ void AutoplayBot::Steer(const Goal& goal) {
   Vec2 toGoal{waypoint.x - from.x, waypoint.z - from.z};
   float distance = glm::length(toGoal);
   // The joystick maps screen x to world x and screen y to world z.
-  Vec2 direction = distance > 1e-4f ? toGoal / distance : Vec2(0, 1);
+  Vec2 direction = KeepClearOfMonsters(_engine, from, distance > 1e-4f ? toGoal / distance : Vec2(0, 1));
   if (_finger != Finger::Steering) {
     if (_finger == Finger::Tapping) _engine.GetInput().Release();
     _anchor = SteeringAnchor();

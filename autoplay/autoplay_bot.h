@@ -11,9 +11,9 @@
 
 namespace tc {
 
+class Behaviour;
 class Engine;
 class UiElement;
-class WinPanel;
 
 class AutoplayBot {
  public:
@@ -25,8 +25,10 @@ class AutoplayBot {
   enum class Finger { Up, Steering, Tapping };
 
   bool PlayResultScreen();
+  // The result screen or wave panel on show that waits for one of its buttons, if any.
+  const Behaviour* PanelWaitingForATap() const;
   // Presses the first of the panel's buttons that can be pressed and has slid in.
-  void TapFirstButton(const WinPanel& panel);
+  void TapFirstButton(const Behaviour& panel);
   void Steer(const Goal& goal);
   void LiftFinger();
   // Where on the screen the finger goes down to steer: low in the middle, on the touch area.

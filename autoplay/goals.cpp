@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "autoplay/monster_sense.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_world.h"
 #include "game/actors/enemy.h"
@@ -109,6 +110,47 @@ std::optional<Goal> ArrowDodgeGoal::Next(Engine& engine) {
   return std::nullopt;
 }
 
+namespace {
+
+// Monsters this near make a weapon worth fetching, if it lies within this long a walk.
+constexpr float kWeaponWatchDistance = 12;
+constexpr float kWeaponReach = 10;
+
+bool KnocksMonstersDown(const Trap& trap) { return trap.Type() == TrapTypes::Bomb || trap.Type() == TrapTypes::Rocket; }
+
+// How far the player walks to `to` over the mesh; none when a wall or a closed door is in the way.
+std::optional<float> WalkLength(NavWorld& navigation, Vec3 from, Vec3 to) {
+  std::vector<Vec3> corners;
+  if (!navigation.FindPath(from, to, corners)) return std::nullopt;
+  float length = 0;
+  for (Vec3 corner : corners) {
+    length += glm::distance(from, corner);
+    from = corner;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::optional<Goal> MonsterWeaponGoal::Next(Engine& engine) {
+  NavWorld* navigation = engine.FindModule<NavWorld>();
+  Player* player = Player::Instance.Get();
+  if (!navigation || !navigation->HasMesh() || !player) return std::nullopt;
+  Vec3 from = player->GetNode().Position();
+  if (MonstersHuntingThePlayer(from, kWeaponWatchDistance).empty()) return std::nullopt;
+  std::optional<Goal> nearest;
+  float nearestLength = kWeaponReach;
+  for (Trap* trap : engine.FindAll<Trap>()) {
+    if (!KnocksMonstersDown(*trap) || !trap->CollectPoint()) continue;
+    Vec3 at = trap->GetNode().Position();
+    std::optional<float> length = WalkLength(*navigation, from, at);
+    if (!length || *length > nearestLength) continue;
+    nearestLength = *length;
+    nearest = Goal{at, "bomb or rocket"};
+  }
+  return nearest;
+}
+
 std::optional<Goal> TrapGoal::Next(Engine& engine) {
   Vec3 player = Player::Instance->GetNode().Position();
   CheapestPlace cheapest(engine, player);
@@ -147,6 +189,7 @@ std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources() {
   std::vector<std::unique_ptr<GoalSource>> sources;
   sources.push_back(std::make_unique<TutorialArrowGoal>());
   sources.push_back(std::make_unique<ArrowDodgeGoal>());
+  sources.push_back(std::make_unique<MonsterWeaponGoal>());
   sources.push_back(std::make_unique<TrapGoal>());
   sources.push_back(std::make_unique<PickupGoal>());
   sources.push_back(std::make_unique<KeysAndDoorsGoal>());

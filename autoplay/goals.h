@@ -36,6 +36,13 @@ class TutorialArrowGoal : public GoalSource {
   std::optional<Goal> Next(Engine& engine) override;
 };
 
+// A bomb or rocket trap within reach while monsters of the player's room hunt the player: knocked
+// down they stop chasing, and all down at once they win their wave.
+class MonsterWeaponGoal : public GoalSource {
+ public:
+  std::optional<Goal> Next(Engine& engine) override;
+};
+
 // Away from where an archer's arrow in flight will come down, while the player stands near it.
 class ArrowDodgeGoal : public GoalSource {
  public:

@@ -6,6 +6,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/global_game_manager.h"
 #include "game/ui/lose_panel.h"
+#include "game/ui/wave_panels.h"
 #include "game/ui/win_panel.h"
 
 namespace tc {
@@ -98,7 +99,9 @@ bool LevelSession::ReadOutcome(Watch& watch, LevelOutcome& outcome) const {
   if (!watch.played || controller.IsGame) return false;
   if (watch.decidedTime < 0) watch.decidedTime = engine.GetTime().time;
   bool won = engine.FindFirst<WinPanel>() != nullptr;
-  bool lost = engine.FindFirst<LosePanel>() != nullptr;
+  // A monster's kill brings up the wave-lost panel in place of the lose screen.
+  bool lost =
+      engine.FindFirst<LosePanel>() != nullptr || (WaveLosePanel::Instance && WaveLosePanel::Instance->IsShown());
   if (!won && !lost) return false;
   outcome.level = watch.level;
   outcome.scene = watch.scene;

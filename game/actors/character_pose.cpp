@@ -12,21 +12,18 @@ TC_REGISTER_COMPONENT(CharacterPose);
 
 namespace {
 
-constexpr float kBlendPerSecond = 10;
 constexpr float kStepsPerSecond = 9;
 constexpr float kSwingsPerSecond = 2.5f;
 
 }  // namespace
 
 void CharacterPose::Start() {
-  if (_body) _bodyRest = {_body->LocalPosition(), _body->LocalRotation()};
-  if (_toolArm) _toolArmRest = {_toolArm->LocalPosition(), _toolArm->LocalRotation()};
+  if (_body) _bodyRest = PoseRest::Of(*_body);
+  if (_toolArm) _toolArmRest = PoseRest::Of(*_toolArm);
 }
 
 float CharacterPose::Blend(float& weight, bool on) const {
-  float step = GetEngine().GetTime().deltaTime * kBlendPerSecond;
-  weight = on ? std::min(1.0f, weight + step) : std::max(0.0f, weight - step);
-  return weight;
+  return BlendPoseWeight(weight, on, GetEngine().GetTime().deltaTime);
 }
 
 void CharacterPose::LateUpdate() {

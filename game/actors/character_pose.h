@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/scene/reflection.h"
+#include "game/actors/pose_weights.h"
 
 namespace tc {
 
@@ -25,12 +26,6 @@ class CharacterPose : public Behaviour {
   void LateUpdate() override;
 
  private:
-  struct Rest {
-    Vec3 position{0};
-    Quat rotation{1, 0, 0, 0};
-  };
-
-  // Eases `weight` toward 1 while `on`, toward 0 otherwise, at about a tenth of a second.
   float Blend(float& weight, bool on) const;
   void PoseBody(float time);
   void PoseToolArm(float time);
@@ -39,8 +34,8 @@ class CharacterPose : public Behaviour {
   Ref<Node> _body;
   Ref<Node> _toolArm;
 
-  Rest _bodyRest;
-  Rest _toolArmRest;
+  PoseRest _bodyRest;
+  PoseRest _toolArmRest;
   float _walk = 0;
   float _dig = 0;
   float _recoil = 0;

@@ -1,10 +1,124 @@
 #include "game/actors/monster_controller.h"
 
-#include "engine/scene/reflection.h"
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "game/actors/monster.h"
+#include "game/actors/player.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/trace.h"
+#include "game/ui/game_ui.h"
+#include "game/ui/wave_panels.h"
 
 namespace tc {
 
-void MonsterController::Awake() { Instance.Register(*this); }
+namespace {
+
+constexpr size_t kRoomCapacity = 20;
+
+}  // namespace
+
+void MonsterController::Reflect(TypeBuilder<MonsterController>& t) {
+  t.Method("StartGame", &MonsterController::StartGame)
+      .Method("PlayerMoveToNextRoom", &MonsterController::PlayerMoveToNextRoom);
+}
+
+void MonsterController::Awake() {
+  Instance.Register(*this);
+  for (std::int32_t room = 1; room <= static_cast<std::int32_t>(kRooms); ++room) {
+    MutableRoomMonsters(room)->reserve(kRoomCapacity);
+  }
+  // Sorted before any monster's first frame; a monster of no room 1 to 4 is never woken.
+  for (Monster* monster : GetEngine().FindAll<Monster>()) {
+    _allMonsters.emplace_back(*monster);
+    if (auto* room = MutableRoomMonsters(monster->CurrentRoomNumber)) room->emplace_back(*monster);
+  }
+}
+
+void MonsterController::StartGame() { StartRoom(FirstRoomMonsters); }
+
+void MonsterController::PlayerMoveToNextRoom() {
+  if (!Player::Instance) return;
+  std::int32_t room = Player::Instance->RoomNumber;
+  // The first room's monsters are woken by StartGame, and past the fourth there are no rooms.
+  if (room < 2 || room > static_cast<std::int32_t>(kRooms)) return;
+  StopRoom(*RoomMonsters(room - 1));
+  StartRoom(*RoomMonsters(room));
+}
+
+const std::vector<Ref<Monster>>* MonsterController::RoomMonsters(std::int32_t room) const {
+  switch (room) {
+    case 1:
+      return &FirstRoomMonsters;
+    case 2:
+      return &SecondRoomMonsters;
+    case 3:
+      return &ThirdRoomMonsters;
+    case 4:
+      return &FourthRoomMonsters;
+    default:
+      return nullptr;
+  }
+}
+
+std::vector<Ref<Monster>>* MonsterController::MutableRoomMonsters(std::int32_t room) {
+  return const_cast<std::vector<Ref<Monster>>*>(std::as_const(*this).RoomMonsters(room));
+}
+
+void MonsterController::StartRoom(const std::vector<Ref<Monster>>& monsters) {
+  for (const Ref<Monster>& monster : monsters) {
+    if (monster) monster->StartRunToPlayer();
+  }
+}
+
+void MonsterController::StopRoom(const std::vector<Ref<Monster>>& monsters) {
+  for (const Ref<Monster>& monster : monsters) {
+    if (monster) monster->StopPlay();
+  }
+}
+
+void MonsterController::Update() { CheckWaveWon(); }
+
+void MonsterController::CheckWaveWon() {
+  GameController* controller = GameController::Instance.Get();
+  Player* player = Player::Instance.Get();
+  if (!controller || !controller->IsGame || !player || !player->IsAlive) return;
+  std::int32_t room = player->RoomNumber;
+  const std::vector<Ref<Monster>>* monsters = RoomMonsters(room);
+  if (!monsters || monsters->empty() || _wonRooms[static_cast<size_t>(room - 1)]) return;
+  bool allDown = std::ranges::all_of(*monsters, [](const Ref<Monster>& monster) {
+    return monster && monster->State == MonsterBehaviourType::Damaged;
+  });
+  if (!allDown) return;
+  _wonRooms[static_cast<size_t>(room - 1)] = true;
+  std::int32_t reward = kChestPerMonster * static_cast<std::int32_t>(monsters->size());
+  // The panel catches every touch: the steering under way ends here rather than behind it.
+  if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
+  TraceEvent(*this, "wave", {{"result", "won"}, {"room", room}, {"reward", reward}});
+  if (!WaveWinPanel::Instance) return;
+  WaveWinPanel::Instance->SetReward(reward);
+  WaveWinPanel::Instance->ShowWinPanel();
+}
+
+void MonsterController::PlayerCaughtBy(Monster& monster) {
+  if (!_playerCatcher) _playerCatcher = Ref<Monster>(monster);
+}
+
+bool MonsterController::ShowWaveLoseInsteadOfLoseScreen(float delay) {
+  if (!_playerCatcher) return false;
+  // A level is lost once, however many times it is told so.
+  if (!_waveLost) {
+    _waveLost = true;
+    std::int32_t room = Player::Instance ? Player::Instance->RoomNumber : 0;
+    TraceEvent(*this, "wave", {{"result", "lost"}, {"room", room}, {"reward", 0}});
+    if (WaveLosePanel::Instance) Invoke(&MonsterController::ShowWaveLosePanel, "ShowWaveLosePanel", delay);
+  }
+  return static_cast<bool>(WaveLosePanel::Instance);
+}
+
+void MonsterController::ShowWaveLosePanel() {
+  if (WaveLosePanel::Instance) WaveLosePanel::Instance->ShowLosePanel();
+}
 
 TC_REGISTER_COMPONENT(MonsterController);
 

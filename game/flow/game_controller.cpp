@@ -93,6 +93,10 @@ void GameController::Finish() {
 void GameController::GameOver() {
   if (!_collaboratorsPresent) return;
   EndLevel(LevelResult::Lose);
+  // A monster's kill loses its wave, whose own panel takes the lose screen's place.
+  if (MonsterController::Instance && MonsterController::Instance->ShowWaveLoseInsteadOfLoseScreen(kResultScreenDelay)) {
+    return;
+  }
   GameUI::Instance->ShowGameOverPanelDelay(kResultScreenDelay);
 }
 

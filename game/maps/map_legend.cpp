@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/maps/map_monsters.h"
 #include "game/maps/map_pickups.h"
 
 namespace tc {
@@ -45,7 +46,7 @@ std::vector<MapLegendRow> BuildLegend() {
       {'C', "the crown on its stand", MapGround::OpenFloor, PlaceCrown},
       {'K', "a buried key", MapGround::Ground, PlaceKey},
       {'R', "a rival's start", MapGround::OpenFloor, nullptr, nullptr, "rivals are not available yet"},
-      {'M', "a room monster", MapGround::OpenFloor, nullptr, nullptr, "monsters are not available yet"},
+      {'M', "a room monster", MapGround::OpenFloor, PlaceMonster, AddMonsterDirector},
       {'F', "a buried frost trap", MapGround::Ground, PlaceFrostTrap},
       {'L', "a buried light trap", MapGround::Ground, PlaceLightTrap},
       {'B', "a buried bomb trap", MapGround::Ground, PlaceBombTrap},

@@ -39,22 +39,6 @@ constexpr float kCraterCellsAhead = 2;
 
 float SquaredDistance(Vec3 a, Vec3 b) { return glm::dot(a - b, a - b); }
 
-// The monsters of the player's room, or none for a room number outside 1 to 4.
-const std::vector<Ref<Monster>>* RoomMonsters(const MonsterController& director, std::int32_t room) {
-  switch (room) {
-    case 1:
-      return &director.FirstRoomMonsters;
-    case 2:
-      return &director.SecondRoomMonsters;
-    case 3:
-      return &director.ThirdRoomMonsters;
-    case 4:
-      return &director.FourthRoomMonsters;
-    default:
-      return nullptr;
-  }
-}
-
 }  // namespace
 
 void Trap::Reflect(TypeBuilder<Trap>& t) {
@@ -254,7 +238,7 @@ bool Trap::AimAtNearestRival() {
 bool Trap::AimAtRoomMonster() {
   _startPosition = GetNode().Position();
   std::int32_t room = Player::Instance ? Player::Instance->RoomNumber : 1;
-  const std::vector<Ref<Monster>>* monsters = RoomMonsters(*MonsterController::Instance, room);
+  const std::vector<Ref<Monster>>* monsters = MonsterController::Instance->RoomMonsters(room);
   if (!monsters) return false;
   Monster* chosen = nullptr;
   float chosenDistance = 0;

@@ -8,6 +8,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/platform/platform.h"
+#include "game/actors/monster.h"
 #include "tests/game/play/play_fixture.h"
 #include "tests/game/world/pickup_stand_ins.h"
 
@@ -23,13 +24,19 @@ inline nlohmann::json Rival(const std::string& name, Vec3 position, int level = 
             {{"type", "RivalStandIn"}, {"_level", level}}}}};
 }
 
-inline nlohmann::json RoomMonster(const std::string& name, Vec3 position, const std::string& state = "Hunt") {
+// A room monster of room `room`, without its model: enough to be hit and knocked down.
+inline nlohmann::json RoomMonster(const std::string& name, Vec3 position, int room = 1) {
   return {{"name", name},
           {"tag", "Monster"},
           {"position", {position.x, position.y, position.z}},
           {"components",
            {{{"type", "SphereCollider"}, {"_isTrigger", true}, {"_radius", 0.3}},
-            {{"type", "MonsterStandIn"}, {"State", state}}}}};
+            {{"type", "Monster"}, {"CurrentRoomNumber", room}}}}};
+}
+
+// The monster director; after the monsters, so it finds them all when it sorts them by room.
+inline nlohmann::json MonsterDirector() {
+  return {{"name", "Monsters"}, {"components", {{{"type", "MonsterController"}}}}};
 }
 
 inline nlohmann::json GroundPiece(const std::string& name, Vec3 position) {
@@ -70,7 +77,8 @@ class PickupFixture : public PlayFixture {
     return last;
   }
   RivalStandIn& RivalAt(const std::string& path) { return Get<RivalStandIn>(path); }
-  MonsterStandIn& MonsterAt(const std::string& path) { return Get<MonsterStandIn>(path); }
+  Monster& MonsterAt(const std::string& path) { return Get<Monster>(path); }
+  bool KnockedDown(const std::string& path) { return MonsterAt(path).State == MonsterBehaviourType::Damaged; }
 };
 
 }  // namespace tc

@@ -53,7 +53,7 @@ TEST_F(TrapTest, FrostAndLightUsedByThePlayerCostTheRivalsInsideTheSphereOnly) {
     EXPECT_TRUE(RivalAt("/RivalFar").damages.empty());
     for (const char* piece : {"/Piece1", "/Piece2", "/Piece3"}) EXPECT_EQ(Active(piece), !c.piecesGo) << piece;
     EXPECT_TRUE(Active("/PieceFar"));
-    EXPECT_TRUE(MonsterAt("/Monster").pushedFrom.empty());
+    EXPECT_FALSE(KnockedDown("/Monster"));
     EXPECT_EQ(GetPlayer().Level(), 5);
     EXPECT_FALSE(Active("/Trap/Model"));
     nlohmann::json traced = LastTraced("trap");
@@ -74,7 +74,7 @@ TEST_F(TrapTest, FrostUsedByARivalCostsTheOtherRivalAndThePlayerAndLeavesTheGrou
   EXPECT_EQ(LastTraced("trap")["who"], "RivalA");
   EXPECT_EQ(LastTraced("trap")["hit"], nlohmann::json({"Player", "RivalB"}));
   for (const char* piece : {"/Piece1", "/Piece2", "/Piece3"}) EXPECT_TRUE(Active(piece)) << piece;
-  EXPECT_TRUE(MonsterAt("/Monster").pushedFrom.empty());
+  EXPECT_FALSE(KnockedDown("/Monster"));
 }
 
 TEST_F(TrapTest, ThePlayersBombPushesRivalsAndMonstersInItsRadiusAndCutsForHalfASecond) {
@@ -83,8 +83,7 @@ TEST_F(TrapTest, ThePlayersBombPushesRivalsAndMonstersInItsRadiusAndCutsForHalfA
   EXPECT_EQ(RivalAt("/RivalA").pushedFrom.size(), 1u);
   EXPECT_EQ(RivalAt("/RivalB").pushedFrom.size(), 1u);
   EXPECT_TRUE(RivalAt("/RivalFar").pushedFrom.empty());
-  ASSERT_EQ(MonsterAt("/Monster").pushedFrom.size(), 1u);
-  ExpectNear(MonsterAt("/Monster").pushedFrom[0], kTrapAt);
+  EXPECT_TRUE(KnockedDown("/Monster"));
   EXPECT_FALSE(Active("/Piece1"));
   EXPECT_FALSE(Active("/Piece3"));
   EXPECT_TRUE(Active("/PieceFar"));
@@ -107,7 +106,7 @@ TEST_F(TrapTest, ARivalsBombSparesEveryRivalOfItsNameAndPushesThePlayer) {
   EXPECT_TRUE(RivalAt("/RivalA").pushedFrom.empty());
   EXPECT_TRUE(RivalAt("/Twins/RivalA").pushedFrom.empty());
   EXPECT_EQ(RivalAt("/RivalB").pushedFrom.size(), 1u);
-  EXPECT_TRUE(MonsterAt("/Monster").pushedFrom.empty());
+  EXPECT_FALSE(KnockedDown("/Monster"));
   EXPECT_TRUE(PlayerPushed());
   EXPECT_FALSE(Active("/Piece2"));
   // The rival's bomb opens the ground with the opening clipper, for a second.
@@ -205,13 +204,9 @@ TEST_F(TrapTest, ARocketIsHeardLeavingAndComingDown) {
 }
 
 TEST_F(TrapTest, ThePlayersRocketAimsAtAMonsterOfItsRoomWithATimeAndHeightByDistance) {
-  nlohmann::json monsters = {
-      {"name", "Monsters"},
-      {"components",
-       {{{"type", "MonsterRoomsStandIn"}, {"FirstRoomMonsters", {"/Other"}}, {"SecondRoomMonsters", {"/Beast"}}}}}};
   LoadLevel(RocketWorld({Rival("Rival", kTrapAt + Vec3(5, 0, 0)), Rivals({"/Rival"}),
-                         RoomMonster("Beast", kTrapAt + Vec3(0, 0, 20)), RoomMonster("Other", kTrapAt + Vec3(1, 0, 0)),
-                         monsters}));
+                         RoomMonster("Beast", kTrapAt + Vec3(0, 0, 20), 2), RoomMonster("Other", kTrapAt + Vec3(1, 0, 0)),
+                         MonsterDirector()}));
   GetPlayer().RoomNumber = 2;
   Trap& rocket = TrapAt("/Rocket");
   rocket.UsingByPlayer();
@@ -220,8 +215,8 @@ TEST_F(TrapTest, ThePlayersRocketAimsAtAMonsterOfItsRoomWithATimeAndHeightByDist
   EXPECT_NEAR(rocket.FlyingTime(), 2, 1e-4);
   EXPECT_NEAR(rocket.FlyingHeight(), 3.4, 1e-4);
   StepSeconds(2.1);
-  EXPECT_EQ(MonsterAt("/Beast").pushedFrom.size(), 1u);
-  EXPECT_TRUE(MonsterAt("/Other").pushedFrom.empty());
+  EXPECT_TRUE(KnockedDown("/Beast"));
+  EXPECT_FALSE(KnockedDown("/Other"));
   EXPECT_TRUE(RivalAt("/Rival").pushedFrom.empty());
   EXPECT_FALSE(PlayerPushed());
 }
@@ -229,34 +224,31 @@ TEST_F(TrapTest, ThePlayersRocketAimsAtAMonsterOfItsRoomWithATimeAndHeightByDist
 TEST_F(TrapTest, AKnockedDownMonsterIsPassedOverUnlessItIsTheRoomsFirst) {
   struct Case {
     const char* name;
-    const char* secondState;
+    bool secondDown;
     const char* expected;
   };
   // First at 10 (knocked down), second at 6, third at 8 (hunting).
-  for (const Case& c : {Case{"a nearer hunting monster replaces the first", "Damaged", "/Third"},
-                        Case{"the nearest hunting monster wins", "Hunt", "/Second"}}) {
+  for (const Case& c : {Case{"a nearer hunting monster replaces the first", true, "/Third"},
+                        Case{"the nearest hunting monster wins", false, "/Second"}}) {
     SCOPED_TRACE(c.name);
-    nlohmann::json monsters = {
-        {"name", "Monsters"},
-        {"components", {{{"type", "MonsterRoomsStandIn"}, {"FirstRoomMonsters", {"/First", "/Second", "/Third"}}}}}};
-    LoadLevel(RocketWorld({RoomMonster("First", kTrapAt + Vec3(10, 0, 0), "Damaged"),
-                           RoomMonster("Second", kTrapAt + Vec3(6, 0, 0), c.secondState),
-                           RoomMonster("Third", kTrapAt + Vec3(0, 0, 8)), monsters}));
+    LoadLevel(RocketWorld({RoomMonster("First", kTrapAt + Vec3(10, 0, 0)), RoomMonster("Second", kTrapAt + Vec3(6, 0, 0)),
+                           RoomMonster("Third", kTrapAt + Vec3(0, 0, 8)), MonsterDirector()}));
+    MonsterAt("/First").State = MonsterBehaviourType::Damaged;
+    MonsterAt("/Second").State = c.secondDown ? MonsterBehaviourType::Damaged : MonsterBehaviourType::Hunt;
+    MonsterAt("/Third").State = MonsterBehaviourType::Hunt;
     TrapAt("/Rocket").UsingByPlayer();
     EXPECT_EQ(TrapAt("/Rocket").TargetMonster(), &MonsterAt(c.expected));
   }
-  nlohmann::json monsters = {
-      {"name", "Monsters"},
-      {"components", {{{"type", "MonsterRoomsStandIn"}, {"FirstRoomMonsters", {"/First", "/Second"}}}}}};
-  LoadLevel(RocketWorld({RoomMonster("First", kTrapAt + Vec3(10, 0, 0), "Damaged"),
-                         RoomMonster("Second", kTrapAt + Vec3(5, 0, 0), "Damaged"), monsters}));
+  LoadLevel(RocketWorld({RoomMonster("First", kTrapAt + Vec3(10, 0, 0)), RoomMonster("Second", kTrapAt + Vec3(5, 0, 0)),
+                         MonsterDirector()}));
+  MonsterAt("/First").State = MonsterBehaviourType::Damaged;
+  MonsterAt("/Second").State = MonsterBehaviourType::Damaged;
   TrapAt("/Rocket").UsingByPlayer();
   EXPECT_EQ(TrapAt("/Rocket").TargetMonster(), &MonsterAt("/First"));
 }
 
 TEST_F(TrapTest, ARoomWithoutMonstersKeepsTheRivalButTimesTheFlightByDistance) {
-  nlohmann::json monsters = {{"name", "Monsters"}, {"components", {{{"type", "MonsterRoomsStandIn"}}}}};
-  LoadLevel(RocketWorld({Rival("Rival", kTrapAt + Vec3(10, 0, 0)), Rivals({"/Rival"}), monsters}));
+  LoadLevel(RocketWorld({Rival("Rival", kTrapAt + Vec3(10, 0, 0)), Rivals({"/Rival"}), MonsterDirector()}));
   TrapAt("/Rocket").UsingByPlayer();
   EXPECT_EQ(TrapAt("/Rocket").TargetEnemy(), &RivalAt("/Rival"));
   EXPECT_NEAR(TrapAt("/Rocket").FlyingTime(), 1, 1e-4);

@@ -1,0 +1,84 @@
+#include "autoplay/monster_sense.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/engine.h"
+#include "engine/nav/nav_world.h"
+#include "game/actors/monster.h"
+#include "game/actors/monster_controller.h"
+#include "game/actors/player.h"
+
+namespace tc {
+
+namespace {
+
+// Monsters farther than this are no worry yet.
+constexpr float kWatchDistance = 7;
+// A heading is judged by where it takes the player this far on.
+constexpr float kLookAhead = 2.5f;
+// Closer than this to a monster is within its reach.
+constexpr float kReach = 3.5f;
+constexpr int kHeadings = 16;
+// The probe must land this near the open mesh, or the heading runs into a wall.
+constexpr float kOpenTolerance = 0.5f;
+
+// A taunting monster stands its ground and touching it does nothing; only the hunt is a danger.
+bool Hunts(const Monster& monster) { return monster.State == MonsterBehaviourType::Hunt; }
+
+float GroundDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+// How much closer than its reach the heading's probe point comes to the nearest monster.
+float Danger(Vec3 probe, const std::vector<Vec3>& monsters) {
+  float danger = 0;
+  for (Vec3 monster : monsters) danger = std::max(danger, kReach - GroundDistance(probe, monster));
+  return danger;
+}
+
+bool IsOpen(NavWorld* navigation, Vec3 probe) {
+  if (!navigation || !navigation->HasMesh()) return true;
+  Vec3 onMesh;
+  return navigation->SamplePosition(probe, 1, onMesh) && GroundDistance(probe, onMesh) < kOpenTolerance;
+}
+
+}  // namespace
+
+std::vector<Vec3> MonstersHuntingThePlayer(Vec3 from, float range) {
+  std::vector<Vec3> found;
+  MonsterController* director = MonsterController::Instance.Get();
+  Player* player = Player::Instance.Get();
+  if (!director || !player) return found;
+  const std::vector<Ref<Monster>>* room = director->RoomMonsters(player->RoomNumber);
+  if (!room) return found;
+  for (const Ref<Monster>& monster : *room) {
+    if (!monster || !Hunts(*monster)) continue;
+    Vec3 at = monster->GetNode().Position();
+    if (GroundDistance(at, from) <= range) found.push_back(at);
+  }
+  return found;
+}
+
+Vec2 KeepClearOfMonsters(Engine& engine, Vec3 from, Vec2 direction) {
+  std::vector<Vec3> monsters = MonstersHuntingThePlayer(from, kWatchDistance);
+  auto probeAlong = [&](Vec2 heading) { return from + Vec3(heading.x, 0, heading.y) * kLookAhead; };
+  if (monsters.empty() || Danger(probeAlong(direction), monsters) <= 0) return direction;
+  NavWorld* navigation = engine.FindModule<NavWorld>();
+  Vec2 best = direction;
+  float bestScore = -std::numeric_limits<float>::infinity();
+  for (int i = 0; i < kHeadings; ++i) {
+    float angle = static_cast<float>(i) * 2 * 3.14159265f / kHeadings;
+    Vec2 heading(std::cos(angle), std::sin(angle));
+    Vec3 probe = probeAlong(heading);
+    if (!IsOpen(navigation, probe)) continue;
+    // Out of reach first; among the safe headings, the one nearest the way to the goal.
+    float score = glm::dot(heading, direction) - 10 * Danger(probe, monsters);
+    if (score > bestScore) {
+      bestScore = score;
+      best = heading;
+    }
+  }
+  return best;
+}
+
+}  // namespace tc

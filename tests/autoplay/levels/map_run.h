@@ -1,0 +1,42 @@
+// MapRun: one level written as a map, played by the bot from its first frame, with its outcome and
+// the trace it left.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "autoplay/level_session.h"
+#include "engine/platform/game_trace.h"
+#include "engine/runner/headless_runner.h"
+#include "tests/engine/platform/temp_folder.h"
+
+namespace tc {
+
+inline constexpr double kMaxSecondsPerLevel = 120;
+
+struct MapRun {
+  LevelOutcome outcome;
+  std::vector<nlohmann::json> trace;
+};
+
+inline MapRun PlayMap(const TempFolder& folder, const std::string& name, const std::string& text,
+                      std::uint64_t seed = 1) {
+  std::filesystem::path file = folder / (name + ".level");
+  std::ofstream(file) << text;
+  RunnerOptions options;
+  options.seed = seed;
+  HeadlessRunner runner(options);
+  std::string error;
+  EXPECT_TRUE(runner.LoadScene(file.string(), &error)) << error;
+  LevelSession session(runner);
+  std::vector<LevelOutcome> outcomes = session.Play(1, kMaxSecondsPerLevel);
+  MapRun run;
+  if (!outcomes.empty()) run.outcome = outcomes.front();
+  run.trace = runner.GetPlatform().Trace().Entries();
+  return run;
+}
+
+}  // namespace tc
