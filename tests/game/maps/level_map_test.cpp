@@ -126,7 +126,7 @@ TEST(LevelMap, EveryFaultIsOneMessageAtItsPlace) {
 }
 
 TEST(LevelMap, KindsThatAreNotBuiltYetAreRefusedByName) {
-  EXPECT_EQ(MessageFor("map:\n#####\n#_CA#\n#.P.#\n#####\n"), "x.level:3:4: A: archer posts are not available yet");
+  EXPECT_EQ(MessageFor("map:\n#####\n#_CR#\n#.P.#\n#####\n"), "x.level:3:4: R: rivals are not available yet");
 }
 
 TEST(LevelMap, RoomsAreNumberedFromThePlayersAlongTheDoors) {

@@ -205,8 +205,8 @@ TEST_F(TrapTest, ARocketIsHeardLeavingAndComingDown) {
 
 TEST_F(TrapTest, ThePlayersRocketAimsAtAMonsterOfItsRoomWithATimeAndHeightByDistance) {
   LoadLevel(RocketWorld({Rival("Rival", kTrapAt + Vec3(5, 0, 0)), Rivals({"/Rival"}),
-                         RoomMonster("Beast", kTrapAt + Vec3(0, 0, 20), 2), RoomMonster("Other", kTrapAt + Vec3(1, 0, 0)),
-                         MonsterDirector()}));
+                         RoomMonster("Beast", kTrapAt + Vec3(0, 0, 20), 2),
+                         RoomMonster("Other", kTrapAt + Vec3(1, 0, 0)), MonsterDirector()}));
   GetPlayer().RoomNumber = 2;
   Trap& rocket = TrapAt("/Rocket");
   rocket.UsingByPlayer();
@@ -231,8 +231,9 @@ TEST_F(TrapTest, AKnockedDownMonsterIsPassedOverUnlessItIsTheRoomsFirst) {
   for (const Case& c : {Case{"a nearer hunting monster replaces the first", true, "/Third"},
                         Case{"the nearest hunting monster wins", false, "/Second"}}) {
     SCOPED_TRACE(c.name);
-    LoadLevel(RocketWorld({RoomMonster("First", kTrapAt + Vec3(10, 0, 0)), RoomMonster("Second", kTrapAt + Vec3(6, 0, 0)),
-                           RoomMonster("Third", kTrapAt + Vec3(0, 0, 8)), MonsterDirector()}));
+    LoadLevel(
+        RocketWorld({RoomMonster("First", kTrapAt + Vec3(10, 0, 0)), RoomMonster("Second", kTrapAt + Vec3(6, 0, 0)),
+                     RoomMonster("Third", kTrapAt + Vec3(0, 0, 8)), MonsterDirector()}));
     MonsterAt("/First").State = MonsterBehaviourType::Damaged;
     MonsterAt("/Second").State = c.secondDown ? MonsterBehaviourType::Damaged : MonsterBehaviourType::Hunt;
     MonsterAt("/Third").State = MonsterBehaviourType::Hunt;
