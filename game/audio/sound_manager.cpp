@@ -51,7 +51,10 @@ void SoundManager::Reflect(TypeBuilder<SoundManager>& t) {
       .Method("ButtonClick", &SoundManager::ButtonClick);
 }
 
-void SoundManager::Awake() { Instance.Register(*this); }
+void SoundManager::Awake() {
+  Instance.Register(*this);
+  _variants = Random(GetEngine().GetServices().seed);
+}
 
 void SoundManager::Start() {
   _source = GetGameObject().GetComponent<AudioSource>();
@@ -79,7 +82,7 @@ void SoundManager::ButtonClick() {
 void SoundManager::PlayRandom(const std::vector<SharedAudioClip>& clips, float volumeScale, std::string_view what) {
   if (clips.empty()) return ReportMissing(what);
   // Drawn on every call, so the same variant may come twice in a row.
-  int index = GetEngine().GetRandom().Range(0, static_cast<int>(clips.size()));
+  int index = _variants.Range(0, static_cast<int>(clips.size()));
   if (_source) _source->PlayOneShot(clips[static_cast<size_t>(index)], volumeScale);
 }
 

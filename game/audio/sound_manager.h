@@ -9,6 +9,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+#include "engine/platform/random.h"
 #include "engine/scene/reflection.h"
 #include "game/flow/registered_instance.h"
 
@@ -77,6 +78,9 @@ class SoundManager : public Behaviour {
   float _chopInterval = 0.15f;
 
   Ref<AudioSource> _source;
+  // Variants are drawn from a stream of their own: what the player hears must not change how the
+  // level plays, and a run with a seed repeats whether or not anything is listening.
+  Random _variants{1};
   double _lastChopTime = -1e9;
   long long _lastCrackFrame = -1;
   // Lists already reported empty, by operation name.
