@@ -53,8 +53,9 @@ void ArcherPost::Update() {
     _arrowInFlight = false;
     ArrowLanded(_arrow->GetNode().Position());
   }
-  // The post waits for play to start, as the characters do.
-  if (!GameController::Instance || !GameController::Instance->IsGame) return;
+  // The post shoots during play only: not before the first touch, nor at a level already decided.
+  GameController* level = GameController::Instance.Get();
+  if (!level || !level->IsGame || !level->EndReason().empty()) return;
   _sinceShot += GetEngine().GetTime().deltaTime;
   if (_sinceShot < _period || _arrowInFlight) return;
   std::optional<Vec3> target = NearestTarget();

@@ -83,6 +83,16 @@ TEST_F(ArcherPostTest, APlayerOutOfRangeIsLeftAloneAndOneWhoMovesOffDodgesTheArr
   EXPECT_EQ(LastTraced("arrow")["hit"], nlohmann::json::array());
 }
 
+TEST_F(ArcherPostTest, APostHoldsItsFireOnceTheLevelIsDecided) {
+  LoadPost(Vec3(0, 0, 6));
+  GameController::Instance->Finish();
+  // A tap on the win screen touches the HUD as well: play does not start again for the post.
+  GameController::Instance->StartControl();
+  StepSeconds(3.5);
+  EXPECT_FALSE(Object("/Post/Arrow").ActiveSelf());
+  EXPECT_EQ(GetPlayer().Level(), 5);
+}
+
 TEST_F(ArcherPostTest, ThePostAimsAtTheNearestCharacterWithinItsRangeAndPeriodFromTheScene) {
   nlohmann::json rivals = {{"name", "Rivals"}, {"components", {{{"type", "RivalsStandIn"}, {"Enemies", {"/Rival"}}}}}};
   LoadPost(Vec3(0, 0, 9), {{"_range", 10}, {"_period", 1}}, {Rival("Rival", Vec3(3, 0, 9), 4), rivals});
