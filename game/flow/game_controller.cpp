@@ -57,7 +57,9 @@ void GameController::Start() {
 
 void GameController::StartControl() {
   Player::Instance->StartMovePlayer();
-  if (IsGame) return;
+  // A touch after the end must not start play again: a rival still running could then push the
+  // player and open the lose screen over the win screen.
+  if (IsGame || _isDecided) return;
   IsGame = true;
   if (EnemyController::Instance) EnemyController::Instance->StartGame();
   if (MonsterController::Instance) MonsterController::Instance->StartGame();
@@ -77,11 +79,13 @@ void GameController::FinishControl() {
 }
 
 void GameController::Finish() {
+  if (_isDecided) return;
   EndLevel(LevelResult::Win);
   GameUI::Instance->ShowWinPanelDelay(kResultScreenDelay);
 }
 
 void GameController::GameOver() {
+  if (_isDecided) return;
   EndLevel(LevelResult::Lose);
   GameUI::Instance->ShowGameOverPanelDelay(kResultScreenDelay);
 }
@@ -103,6 +107,7 @@ void GameController::SendLevelStartEventDelay() {
 }
 
 void GameController::EndLevel(LevelResult result) {
+  _isDecided = true;
   SendLevelFinishEvents(result);
   IsGame = false;
   Player::Instance->FinishMovePlayer();

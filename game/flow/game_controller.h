@@ -27,10 +27,12 @@ class GameController : public Behaviour {
   void MoveControl(Vec3 delta);
   // The finger lifts.
   void FinishControl();
-  // The level is won.
+  // The level is won, unless it was decided already.
   void Finish();
-  // The level is lost.
+  // The level is lost, unless it was decided already.
   void GameOver();
+  // Won or lost: once decided, nothing decides it again.
+  bool IsDecided() const { return _isDecided; }
   // The player reached the pointer shown: show the next one.
   void GoToNextTutorialState();
 
@@ -60,6 +62,7 @@ class GameController : public Behaviour {
   std::vector<Ref<GameObject>> _tutorialArrows;
   std::int32_t _currentTutorialArrow = 0;
   bool _reportedMissingManager = false;
+  bool _isDecided = false;
 };
 
 }  // namespace tc

@@ -1,0 +1,27 @@
+// Downfall: what put a character out of the race — the cause and the character that pushed.
+#pragma once
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "game/flow/tags.h"
+
+namespace tc {
+
+// What put a character out of the race, for the trace and the run's report.
+struct Downfall {
+  // "rival", "monster" or "trap".
+  std::string cause;
+  // The character that pushed it, when one did.
+  std::string by;
+};
+
+// A push by `pusher`: a rival or a monster by its tag; a blast, or nobody named, is a trap's.
+inline Downfall DownfallOfPush(const GameObject* pusher) {
+  if (!pusher) return {"trap", ""};
+  if (pusher->CompareTag(tags::kEnemy)) return {"rival", pusher->Name()};
+  if (pusher->CompareTag(tags::kMonster)) return {"monster", pusher->Name()};
+  return {"trap", ""};
+}
+
+}  // namespace tc
