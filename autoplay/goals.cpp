@@ -1,11 +1,42 @@
 #include "autoplay/goals.h"
 
 #include "engine/core/engine.h"
+#include "game/actors/enemy.h"
+#include "game/actors/enemy_controller.h"
+#include "game/actors/player.h"
 #include "game/flow/game_controller.h"
 #include "game/world/finish_stand.h"
 #include "game/world/tutorial_arrow.h"
 
 namespace tc {
+
+namespace {
+
+// A stronger rival this near is kept away from; a weaker one this near is gone for.
+constexpr float kThreatDistance = 4.5f;
+constexpr float kHuntDistance = 7;
+constexpr float kFleeStep = 4;
+
+// The nearest live rival within `range` of the player that `wanted` accepts.
+template <class Wanted>
+Enemy* NearestRival(float range, Wanted wanted) {
+  EnemyController* director = EnemyController::Instance.Get();
+  Player* player = Player::Instance.Get();
+  if (!director || !player || !player->IsAlive) return nullptr;
+  Vec3 at = player->GetNode().Position();
+  Enemy* nearest = nullptr;
+  float nearestDistance = range;
+  for (const Ref<Enemy>& rival : director->Enemies) {
+    if (!rival || !rival->IsAlive || !wanted(*rival, *player)) continue;
+    float distance = glm::distance(rival->GetNode().Position(), at);
+    if (distance >= nearestDistance) continue;
+    nearest = rival.Get();
+    nearestDistance = distance;
+  }
+  return nearest;
+}
+
+}  // namespace
 
 std::optional<Goal> TutorialArrowGoal::Next(Engine& engine) {
   GameController* controller = GameController::Instance.Get();
@@ -14,6 +45,29 @@ std::optional<Goal> TutorialArrowGoal::Next(Engine& engine) {
   TutorialArrow* arrow = engine.FindFirst<TutorialArrow>();
   if (!arrow) return std::nullopt;
   return Goal{arrow->GetNode().Position(), "tutorial pointer"};
+}
+
+std::optional<Goal> StrongerRivalAvoidance::Next(Engine& engine) {
+  (void)engine;
+  Enemy* threat = NearestRival(kThreatDistance,
+                               [](const Enemy& rival, const Player& player) { return rival.Level() > player.Level(); });
+  if (!threat) return std::nullopt;
+  Vec3 at = Player::Instance->GetNode().Position();
+  Vec3 away = at - threat->GetNode().Position();
+  away.y = 0;
+  float length = glm::length(away);
+  Vec3 direction = length > 1e-4f ? away / length : Vec3(1, 0, 0);
+  return Goal{at + direction * kFleeStep, "away from a stronger rival"};
+}
+
+std::optional<Goal> WeakerRivalGoal::Next(Engine& engine) {
+  (void)engine;
+  // A pushed rival is out of reach for a second; chasing it only wastes the time.
+  Enemy* prey = NearestRival(kHuntDistance, [](const Enemy& rival, const Player& player) {
+    return rival.Level() <= player.Level() && !rival.IsPushed();
+  });
+  if (!prey) return std::nullopt;
+  return Goal{prey->GetNode().Position(), "weaker rival"};
 }
 
 std::optional<Goal> CrownGoal::Next(Engine& engine) {
@@ -27,6 +81,8 @@ std::optional<Goal> CrownGoal::Next(Engine& engine) {
 std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources() {
   std::vector<std::unique_ptr<GoalSource>> sources;
   sources.push_back(std::make_unique<TutorialArrowGoal>());
+  sources.push_back(std::make_unique<StrongerRivalAvoidance>());
+  sources.push_back(std::make_unique<WeakerRivalGoal>());
   sources.push_back(std::make_unique<CrownGoal>());
   return sources;
 }

@@ -32,6 +32,19 @@ class TutorialArrowGoal : public GoalSource {
   std::optional<Goal> Next(Engine& engine) override;
 };
 
+// Away from a stronger rival that has come close: a few steps straight away from it.
+class StrongerRivalAvoidance : public GoalSource {
+ public:
+  std::optional<Goal> Next(Engine& engine) override;
+};
+
+// A rival the player can beat (a tie goes to the player), while one is near: its key is worth
+// taking and the race is shorter by one.
+class WeakerRivalGoal : public GoalSource {
+ public:
+  std::optional<Goal> Next(Engine& engine) override;
+};
+
 // The crown, while it is still on its stand.
 class CrownGoal : public GoalSource {
  public:

@@ -18,6 +18,13 @@ namespace {
 constexpr double kResultScreenSeconds = 20;
 constexpr const char* kTimedOut = "timed out";
 
+// "pushed by Rival2", "pushed by Monster1", "killed by a trap".
+std::string HowThePlayerFell(const Downfall& downfall) {
+  if (!downfall.by.empty()) return "pushed by " + downfall.by;
+  if (downfall.cause == "trap") return "killed by a trap";
+  return "the player died";
+}
+
 }  // namespace
 
 struct LevelSession::Watch {
@@ -113,7 +120,7 @@ bool LevelSession::ReadOutcome(Watch& watch, LevelOutcome& outcome) const {
       if (stand->CrownIsFree()) outcome.how = "every rival eliminated";
     }
   } else {
-    outcome.how = player && !player->IsAlive ? "the player died" : "a rival took the crown";
+    outcome.how = player && !player->IsAlive ? HowThePlayerFell(player->GetDownfall()) : "a rival took the crown";
   }
   return true;
 }
