@@ -64,6 +64,7 @@ RunnerOptions RunnerOptionsFor(const AppOptions& options) {
   runnerOptions.dataFolder = options.dataFolder.empty()
                                  ? DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
                                  : std::filesystem::path(options.dataFolder);
+  runnerOptions.traceFile = options.trace;
   runnerOptions.seed = options.seed;
   runnerOptions.publisherPresent = options.publisher;
   runnerOptions.logToStderr = true;

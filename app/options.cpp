@@ -16,6 +16,7 @@ constexpr std::string_view kUsage =
     "  --levels N          levels the bot plays before the run ends\n"
     "  --frames N          frames to run (headless default 600; with a window, until it closes)\n"
     "  --data-dir DIR      keep progress, the event journal and the log in DIR\n"
+    "  --trace FILE        write the game's events (keys, doors, rooms, the end) as JSON lines\n"
     "  --screenshot FILE   render off screen and write a PNG, no display needed\n"
     "  --at SECONDS        game time at which the screenshot is taken (default 0)\n"
     "  --no-publisher      run without the publisher SDK\n"
@@ -48,7 +49,7 @@ ParsedOptions Finish(std::string message) {
 
 bool TakesValue(std::string_view option) {
   return option == "--seed" || option == "--scene" || option == "--levels" || option == "--frames" ||
-         option == "--data-dir" || option == "--screenshot" || option == "--at";
+         option == "--data-dir" || option == "--trace" || option == "--screenshot" || option == "--at";
 }
 
 // Stores one option's value; returns what is wrong with it, or "".
@@ -70,6 +71,7 @@ std::string Apply(std::string_view option, std::string_view value, AppOptions& o
   if (value.empty()) return "a non-empty value";
   if (option == "--scene") options.scene = value;
   if (option == "--data-dir") options.dataFolder = value;
+  if (option == "--trace") options.trace = value;
   if (option == "--screenshot") options.screenshot = value;
   return "";
 }

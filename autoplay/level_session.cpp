@@ -3,12 +3,10 @@
 #include <cstdio>
 
 #include "engine/runner/headless_runner.h"
-#include "game/actors/player.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/global_game_manager.h"
 #include "game/ui/lose_panel.h"
 #include "game/ui/win_panel.h"
-#include "game/world/finish_stand.h"
 
 namespace tc {
 
@@ -17,13 +15,6 @@ namespace {
 // Longest a result screen may take to move on to the next scene.
 constexpr double kResultScreenSeconds = 20;
 constexpr const char* kTimedOut = "timed out";
-
-// "pushed by Rival2", "pushed by Monster1", "killed by a trap".
-std::string HowThePlayerFell(const Downfall& downfall) {
-  if (!downfall.by.empty()) return "pushed by " + downfall.by;
-  if (downfall.cause == "trap") return "killed by a trap";
-  return "the player died";
-}
 
 }  // namespace
 
@@ -113,15 +104,7 @@ bool LevelSession::ReadOutcome(Watch& watch, LevelOutcome& outcome) const {
   outcome.scene = watch.scene;
   outcome.won = won;
   outcome.seconds = watch.decidedTime - watch.startTime;
-  Player* player = Player::Instance.Get();
-  if (won) {
-    outcome.how = "took the crown";
-    for (FinishStand* stand : engine.FindAll<FinishStand>()) {
-      if (stand->CrownIsFree()) outcome.how = "every rival eliminated";
-    }
-  } else {
-    outcome.how = player && !player->IsAlive ? HowThePlayerFell(player->GetDownfall()) : "a rival took the crown";
-  }
+  outcome.how = controller.EndReason();
   return true;
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: validate-scene [--assets DIR] FILE\n"
-    "  Loads the scene FILE without running it, resolving its prefabs from DIR/prefabs\n"
+    "  Loads the scene or level map FILE without running it, resolving its prefabs from DIR/prefabs\n"
     "  (by default the assets folder FILE sits in: assets/scenes/X.json uses assets/).\n"
     "  Prints \"ok\" and exits 0, or prints what is wrong and exits 1.\n";
 
@@ -36,7 +36,7 @@ std::string ValidateSceneFile(const std::filesystem::path& file, const std::file
     services.log = &log;
     Engine engine(services, EngineOptions{assetsFolder});
     SceneBuilder builder(engine, engine.Assets());
-    StagedObjects staged = builder.BuildScene(AssetLibrary::ReadJsonFile(file), file.string());
+    StagedObjects staged = builder.BuildScene(AssetLibrary::ReadSceneFile(file), file.string());
     return {};
   } catch (const LoadError& error) {
     return error.what();

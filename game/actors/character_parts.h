@@ -2,12 +2,15 @@
 // level's ground kind, a key or crown carried to its holder, and the slide of a knock-back.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
+#include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
 #include "game/world/terrain_controller.h"
 
@@ -34,6 +37,16 @@ inline Vec3 KnockBackTarget(Vec3 position, Vec3 from, float distance) {
   float length = glm::length(away);
   Vec3 dir = length > 0 ? away / length : Vec3(0);
   return Vec3(position.x + distance * dir.x, position.y, position.z + distance * dir.z);
+}
+
+// The trace's line for a fight: who won, who lost, and both levels.
+inline void TraceFight(const Behaviour& from, const GameObject& winner, std::int32_t winnerLevel,
+                       const GameObject& loser, std::int32_t loserLevel) {
+  TraceEvent(from, "fight",
+             {{"winner", TraceName(winner)},
+              {"winnerLevel", winnerLevel},
+              {"loser", TraceName(loser)},
+              {"loserLevel", loserLevel}});
 }
 
 }  // namespace tc

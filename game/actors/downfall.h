@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/flow/tags.h"
+#include "game/flow/trace.h"
 
 namespace tc {
 
@@ -14,13 +15,20 @@ struct Downfall {
   std::string cause;
   // The character that pushed it, when one did.
   std::string by;
+
+  // How the level ended by it: "pushed by Rival2", "killed by a trap".
+  std::string Describe() const {
+    if (!by.empty()) return "pushed by " + by;
+    if (cause == "trap") return "killed by a trap";
+    return "the player died";
+  }
 };
 
 // A push by `pusher`: a rival or a monster by its tag; a blast, or nobody named, is a trap's.
 inline Downfall DownfallOfPush(const GameObject* pusher) {
   if (!pusher) return {"trap", ""};
-  if (pusher->CompareTag(tags::kEnemy)) return {"rival", pusher->Name()};
-  if (pusher->CompareTag(tags::kMonster)) return {"monster", pusher->Name()};
+  if (pusher->CompareTag(tags::kEnemy)) return {"rival", TraceName(*pusher)};
+  if (pusher->CompareTag(tags::kMonster)) return {"monster", TraceName(*pusher)};
   return {"trap", ""};
 }
 

@@ -11,12 +11,14 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/actors/character_parts.h"
+#include "game/actors/downfall.h"
 #include "game/actors/enemy_controller.h"
 #include "game/actors/player.h"
 #include "game/actors/player_level.h"
 #include "game/flow/animator_parameters.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/tags.h"
+#include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
 #include "game/world/booster.h"
 #include "game/world/finish_stand.h"
@@ -93,6 +95,7 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
 
 void Enemy::Start() {
   State = States::Idle;
+  _tracedRoom = CurrentRoomNumber;
   if (_model) _defaultScale = _model->LocalScale();
   if (_clipper) _defaultClipperRadius = _clipper->radius;
   SetLevel(_startLevel);
@@ -156,6 +159,7 @@ void Enemy::CollectKey(GameObject& collider) {
   Key* key = collider.GetComponentInParent<Key>();
   CarryKey(key ? key->KeyWasCollected() : nullptr);
   HasKey = true;
+  TraceEvent(*this, "key", {{"who", TraceName(GetGameObject())}});
 }
 
 void Enemy::UseTrap(GameObject& collider) {
@@ -179,9 +183,12 @@ void Enemy::TakeCrown(GameObject& collider) {
   Node* crown = stand ? stand->GetCrown() : nullptr;
   // Taken by someone else already?
   if (!crown) return;
+  TraceEvent(*this, "crown", {{"who", TraceName(GetGameObject())}});
   CarryTo(*this, *crown, _crownHeadPoint.Get(), kCrownEase);
   StartRoutine(VexaLibrary::LocalScale(crown, Vec3(kCrownScale), kCrownEase));
-  if (GameController::Instance) GameController::Instance->GameOver();
+  if (!GameController::Instance) return;
+  GameController::Instance->SetEndReason("a rival took the crown");
+  GameController::Instance->GameOver();
 }
 
 // Targets and the re-targeting cycle.
@@ -203,6 +210,13 @@ void Enemy::SetTarget() {
 
 void Enemy::SetRandomPointTarget() {
   if (!IsAlive) return;
+  // The door that let the bot through has just raised its room; its own retries find it unchanged.
+  if (CurrentRoomNumber != _tracedRoom) {
+    _tracedRoom = CurrentRoomNumber;
+    std::string who = TraceName(GetGameObject());
+    TraceEvent(*this, "door", {{"who", who}, {"room", CurrentRoomNumber}});
+    TraceEvent(*this, "room", {{"who", who}, {"room", CurrentRoomNumber}});
+  }
   EnemyController* director = EnemyController::Instance.Get();
   GoTo(director ? director->GetTargetPoint(CurrentRoomNumber) : nullptr, &Enemy::SetRandomPointTarget,
        "SetRandomPointTarget");
@@ -297,6 +311,7 @@ void Enemy::FightWithEnemy(Enemy* e) {
   if (!e || !e->IsAlive) return;
   if (e->Level() < _level) {
     GetEngine().Log().Log("Враг толкнул врага " + std::to_string(e->Level()) + " уровня");
+    TraceFight(*this, GetGameObject(), _level, e->GetGameObject(), e->Level());
     if (e->HasKey) {
       TakeKeyFrom(e->GetKeyTransform());
       e->HasKey = false;
@@ -314,6 +329,7 @@ void Enemy::FightWithPlayer() {
   if (!player || !player->IsAlive) return;
   if (player->Level() < _level) {
     GetEngine().Log().Log("Враг толкнул игрока");
+    TraceFight(*this, GetGameObject(), _level, player->GetGameObject(), player->Level());
     if (player->HasKey) {
       TakeKeyFrom(player->GetKeyTransform());
       player->HasKey = false;
@@ -338,10 +354,10 @@ void Enemy::CarryKey(Node* key) {
 }
 
 void Enemy::GetPushed(Vec3 sourcePos, const GameObject* by) {
-  (void)by;
   // A push in progress is neither renewed nor extended.
   if (_isPushed) return;
   _isPushed = true;
+  TraceEvent(*this, "pushed", {{"who", TraceName(GetGameObject())}, {"by", DownfallOfPush(by).by}});
   SetAgentEnabled(false);
   SetCurrentToolAnimatorEnabled(false);
   SetAnimatorBool(params::kDamage, true);
@@ -383,6 +399,8 @@ std::int32_t Enemy::Death(Vec3 deathPos) {
   SetAgentEnabled(false);
   SetCurrentToolAnimatorEnabled(false);
   HideTutorialArrow();
+  // Only traps take levels away, so only traps kill a rival.
+  TraceEvent(*this, "death", {{"who", TraceName(GetGameObject())}, {"cause", "trap"}});
   if (EnemyController::Instance) EnemyController::Instance->EnemyDeath(*this);
   return _level;
 }

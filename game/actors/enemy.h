@@ -150,6 +150,8 @@ class Enemy : public Behaviour {
   float _pushedDelay = 1;
   float _moveKeySpeedKoef = 1;
   std::int32_t _toolLevel = 0;
+  // The room last written to the trace.
+  std::int32_t _tracedRoom = 1;
   bool _isPushed = false;
   Vec3 _defaultScale{1};
 };

@@ -182,7 +182,9 @@ void EnemyController::EnemyDeath(Enemy& e) {
   std::erase_if(Enemies, [&](const Ref<Enemy>& entry) { return entry.Get() == &e; });
   float left = static_cast<float>(Enemies.size());
   if (GameUI::Instance && totalEnemyCount > 0) GameUI::Instance->UpdateProgressFiller(1 - left / totalEnemyCount);
-  if (Enemies.empty() && GameController::Instance) GameController::Instance->Finish();
+  if (!Enemies.empty() || !GameController::Instance) return;
+  GameController::Instance->SetEndReason("every rival eliminated");
+  GameController::Instance->Finish();
 }
 
 TC_REGISTER_COMPONENT(EnemyController);

@@ -20,6 +20,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/haptic_gate.h"
 #include "game/flow/tags.h"
+#include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
 #include "game/ui/game_ui.h"
 #include "game/world/booster.h"
@@ -253,6 +254,7 @@ void Player::CollectKey(GameObject& collider) {
   Key* key = collider.GetComponentInParent<Key>();
   CarryKey(key ? key->KeyWasCollected() : nullptr);
   HasKey = true;
+  TraceEvent(*this, "key", {{"who", "Player"}});
 }
 
 void Player::CarryKey(Node* key) {
@@ -277,6 +279,7 @@ void Player::HandInKey(GameObject& collider) {
   if (Door* door = collider.GetComponentInParent<Door>()) door->CloseDoor(GetGameObject(), _keyObject.Get());
   // The room advances even when the door, opened by someone else, stays open for us.
   RoomNumber += 1;
+  TraceEvent(*this, "room", {{"who", "Player"}, {"room", RoomNumber}});
   if (EnemyController::Instance) EnemyController::Instance->PlayerMoveToNextRoom();
   if (MonsterController::Instance) MonsterController::Instance->PlayerMoveToNextRoom();
 }
@@ -286,6 +289,7 @@ void Player::TakeCrown(GameObject& collider) {
   Node* crown = stand ? stand->GetCrown() : nullptr;
   // Taken by someone else already?
   if (!crown) return;
+  TraceEvent(*this, "crown", {{"who", "Player"}});
   CarryTo(*this, *crown, _crownHeadPoint.Get(), kCrownEase);
   StartRoutine(VexaLibrary::LocalScale(crown, Vec3(kCrownScale), kCrownEase));
   SetAnimatorBool(params::kFinish, true);
@@ -306,6 +310,7 @@ void Player::FightWithEnemy(Enemy* e) {
     return;
   }
   GetEngine().Log().Log("Игрок толкнул врага " + std::to_string(e->Level()) + " уровня");
+  TraceFight(*this, GetGameObject(), _level, e->GetGameObject(), e->Level());
   if (e->HasKey) {
     CarryKey(e->GetKeyTransform());
     HasKey = true;
@@ -329,6 +334,7 @@ void Player::GetPushed(Vec3 sourcePos, const GameObject* by) {
   if (_isPushed) return;
   _isPushed = true;
   _downfall = DownfallOfPush(by);
+  TraceEvent(*this, "pushed", {{"who", "Player"}, {"by", _downfall.by}});
   GetEngine().Module<HapticGate>().PulseUngated(HapticType::Medium);
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
   SetAnimatorBool(params::kDamage, true);
@@ -358,8 +364,11 @@ void Player::Death(Vec3 deathPos) {
   if (ParticleSystem* fx = CurrentToolFx()) fx->Stop();
   KnockBack(deathPos, kDeathDistance, kDeathTime);
   GetEngine().Module<HapticGate>().PulseUngated(HapticType::Failure);
+  TraceEvent(*this, "death", {{"who", "Player"}, {"cause", _downfall.cause}, {"by", _downfall.by}});
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
-  if (GameController::Instance) GameController::Instance->GameOver();
+  if (!GameController::Instance) return;
+  GameController::Instance->SetEndReason(_downfall.Describe());
+  GameController::Instance->GameOver();
 }
 
 void Player::KnockBack(Vec3 from, float distance, float time) {

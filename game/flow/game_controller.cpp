@@ -8,6 +8,7 @@
 #include "game/actors/monster_controller.h"
 #include "game/actors/player.h"
 #include "game/flow/global_game_manager.h"
+#include "game/flow/trace.h"
 #include "game/ui/game_ui.h"
 
 namespace tc {
@@ -59,7 +60,7 @@ void GameController::StartControl() {
   Player::Instance->StartMovePlayer();
   // A touch after the end must not start play again: a rival still running could then push the
   // player and open the lose screen over the win screen.
-  if (IsGame || _isDecided) return;
+  if (IsGame || _decided) return;
   IsGame = true;
   if (EnemyController::Instance) EnemyController::Instance->StartGame();
   if (MonsterController::Instance) MonsterController::Instance->StartGame();
@@ -79,13 +80,13 @@ void GameController::FinishControl() {
 }
 
 void GameController::Finish() {
-  if (_isDecided) return;
+  if (_decided) return;
   EndLevel(LevelResult::Win);
   GameUI::Instance->ShowWinPanelDelay(kResultScreenDelay);
 }
 
 void GameController::GameOver() {
-  if (_isDecided) return;
+  if (_decided) return;
   EndLevel(LevelResult::Lose);
   GameUI::Instance->ShowGameOverPanelDelay(kResultScreenDelay);
 }
@@ -106,8 +107,15 @@ void GameController::SendLevelStartEventDelay() {
   services.analytics->ProgressionEvent(ProgressionStatus::Start, AnalyticsLevelText(*level));
 }
 
+void GameController::SetEndReason(std::string reason) {
+  if (_endReason.empty() && !_decided) _endReason = std::move(reason);
+}
+
 void GameController::EndLevel(LevelResult result) {
-  _isDecided = true;
+  bool won = result == LevelResult::Win;
+  if (_endReason.empty()) _endReason = won ? "took the crown" : "the player died";
+  TraceEvent(*this, "end", {{"result", won ? "won" : "lost"}, {"how", _endReason}});
+  _decided = true;
   SendLevelFinishEvents(result);
   IsGame = false;
   Player::Instance->FinishMovePlayer();
