@@ -19,6 +19,7 @@ constexpr std::string_view kUsage =
     "  --trace FILE        write the game's events (keys, doors, rooms, the end) as JSON lines\n"
     "  --screenshot FILE   render off screen and write a PNG, no display needed\n"
     "  --at SECONDS        game time at which the screenshot is taken (default 0)\n"
+    "  --map FILE          write a PNG of the level seen from straight above, and exit\n"
     "  --no-publisher      run without the publisher SDK\n"
     "  --help, --version\n";
 
@@ -49,7 +50,8 @@ ParsedOptions Finish(std::string message) {
 
 bool TakesValue(std::string_view option) {
   return option == "--seed" || option == "--scene" || option == "--levels" || option == "--frames" ||
-         option == "--data-dir" || option == "--trace" || option == "--screenshot" || option == "--at";
+         option == "--data-dir" || option == "--trace" || option == "--screenshot" || option == "--map" ||
+         option == "--at";
 }
 
 // Stores one option's value; returns what is wrong with it, or "".
@@ -73,6 +75,7 @@ std::string Apply(std::string_view option, std::string_view value, AppOptions& o
   if (option == "--data-dir") options.dataFolder = value;
   if (option == "--trace") options.trace = value;
   if (option == "--screenshot") options.screenshot = value;
+  if (option == "--map") options.mapPicture = value;
   return "";
 }
 
@@ -116,6 +119,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
     atGiven = atGiven || option == "--at";
   }
   if (atGiven && options.screenshot.empty()) return Fail("--at says when to take a --screenshot, which is missing");
+  if (!options.mapPicture.empty() && !options.screenshot.empty())
+    return Fail("--map and --screenshot each make the run's one picture; give one");
   return parsed;
 }
 

@@ -22,6 +22,8 @@ struct AppOptions {
   // Where the game trace is written; empty: not written.
   std::string trace;
   std::string screenshot;
+  // Where the picture of the level from above goes; the run then only renders it.
+  std::string mapPicture;
   // Game seconds to play before the screenshot is taken.
   double screenshotAt = 0;
   bool publisher = true;
