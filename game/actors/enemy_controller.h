@@ -63,9 +63,6 @@ class EnemyController : public Behaviour {
   // The keys still on the ground.
   std::vector<Ref<Key>> Keys;
 
-  // The keys still lying in the level, for the rivals to run for.
-  std::vector<Ref<Key>> Keys;
-
  protected:
   void Awake() override;
 
