@@ -1,5 +1,7 @@
 #include "autoplay/goals.h"
 
+#include <limits>
+
 #include "engine/core/engine.h"
 #include "game/actors/enemy.h"
 #include "game/actors/enemy_controller.h"
@@ -14,10 +16,13 @@ namespace {
 
 // A stronger rival this near is kept away from; a weaker one this near is gone for.
 constexpr float kThreatDistance = 4.5f;
-constexpr float kHuntDistance = 7;
+constexpr float kHuntDistance = 4;
+// A weaker rival carrying a key is worth going after anywhere: the key opens the next door.
+constexpr float kKeyHuntDistance = std::numeric_limits<float>::max();
 constexpr float kFleeStep = 4;
 
-// The nearest live rival within `range` of the player that `wanted` accepts.
+// The nearest live rival within `range` of the player that `wanted` accepts. Only rivals in the
+// player's room count: one behind a closed door can neither be reached nor reach.
 template <class Wanted>
 Enemy* NearestRival(float range, Wanted wanted) {
   EnemyController* director = EnemyController::Instance.Get();
@@ -27,7 +32,8 @@ Enemy* NearestRival(float range, Wanted wanted) {
   Enemy* nearest = nullptr;
   float nearestDistance = range;
   for (const Ref<Enemy>& rival : director->Enemies) {
-    if (!rival || !rival->IsAlive || !wanted(*rival, *player)) continue;
+    if (!rival || !rival->IsAlive || rival->CurrentRoomNumber != player->RoomNumber) continue;
+    if (!wanted(*rival, *player)) continue;
     float distance = glm::distance(rival->GetNode().Position(), at);
     if (distance >= nearestDistance) continue;
     nearest = rival.Get();
@@ -63,9 +69,13 @@ std::optional<Goal> StrongerRivalAvoidance::Next(Engine& engine) {
 std::optional<Goal> WeakerRivalGoal::Next(Engine& engine) {
   (void)engine;
   // A pushed rival is out of reach for a second; chasing it only wastes the time.
-  Enemy* prey = NearestRival(kHuntDistance, [](const Enemy& rival, const Player& player) {
+  auto beatable = [](const Enemy& rival, const Player& player) {
     return rival.Level() <= player.Level() && !rival.IsPushed();
+  };
+  Enemy* prey = NearestRival(kKeyHuntDistance, [&](const Enemy& rival, const Player& player) {
+    return beatable(rival, player) && rival.HasKey && !player.HasKey;
   });
+  if (!prey) prey = NearestRival(kHuntDistance, beatable);
   if (!prey) return std::nullopt;
   return Goal{prey->GetNode().Position(), "weaker rival"};
 }

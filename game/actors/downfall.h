@@ -11,7 +11,7 @@ namespace tc {
 
 // What put a character out of the race, for the trace and the run's report.
 struct Downfall {
-  // "rival", "monster" or "trap".
+  // "rival", "monster", "player" (for a rival) or "trap".
   std::string cause;
   // The character that pushed it, when one did.
   std::string by;
@@ -24,9 +24,10 @@ struct Downfall {
   }
 };
 
-// A push by `pusher`: a rival or a monster by its tag; a blast, or nobody named, is a trap's.
+// A push by `pusher`: a character by its tag; a blast, or nobody named, is a trap's.
 inline Downfall DownfallOfPush(const GameObject* pusher) {
   if (!pusher) return {"trap", ""};
+  if (pusher->CompareTag(tags::kPlayer)) return {"player", TraceName(*pusher)};
   if (pusher->CompareTag(tags::kEnemy)) return {"rival", TraceName(*pusher)};
   if (pusher->CompareTag(tags::kMonster)) return {"monster", TraceName(*pusher)};
   return {"trap", ""};

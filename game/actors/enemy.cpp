@@ -311,7 +311,8 @@ void Enemy::FightWithEnemy(Enemy* e) {
   if (!e || !e->IsAlive) return;
   if (e->Level() < _level) {
     GetEngine().Log().Log("Враг толкнул врага " + std::to_string(e->Level()) + " уровня");
-    TraceFight(*this, GetGameObject(), _level, e->GetGameObject(), e->Level());
+    // Two touching tools start the same fight twice; the trace tells of the one that pushed.
+    if (!e->IsPushed()) TraceFight(*this, GetGameObject(), _level, e->GetGameObject(), e->Level());
     if (e->HasKey) {
       TakeKeyFrom(e->GetKeyTransform());
       e->HasKey = false;
@@ -329,7 +330,7 @@ void Enemy::FightWithPlayer() {
   if (!player || !player->IsAlive) return;
   if (player->Level() < _level) {
     GetEngine().Log().Log("Враг толкнул игрока");
-    TraceFight(*this, GetGameObject(), _level, player->GetGameObject(), player->Level());
+    if (!player->IsPushed()) TraceFight(*this, GetGameObject(), _level, player->GetGameObject(), player->Level());
     if (player->HasKey) {
       TakeKeyFrom(player->GetKeyTransform());
       player->HasKey = false;

@@ -310,7 +310,8 @@ void Player::FightWithEnemy(Enemy* e) {
     return;
   }
   GetEngine().Log().Log("Игрок толкнул врага " + std::to_string(e->Level()) + " уровня");
-  TraceFight(*this, GetGameObject(), _level, e->GetGameObject(), e->Level());
+  // Two touching tools start the same fight twice; the trace tells of the one that pushed.
+  if (!e->IsPushed()) TraceFight(*this, GetGameObject(), _level, e->GetGameObject(), e->Level());
   if (e->HasKey) {
     CarryKey(e->GetKeyTransform());
     HasKey = true;

@@ -108,5 +108,36 @@ TEST(RivalLevels, AStrongRivalBesideTheCrownTakesItAndTheLevelIsLost) {
   EXPECT_EQ(ends[0].value("result", ""), "lost");
 }
 
+// Two rooms and two rivals as strong as the player: ties go to the player, so the bot beats any
+// rival it meets, digs up the key on its way, opens the door and takes the crown.
+constexpr const char* kTwoRoomsTwoRivals =
+    "rivals: 1, 1\n"
+    "map:\n"
+    "###########\n"
+    "#____C____#\n"
+    "#.........#\n"
+    "#.........#\n"
+    "#####D#####\n"
+    "#.........#\n"
+    "#....K....#\n"
+    "#R.......R#\n"
+    "#.........#\n"
+    "#____P____#\n"
+    "###########\n";
+
+TEST(RivalLevels, TheBotWinsATwoRoomRaceAgainstTwoRivals) {
+  MapAssets assets(Maps{{"TwoRooms", kTwoRoomsTwoRivals}});
+  Race race = PlayOneLevel(assets);
+  ASSERT_EQ(race.outcomes.size(), 1u);
+  const LevelOutcome& outcome = race.outcomes[0];
+  EXPECT_TRUE(outcome.won) << outcome.Line();
+  EXPECT_EQ(outcome.how, "took the crown") << outcome.Line();
+  std::vector<nlohmann::json> rooms = EventsOf(race, "room");
+  ASSERT_FALSE(rooms.empty());
+  EXPECT_EQ(rooms.front().value("who", ""), "Player");
+  // Every fight the player was in, it won.
+  for (const nlohmann::json& fight : EventsOf(race, "fight")) EXPECT_NE(fight.value("loser", ""), "Player") << fight;
+}
+
 }  // namespace
 }  // namespace tc
