@@ -12,7 +12,7 @@ constexpr std::string_view kUsage =
     "  --headless          run without a window at fixed 1/60 s frames (the default with no display)\n"
     "  --autoplay          let the bot play (in the window, or headless)\n"
     "  --seed N            seed for the game's randomness (default 1)\n"
-    "  --scene NAME        start in assets/scenes/NAME.json instead of Boot\n"
+    "  --scene NAME        start in the scene or level NAME, or the .level/.json file NAME, not Boot\n"
     "  --levels N          levels the bot plays before the run ends\n"
     "  --frames N          frames to run (headless default 600; with a window, until it closes)\n"
     "  --data-dir DIR      keep progress, the event journal and the log in DIR\n"

@@ -1,7 +1,5 @@
 #include "autoplay/goals.h"
 
-#include <limits>
-
 #include "engine/core/engine.h"
 #include "game/actors/enemy.h"
 #include "game/actors/enemy_controller.h"
@@ -17,8 +15,8 @@ namespace {
 // A stronger rival this near is kept away from; a weaker one this near is gone for.
 constexpr float kThreatDistance = 4.5f;
 constexpr float kHuntDistance = 4;
-// A weaker rival carrying a key is worth going after anywhere: the key opens the next door.
-constexpr float kKeyHuntDistance = std::numeric_limits<float>::max();
+// A weaker rival carrying a key is worth a longer way: the key opens the next door.
+constexpr float kKeyHuntDistance = 10;
 constexpr float kFleeStep = 4;
 
 // The nearest live rival within `range` of the player that `wanted` accepts. Only rivals in the
@@ -93,6 +91,7 @@ std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources() {
   sources.push_back(std::make_unique<TutorialArrowGoal>());
   sources.push_back(std::make_unique<StrongerRivalAvoidance>());
   sources.push_back(std::make_unique<WeakerRivalGoal>());
+  sources.push_back(std::make_unique<KeysAndDoorsGoal>());
   sources.push_back(std::make_unique<CrownGoal>());
   return sources;
 }

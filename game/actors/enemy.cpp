@@ -213,9 +213,8 @@ void Enemy::SetRandomPointTarget() {
   // The door that let the bot through has just raised its room; its own retries find it unchanged.
   if (CurrentRoomNumber != _tracedRoom) {
     _tracedRoom = CurrentRoomNumber;
-    std::string who = TraceName(GetGameObject());
-    TraceEvent(*this, "door", {{"who", who}, {"room", CurrentRoomNumber}});
-    TraceEvent(*this, "room", {{"who", who}, {"room", CurrentRoomNumber}});
+    // The door has written its own line.
+    TraceEvent(*this, "room", {{"who", TraceName(GetGameObject())}, {"room", CurrentRoomNumber}});
   }
   EnemyController* director = EnemyController::Instance.Get();
   GoTo(director ? director->GetTargetPoint(CurrentRoomNumber) : nullptr, &Enemy::SetRandomPointTarget,

@@ -11,6 +11,7 @@
 #include "game/actors/enemy_controller.h"
 #include "game/actors/player.h"
 #include "game/flow/tags.h"
+#include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
 
 namespace tc {
@@ -65,6 +66,12 @@ void Key::OnTriggerEnter(Collider& other) {
   StartRoutine(VexaLibrary::Deactivate(_clipper, kUncoverCutTime));
 }
 
+bool Key::CanBeTaken() const {
+  // The taker retags the collect trigger at once and the key switches it off.
+  return _collectCollider && _collectCollider->IsActiveAndEnabled() &&
+         _collectCollider->GetGameObject().CompareTag(tags::kKey);
+}
+
 Node* Key::KeyWasCollected() {
   // No rival runs for a key that is already carried.
   if (EnemyController::Instance) std::erase(EnemyController::Instance->Keys, Ref<Key>(this));
@@ -112,7 +119,10 @@ void Door::OnTriggerEnter(Collider& other) {
   GameObject& toucher = other.GetGameObject();
   if (toucher.CompareTag(tags::kPlayer)) {
     Player* player = Player::Instance.Get();
-    if (player && player->HasKey) Open(player->GetGameObject(), player->GetKeyTransform());
+    if (!player || !player->HasKey) return;
+    Open(player->GetGameObject(), player->GetKeyTransform());
+    // The player's own count follows at the closing trigger.
+    TraceEvent(*this, "door", {{"who", "Player"}, {"room", player->RoomNumber + 1}});
     return;
   }
   if (!toucher.CompareTag(tags::kEnemyBody)) return;
@@ -121,6 +131,7 @@ void Door::OnTriggerEnter(Collider& other) {
   Open(enemy->GetGameObject(), enemy->GetKeyTransform());
   // A rival counts its room as it opens the door; the player counts at the closing trigger.
   enemy->CurrentRoomNumber += 1;
+  TraceEvent(*this, "door", {{"who", TraceName(enemy->GetGameObject())}, {"room", enemy->CurrentRoomNumber}});
   enemy->SetRandomPointTarget();
 }
 

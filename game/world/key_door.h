@@ -26,6 +26,9 @@ class Key : public Behaviour {
   // Uncovers the key when a character digs up to it (the opening trigger is on this object).
   void OnTriggerEnter(Collider& other) override;
 
+  // Whether a character may still take it: uncovered or not, nobody has carried it off.
+  bool CanBeTaken() const;
+
   // Still buried.
   bool IsAlive = true;
 

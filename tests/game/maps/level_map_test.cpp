@@ -1,12 +1,15 @@
 // Level maps: what the reader and the builder accept, and the one message each fault gets.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
+#include "engine/scene/asset_library.h"
 #include "engine/scene/load_error.h"
 #include "game/maps/level_map.h"
 #include "game/maps/map_rooms.h"
 #include "game/maps/map_scene.h"
+#include "tests/engine/platform/temp_folder.h"
 
 namespace tc {
 namespace {
@@ -201,6 +204,27 @@ TEST(LevelMap, PointersAreListedInOrderForTheTutorial) {
   EXPECT_TRUE(controller["IsTutorial"].get<bool>());
   EXPECT_EQ(controller["_tutorialArrows"], nlohmann::json({"/TutorialArrow1", "/TutorialArrow2", "/TutorialArrow3"}));
   EXPECT_EQ(controller["_levelClippers"], nlohmann::json({"/StartPocket"}));
+}
+
+TEST(LevelMap, ANameIsAMapOrASceneFileButNotBoth) {
+  TempFolder assets;
+  std::filesystem::create_directories(assets / "scenes");
+  std::filesystem::create_directories(assets / "levels");
+  std::ofstream(assets / "levels" / "Cave.level") << "map:\n###\n#P#\n###\n";
+  std::ofstream(assets / "scenes" / "Hall.json") << "{\"objects\": []}";
+  AssetLibrary library(assets.Path());
+  EXPECT_EQ(library.FindScene("Cave").file, assets / "levels" / "Cave.level");
+  EXPECT_EQ(library.FindScene("Hall").file, assets / "scenes" / "Hall.json");
+  // A path names its file wherever it is, by its stem.
+  SceneSource byPath = library.FindScene((assets / "levels" / "Cave.level").string());
+  EXPECT_EQ(byPath.name, "Cave");
+  std::ofstream(assets / "scenes" / "Cave.json") << "{\"objects\": []}";
+  try {
+    library.FindScene("Cave");
+    ADD_FAILURE() << "a name with two files was accepted";
+  } catch (const LoadError& error) {
+    EXPECT_NE(std::string(error.what()).find("is both"), std::string::npos) << error.what();
+  }
 }
 
 }  // namespace
