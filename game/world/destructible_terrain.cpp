@@ -174,8 +174,9 @@ bool DestructibleTerrain::ExecuteClip(IClip& clip) {
       Vec2 centre((static_cast<float>(x) + 0.5f) * blockSize, (static_cast<float>(y) + 0.5f) * blockSize);
       if (!clip.CheckBlockOverlapping(centre, blockSize)) continue;
       DestructibleBlock* block = blocks[static_cast<size_t>(x + resolutionX * y)];
-      PolygonClip::Difference(block->Polygons(), vertices, _clipResult);
       clipped = true;
+      if (!clip.MayCut(block->Polygons())) continue;
+      PolygonClip::Difference(block->Polygons(), vertices, _clipResult);
       // Most of a moving circle lies in ground it cut the frame before: nothing taken, nothing to rebuild.
       if (!TakesArea(block->Polygons(), _clipResult)) continue;
       _simplification.SetBounds(x, y, resolutionX, resolutionY, blockSizeScaled);
