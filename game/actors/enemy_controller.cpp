@@ -1,6 +1,7 @@
 #include "game/actors/enemy_controller.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/engine.h"
 #include "game/actors/enemy.h"
@@ -47,6 +48,13 @@ T* Nearest(const std::vector<Ref<T>>& list, Vec3 p) {
 
 const std::vector<Ref<Node>> kNoPoints;
 
+using RoomPoints = std::array<const std::vector<Ref<Node>>*, 4>;
+
+// Room n's entry of the four, counted from 1; none for any other room.
+const std::vector<Ref<Node>>* RoomEntry(const RoomPoints& rooms, std::int32_t n) {
+  return n >= 1 && n <= 4 ? rooms[static_cast<size_t>(n - 1)] : nullptr;
+}
+
 }  // namespace
 
 void EnemyController::Reflect(TypeBuilder<EnemyController>& t) {
@@ -91,33 +99,11 @@ Node* EnemyController::RandomPointOf(const std::vector<Ref<Node>>* points) {
 }
 
 const std::vector<Ref<Node>>* EnemyController::TargetsOf(std::int32_t n) const {
-  switch (n) {
-    case 1:
-      return &FirstRoomTargets;
-    case 2:
-      return &SecondRoomTargets;
-    case 3:
-      return &ThirdRoomTargets;
-    case 4:
-      return &FourthRoomTargets;
-    default:
-      return nullptr;
-  }
+  return RoomEntry({&FirstRoomTargets, &SecondRoomTargets, &ThirdRoomTargets, &FourthRoomTargets}, n);
 }
 
 const std::vector<Ref<Node>>* EnemyController::DoorsOf(std::int32_t n) const {
-  switch (n) {
-    case 1:
-      return &FirstDoors;
-    case 2:
-      return &SecondDoors;
-    case 3:
-      return &ThirdDoors;
-    case 4:
-      return &FourthDoors;
-    default:
-      return nullptr;
-  }
+  return RoomEntry({&FirstDoors, &SecondDoors, &ThirdDoors, &FourthDoors}, n);
 }
 
 const std::vector<Ref<Node>>& EnemyController::RoomTargets(std::int32_t n) const {

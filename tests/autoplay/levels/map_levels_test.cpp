@@ -2,17 +2,10 @@
 // the story in order.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "autoplay/level_session.h"
-#include "engine/platform/game_trace.h"
-#include "engine/runner/headless_runner.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/autoplay/levels/map_run.h"
 
 namespace tc {
 namespace {
-
-constexpr double kMaxSecondsPerLevel = 120;
 
 constexpr const char* kTwoRooms =
     "ground: Dirt\n"
@@ -39,27 +32,6 @@ constexpr const char* kThreeRoomsOnStone =
     "#....#....#\n"
     "#_P__#....#\n"
     "###########\n";
-
-struct MapRun {
-  LevelOutcome outcome;
-  std::vector<nlohmann::json> trace;
-};
-
-MapRun PlayMap(const TempFolder& folder, const std::string& name, const std::string& text, std::uint64_t seed = 1) {
-  std::filesystem::path file = folder / (name + ".level");
-  std::ofstream(file) << text;
-  RunnerOptions options;
-  options.seed = seed;
-  HeadlessRunner runner(options);
-  std::string error;
-  EXPECT_TRUE(runner.LoadScene(file.string(), &error)) << error;
-  LevelSession session(runner);
-  std::vector<LevelOutcome> outcomes = session.Play(1, kMaxSecondsPerLevel);
-  MapRun run;
-  if (!outcomes.empty()) run.outcome = outcomes.front();
-  run.trace = runner.GetPlatform().Trace().Entries();
-  return run;
-}
 
 // The events of the trace, "event:room" style, leaving out the stamps.
 std::vector<std::string> Story(const std::vector<nlohmann::json>& trace) {
