@@ -68,7 +68,6 @@ class Enemy : public Behaviour {
 
   bool IsPushed() const { return _isPushed; }
   Node* CurrentNavigationTarget() const { return _currentNavigationTarget.Get(); }
-  float CloseDistance() const { return _closeDistance; }
 
   // The speed factor of the moment; lowered while digging.
   float MoveSpeedKoef = 1;

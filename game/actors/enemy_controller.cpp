@@ -106,11 +106,6 @@ const std::vector<Ref<Node>>* EnemyController::DoorsOf(std::int32_t n) const {
   return RoomEntry({&FirstDoors, &SecondDoors, &ThirdDoors, &FourthDoors}, n);
 }
 
-const std::vector<Ref<Node>>& EnemyController::RoomTargets(std::int32_t n) const {
-  const std::vector<Ref<Node>>* points = TargetsOf(n);
-  return points ? *points : kNoPoints;
-}
-
 const std::vector<Ref<Node>>& EnemyController::RoomDoors(std::int32_t n) const {
   const std::vector<Ref<Node>>* points = DoorsOf(n);
   return points ? *points : kNoPoints;

@@ -43,10 +43,9 @@ class EnemyController : public Behaviour {
   // A rival died: the progress bar fills, and the last death wins the level.
   void EnemyDeath(Enemy& e);
 
-  // Every room's points, in room order, for those that follow the race (the board).
-  const std::vector<Ref<Node>>& RoomTargets(std::int32_t n) const;
+  // The points in front of the door out of room `n` (none for a room without), for those that
+  // follow the race (the board).
   const std::vector<Ref<Node>>& RoomDoors(std::int32_t n) const;
-  float TotalEnemyCount() const { return totalEnemyCount; }
 
   std::vector<Ref<Node>> FirstRoomTargets;
   std::vector<Ref<Node>> FirstDoors;

@@ -247,6 +247,7 @@ TEST_F(EnemyTest, AgainstThePlayerTheStrongerPushesAndTakesTheKeyAndTiesGoToTheP
         EXPECT_FALSE(GetPlayer().IsAlive);
         EXPECT_EQ(GetPlayer().GetDownfall().cause, "rival");
         EXPECT_EQ(GetPlayer().GetDownfall().by, "A");
+        EXPECT_EQ(GameController::Instance->EndReason(), "pushed by A");
       } else {
         EXPECT_TRUE(Rival("A").IsPushed());
         EXPECT_FALSE(Rival("A").HasKey);
