@@ -4,6 +4,8 @@
 #include "engine/core/engine.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/collider.h"
+#include "game/actors/enemy.h"
+#include "game/actors/enemy_controller.h"
 #include "game/actors/player.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/tags.h"
@@ -12,6 +14,38 @@
 #include "game/world/tutorial_arrow.h"
 
 namespace tc {
+
+namespace {
+
+// A stronger rival this near is kept away from; a weaker one this near is gone for.
+constexpr float kThreatDistance = 4.5f;
+constexpr float kHuntDistance = 4;
+// A weaker rival carrying a key is worth a longer way: the key opens the next door.
+constexpr float kKeyHuntDistance = 10;
+constexpr float kFleeStep = 4;
+
+// The nearest live rival within `range` of the player that `wanted` accepts. Only rivals in the
+// player's room count: one behind a closed door can neither be reached nor reach.
+template <class Wanted>
+Enemy* NearestRival(float range, Wanted wanted) {
+  EnemyController* director = EnemyController::Instance.Get();
+  Player* player = Player::Instance.Get();
+  if (!director || !player || !player->IsAlive) return nullptr;
+  Vec3 at = player->GetNode().Position();
+  Enemy* nearest = nullptr;
+  float nearestDistance = range;
+  for (const Ref<Enemy>& rival : director->Enemies) {
+    if (!rival || !rival->IsAlive || rival->CurrentRoomNumber != player->RoomNumber) continue;
+    if (!wanted(*rival, *player)) continue;
+    float distance = glm::distance(rival->GetNode().Position(), at);
+    if (distance >= nearestDistance) continue;
+    nearest = rival.Get();
+    nearestDistance = distance;
+  }
+  return nearest;
+}
+
+}  // namespace
 
 std::optional<Goal> TutorialArrowGoal::Next(Engine& engine) {
   GameController* controller = GameController::Instance.Get();
@@ -71,6 +105,33 @@ std::optional<Goal> MonsterWeaponGoal::Next(Engine& engine) {
   return nearest;
 }
 
+std::optional<Goal> StrongerRivalAvoidance::Next(Engine& engine) {
+  (void)engine;
+  Enemy* threat = NearestRival(kThreatDistance,
+                               [](const Enemy& rival, const Player& player) { return rival.Level() > player.Level(); });
+  if (!threat) return std::nullopt;
+  Vec3 at = Player::Instance->GetNode().Position();
+  Vec3 away = at - threat->GetNode().Position();
+  away.y = 0;
+  float length = glm::length(away);
+  Vec3 direction = length > 1e-4f ? away / length : Vec3(1, 0, 0);
+  return Goal{at + direction * kFleeStep, "away from a stronger rival"};
+}
+
+std::optional<Goal> WeakerRivalGoal::Next(Engine& engine) {
+  (void)engine;
+  // A pushed rival is out of reach for a second; chasing it only wastes the time.
+  auto beatable = [](const Enemy& rival, const Player& player) {
+    return rival.Level() <= player.Level() && !rival.IsPushed();
+  };
+  Enemy* prey = NearestRival(kKeyHuntDistance, [&](const Enemy& rival, const Player& player) {
+    return beatable(rival, player) && rival.HasKey && !player.HasKey;
+  });
+  if (!prey) prey = NearestRival(kHuntDistance, beatable);
+  if (!prey) return std::nullopt;
+  return Goal{prey->GetNode().Position(), "weaker rival"};
+}
+
 std::optional<Goal> CrownGoal::Next(Engine& engine) {
   for (FinishStand* stand : engine.FindAll<FinishStand>()) {
     if (!stand->CrownIsFree()) continue;
@@ -83,6 +144,8 @@ std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources() {
   std::vector<std::unique_ptr<GoalSource>> sources;
   sources.push_back(std::make_unique<TutorialArrowGoal>());
   sources.push_back(std::make_unique<MonsterWeaponGoal>());
+  sources.push_back(std::make_unique<StrongerRivalAvoidance>());
+  sources.push_back(std::make_unique<WeakerRivalGoal>());
   sources.push_back(std::make_unique<KeysAndDoorsGoal>());
   sources.push_back(std::make_unique<CrownGoal>());
   return sources;

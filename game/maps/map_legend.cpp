@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/maps/map_monsters.h"
+#include "game/maps/map_rivals.h"
 
 namespace tc {
 
@@ -44,7 +45,7 @@ std::vector<MapLegendRow> BuildLegend() {
       {'P', "the player's start", MapGround::OpenFloor, PlacePlayer},
       {'C', "the crown on its stand", MapGround::OpenFloor, PlaceCrown},
       {'K', "a buried key", MapGround::Ground, PlaceKey},
-      {'R', "a rival's start", MapGround::OpenFloor, nullptr, nullptr, "rivals are not available yet"},
+      {'R', "a rival's start", MapGround::OpenFloor, PlaceRival, AddRivalDirector},
       {'M', "a room monster", MapGround::OpenFloor, PlaceMonster, AddMonsterDirector},
       {'F', "a buried frost trap", MapGround::Ground, nullptr, nullptr, "frost traps are not available yet"},
       {'L', "a buried light trap", MapGround::Ground, nullptr, nullptr, "light traps are not available yet"},

@@ -6,10 +6,14 @@
 
 namespace tc {
 
+class Enemy;
+
 class Booster : public Behaviour {
  public:
   // The player touched its collect collider (already retagged "Untagged").
   virtual void UsingByPlayer() {}
+  // A rival touched it (already retagged "Untagged").
+  virtual void UsingByEnemy(Enemy& enemy) { (void)enemy; }
 };
 
 }  // namespace tc

@@ -16,6 +16,19 @@ namespace tc {
 TC_REGISTER_COMPONENT(DestructibleTerrain);
 
 namespace {
+
+// Whether a cut left less ground than there was; a difference never adds any. Areas are in
+// integer units squared, so half a unit is far below anything a circle can take.
+bool TakesArea(const IntPolygons& before, const IntPolygons& after) {
+  auto area = [](const IntPolygons& polygons) {
+    double sum = 0;
+    for (const IntPolygon& polygon : polygons) sum += PolygonClip::SignedArea(polygon);
+    // Holes wind against their outlines, so the sum is the net area in either winding.
+    return std::abs(sum);
+  };
+  return area(before) - area(after) > 0.5;
+}
+
 constexpr const char* kBlockName = "DestructableBlock";
 constexpr const char* kBlockTag = "TerrainPart";
 
@@ -161,10 +174,13 @@ bool DestructibleTerrain::ExecuteClip(IClip& clip) {
       Vec2 centre((static_cast<float>(x) + 0.5f) * blockSize, (static_cast<float>(y) + 0.5f) * blockSize);
       if (!clip.CheckBlockOverlapping(centre, blockSize)) continue;
       DestructibleBlock* block = blocks[static_cast<size_t>(x + resolutionX * y)];
+      clipped = true;
+      if (!clip.MayCut(block->Polygons())) continue;
       PolygonClip::Difference(block->Polygons(), vertices, _clipResult);
+      // Most of a moving circle lies in ground it cut the frame before: nothing taken, nothing to rebuild.
+      if (!TakesArea(block->Polygons(), _clipResult)) continue;
       _simplification.SetBounds(x, y, resolutionX, resolutionY, blockSizeScaled);
       block->UpdateGeometryWithMoreVertices(_clipResult, width, height, depth);
-      clipped = true;
     }
   }
   return clipped;

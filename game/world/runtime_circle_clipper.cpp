@@ -32,4 +32,8 @@ bool RuntimeCircleClipper::CheckBlockOverlapping(Vec2 p, float size) {
   return CircleShape::SquareOverlaps(currentTouchPoint, radius, p, size);
 }
 
+bool RuntimeCircleClipper::MayCut(const IntPolygons& ground) {
+  return CircleShape::Reaches(currentTouchPoint, radius, ground);
+}
+
 }  // namespace tc

@@ -29,6 +29,7 @@ class RuntimeCircleClipper : public Behaviour, public IClip {
   const IntPolygon& GetVertices() override { return vertices; }
   ClipBounds GetBounds() override;
   bool CheckBlockOverlapping(Vec2 p, float size) override;
+  bool MayCut(const IntPolygons& ground) override;
 
   Vec2 CurrentTouchPoint() const { return currentTouchPoint; }
 

@@ -7,10 +7,14 @@
 
 namespace tc {
 
+class Enemy;
+
 class Trap : public Behaviour {
  public:
   // The player touched its collect collider (already retagged "Untagged").
   virtual void UsingByPlayer() {}
+  // A rival touched it (already retagged "Untagged").
+  virtual void UsingByEnemy(Enemy& enemy) { (void)enemy; }
 
   TrapTypes Type() const { return _type; }
 
