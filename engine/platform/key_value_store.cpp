@@ -218,9 +218,12 @@ void KeyValueStore::Save() {
   }
   if (problem) {
     std::filesystem::remove(temporary, error);
-    _log.Error("store: " + *problem + "; the change is kept for this run only");
+    // Said once: a folder that cannot be written fails every later change the same way.
+    if (_saveProblem.empty()) _log.Error("store: " + *problem + "; changes are kept for this run only");
+    _saveProblem = *problem;
     return;
   }
+  _saveProblem.clear();
   SyncFolder(folder);
 }
 
