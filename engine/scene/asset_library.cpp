@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/scene/load_error.h"
+#include "engine/scene/scene_limits.h"
 
 namespace tc {
 
@@ -60,6 +61,11 @@ nlohmann::json AssetLibrary::ReadJsonFile(const std::filesystem::path& file) {
   if (std::filesystem::is_directory(file, error)) throw LoadError(file.string() + ": is a folder, not a file");
   std::ifstream stream(file, std::ios::binary);
   if (!stream) throw LoadError(file.string() + ": cannot be read (missing or not permitted)");
+  std::uintmax_t bytes = std::filesystem::file_size(file, error);
+  if (!error && bytes > kLargestSceneFileBytes) {
+    throw LoadError(file.string() + ": " + std::to_string(bytes) + " bytes, more than the " +
+                    std::to_string(kLargestSceneFileBytes) + " a file may hold");
+  }
   std::string text = ReadWhole(stream);
   nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded()) {
