@@ -31,6 +31,7 @@ void EventJournal::Record(std::string_view service, std::string_view event, nloh
   // Replacing bad UTF-8 keeps one odd text from throwing away the whole event.
   std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   _entries.push_back(nlohmann::json::parse(text));  // exactly what the line says
+  if (_entries.size() > kKeptEntries) _entries.pop_front();
   _log.Log("event: " + text);
   if (!_writing) return;
   _stream << text << '\n';
@@ -40,6 +41,6 @@ void EventJournal::Record(std::string_view service, std::string_view event, nloh
   _log.Error("journal: cannot write " + _file.string() + "; later events are kept in memory only");
 }
 
-const std::vector<nlohmann::json>& EventJournal::Entries() const { return _entries; }
+const std::deque<nlohmann::json>& EventJournal::Entries() const { return _entries; }
 
 }  // namespace tc

@@ -1,12 +1,13 @@
 // Event journal: every SDK event of a run as one JSON line, stamped with game time and frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string_view>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +30,10 @@ class EventJournal {
   // Stamps come only from here, never the wall clock, so equal runs write equal journals.
   void SetClock(std::function<JournalStamp()> clock);
   void Record(std::string_view service, std::string_view event, nlohmann::json fields = nlohmann::json::object());
-  const std::vector<nlohmann::json>& Entries() const;
+  // The latest entries, oldest first: at most kKeptEntries, so a long session does not grow
+  // without end (the file and the log keep every one).
+  const std::deque<nlohmann::json>& Entries() const;
+  static constexpr std::size_t kKeptEntries = 1024;
 
  private:
   Logger& _log;
@@ -37,7 +41,7 @@ class EventJournal {
   std::ofstream _stream;
   bool _writing = false;
   std::function<JournalStamp()> _clock;
-  std::vector<nlohmann::json> _entries;
+  std::deque<nlohmann::json> _entries;
 };
 
 }  // namespace tc

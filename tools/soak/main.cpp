@@ -1,6 +1,6 @@
 // soak [LEVELS]: the bot plays LEVELS levels (500 by default) headless in one process, cycling
 // through the levels as the game does, each loaded afresh; prints the resident memory at level 10
-// and at the last level, and fails when it grew between the two by more than a level's slack.
+// and at the last level, and fails when it still grows over the second half of the run.
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,9 +20,10 @@ constexpr int kDefaultLevels = 500;
 constexpr int kFirstMeasuredLevel = 10;
 // A level the bot has not decided in this much game time counts as lost.
 constexpr double kSecondsPerLevel = 180;
-// Allocator caches and the journal's buffers settle within a few levels; steady growth past
-// this over hundreds of levels is a leak.
-constexpr double kAllowedGrowthMiB = 8;
+// Allocator caches and the journal's latest entries fill within the first few dozen levels; after
+// that, growth past this over the second half of the run (1 MiB over 250 levels: 4 KiB a level)
+// is a leak.
+constexpr double kAllowedGrowthMiB = 1;
 
 double ResidentMiB() {
   std::ifstream statm("/proc/self/statm");
@@ -53,26 +54,29 @@ int Soak(int levels) {
     LevelSession session(runner);
     int played = 0;
     double atFirst = 0;
-    double atLast = 0;
+    double atHalf = 0;
     session.Play(levels, kSecondsPerLevel, [&](const LevelOutcome& outcome) {
       ++played;
       if (outcome.TimedOut()) std::cerr << "soak: " << outcome.Line() << "\n";
       if (played == kFirstMeasuredLevel) atFirst = ResidentMiB();
+      if (played == levels / 2) atHalf = ResidentMiB();
       if (played == kFirstMeasuredLevel || played % 100 == 0)
         std::cout << "soak: level " << played << ": resident " << MiB(ResidentMiB()) << "\n" << std::flush;
     });
-    atLast = ResidentMiB();
-    std::cout << "soak: level " << played << " (the last): resident " << MiB(atLast) << "\n";
+    double atLast = ResidentMiB();
+    std::cout << "soak: level " << played << " (the last): resident " << MiB(atLast);
+    if (played >= 2 * kFirstMeasuredLevel) {
+      std::cout << "; from level " << kFirstMeasuredLevel << " " << MiB(atLast - atFirst) << " more, from level "
+                << levels / 2 << " " << MiB(atLast - atHalf) << " more";
+    }
+    std::cout << "\n";
     if (played < levels) {
       std::cerr << "soak: only " << played << " of " << levels << " levels were played\n";
       exitCode = 1;
-    } else if (levels >= kFirstMeasuredLevel && atLast - atFirst > kAllowedGrowthMiB) {
-      std::cerr << "soak: resident memory grew by " << MiB(atLast - atFirst) << " from level " << kFirstMeasuredLevel
-                << " to level " << played << " (more than " << MiB(kAllowedGrowthMiB) << ")\n";
+    } else if (levels >= 2 * kFirstMeasuredLevel && atLast - atHalf > kAllowedGrowthMiB) {
+      std::cerr << "soak: resident memory still grows in the second half of the run (more than "
+                << MiB(kAllowedGrowthMiB) << ")\n";
       exitCode = 1;
-    } else if (levels >= kFirstMeasuredLevel) {
-      std::cout << "soak: growth from level " << kFirstMeasuredLevel << " to " << played << ": "
-                << MiB(atLast - atFirst) << "\n";
     }
   }
   std::error_code ignored;
