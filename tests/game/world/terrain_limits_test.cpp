@@ -1,5 +1,6 @@
 // A scene's terrain grid within the limits loads; one that asks for too many cells or too large a
-// block is refused with a message naming the grid, before a single block is built.
+// block is refused with a message naming the grid, before a single block is built; so is a
+// clipper with too many corners.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +52,25 @@ INSTANTIATE_TEST_SUITE_P(
                     GridCase{"Huge", 1000000, 1000000, 1, "has more than 20000 cells"},
                     GridCase{"HugeBlocks", 10, 10, 5000, "blockSize must be a number above 0 and at most 1000"}),
     [](const testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
+
+// A clipper's circle is rebuilt every frame: a scene may not ask for millions of corners.
+TEST(ClipperLimits, ASegmentCountPastTheLimitIsRefused) {
+  for (const char* type : {"RuntimeCircleClipper", "AwakeCircleClipper"}) {
+    SCOPED_TRACE(type);
+    AssetsFolder assets;
+    auto scene = [&](int segments) {
+      return std::string(R"({"objects": [{"name": "Digger", "components": [{"type": ")") + type +
+             R"(", "segmentCount": )" + std::to_string(segments) + "}]}]}";
+    };
+    assets.WriteScene("Fine", scene(1000));
+    assets.WriteScene("Hostile", scene(100000000));
+
+    EXPECT_EQ(ValidateSceneFile(assets.Scene("Fine"), assets.Path()), "");
+    std::string message = ValidateSceneFile(assets.Scene("Hostile"), assets.Path());
+    EXPECT_NE(message.find("/Digger"), std::string::npos) << message;
+    EXPECT_NE(message.find("segmentCount is at most 1000"), std::string::npos) << message;
+  }
+}
 
 }  // namespace
 }  // namespace tc
