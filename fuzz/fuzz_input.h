@@ -25,15 +25,32 @@ inline std::optional<nlohmann::json> Json(const std::uint8_t* data, std::size_t 
   return document;
 }
 
-// A folder of this fuzzing process, emptied on request; targets that read files write them here.
+// A folder of this fuzzing process, removed when it ends; targets that read files write them here.
+class ScratchFolderOwner {
+ public:
+  ScratchFolderOwner() {
+    // In memory where the system offers it: the store syncs every write, which a disk makes slow.
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                     ? std::filesystem::path("/dev/shm")
+                                     : std::filesystem::temp_directory_path();
+    _path = base / ("tc-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(_path);
+    std::filesystem::create_directories(_path);
+  }
+  ~ScratchFolderOwner() {
+    std::error_code error;
+    std::filesystem::remove_all(_path, error);
+  }
+  const std::filesystem::path& Path() const { return _path; }
+
+ private:
+  std::filesystem::path _path;
+};
+
 inline const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / ("tc-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return folder;
+  static const ScratchFolderOwner owner;
+  return owner.Path();
 }
 
 inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
