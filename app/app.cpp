@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "app/map_picture.h"
 #include "app/offscreen_view.h"
 #include "app/pointer_input.h"
 #include "app/scene_renderer.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/runner/headless_runner.h"
+#include "game/flow/run_start.h"
 
 namespace tc {
 
@@ -30,6 +32,9 @@ constexpr int kHeadlessFrames = 600;
 constexpr double kAutoplaySecondsPerLevel = 180;
 // A real frame longer than this (a stall, a drag of the window) counts as this long.
 constexpr float kLongestFrame = 0.1f;
+// The first second of a level cuts its open floor, doorways and start pocket.
+constexpr int kMapSettleFrames = 75;
+constexpr int kMapPictureSide = 1024;
 
 // Tells what happened to the run: which scenes it went through, and when.
 class SceneWatch {
@@ -65,6 +70,7 @@ RunnerOptions RunnerOptionsFor(const AppOptions& options) {
   runnerOptions.dataFolder = options.dataFolder.empty()
                                  ? DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
                                  : std::filesystem::path(options.dataFolder);
+  runnerOptions.traceFile = options.trace;
   runnerOptions.seed = options.seed;
   runnerOptions.publisherPresent = options.publisher;
   runnerOptions.logToStderr = true;
@@ -74,7 +80,7 @@ RunnerOptions RunnerOptionsFor(const AppOptions& options) {
 
 bool LoadFirstScene(HeadlessRunner& runner, const AppOptions& options, std::ostream& err) {
   std::string error;
-  if (runner.LoadScene(options.scene, &error)) return true;
+  if (StartRun(runner.GetEngine(), options.scene, &error)) return true;
   err << "tunnelcrown: " << error << "\n";
   return false;
 }
@@ -149,6 +155,32 @@ int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& er
   return 0;
 }
 
+// The level from straight above, once its first second has laid out the ground.
+int RunMapPicture(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  HeadlessRunner runner(RunnerOptionsFor(options));
+  if (!LoadFirstScene(runner, options, err)) return 1;
+  Engine& engine = runner.GetEngine();
+  runner.Step(kMapSettleFrames);
+  std::optional<MapPicture> picture = FrameSceneFromAbove(engine, kMapPictureSide);
+  if (!picture) {
+    err << "tunnelcrown: scene '" << options.scene << "' has nothing to draw\n";
+    return 1;
+  }
+  std::string error;
+  auto view = OffscreenView::Create(picture->width, picture->height, &error);
+  if (!view) {
+    err << "tunnelcrown: cannot render off screen (" << error << ")\n";
+    return 1;
+  }
+  view->Render(engine, picture->view);
+  if (!WritePng(options.mapPicture, view->Width(), view->Height(), view->Pixels(), &error)) {
+    err << "tunnelcrown: " << error << "\n";
+    return 1;
+  }
+  out << "tunnelcrown: wrote " << options.mapPicture << " (" << view->Width() << " x " << view->Height() << ")\n";
+  return 0;
+}
+
 class WindowedRun {
  public:
   WindowedRun(const AppOptions& options, std::ostream& out, std::ostream& err)
@@ -215,15 +247,14 @@ class WindowedRun {
   }
 
   void PollEvents(Input& input) {
-    int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
-    _window->WindowSize(windowWidth, windowHeight);
-    _window->DrawableSize(width, height);
-    _pointer.SetSizes(windowWidth, windowHeight, width, height);
+    MeasurePointerArea();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (_pointer.Handle(event, input)) continue;
       if (event.type == SDL_QUIT) _running = false;
       if (event.type == SDL_WINDOWEVENT) {
+        // Pointer events after a resize in this same batch already land on the new size.
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MeasurePointerArea();
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) _paused = true;
         if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
           _paused = false;
@@ -234,6 +265,13 @@ class WindowedRun {
       if (event.key.keysym.sym == SDLK_F12) _screenshotWanted = true;
       if (event.key.keysym.sym == SDLK_ESCAPE && _window->Fullscreen()) _window->ToggleFullscreen();
     }
+  }
+
+  void MeasurePointerArea() {
+    int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
+    _window->WindowSize(windowWidth, windowHeight);
+    _window->DrawableSize(width, height);
+    _pointer.SetSizes(windowWidth, windowHeight, width, height);
   }
 
   void TakeScreenshot(Engine& engine, int width, int height) {
@@ -265,6 +303,7 @@ class WindowedRun {
 
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err) {
   if (!options.screenshot.empty()) return RunScreenshot(options, out, err);
+  if (!options.mapPicture.empty()) return RunMapPicture(options, out, err);
   if (options.headless || !DisplayAvailable()) return RunHeadless(options, out, err);
   WindowedRun windowed(options, out, err);
   int exitCode = windowed.Run();

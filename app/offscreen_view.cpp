@@ -27,6 +27,12 @@ void OffscreenView::Render(Engine& engine) {
   glFinish();
 }
 
+void OffscreenView::Render(Engine& engine, const SceneView& view) {
+  engine.SetScreen(Screen{_width, _height});
+  _renderer.Render(engine, _width, _height, view);
+  glFinish();
+}
+
 std::vector<std::uint8_t> OffscreenView::Pixels() const { return ReadFramebuffer(_width, _height); }
 
 }  // namespace tc

@@ -23,6 +23,8 @@ class OffscreenView {
   int Height() const { return _height; }
   // Draws the engine's scene and waits until the GL has finished it.
   void Render(Engine& engine);
+  // The same from a view of the caller's.
+  void Render(Engine& engine, const SceneView& view);
   // The last frame, RGBA, top row first.
   std::vector<std::uint8_t> Pixels() const;
   const RenderStats& Stats() const { return _renderer.Stats(); }

@@ -12,12 +12,14 @@ constexpr std::string_view kUsage =
     "  --headless          run without a window at fixed 1/60 s frames (the default with no display)\n"
     "  --autoplay          let the bot play (in the window, or headless)\n"
     "  --seed N            seed for the game's randomness (default 1)\n"
-    "  --scene NAME        start in assets/scenes/NAME.json instead of Boot\n"
+    "  --scene NAME        start in the scene or level NAME, or the .level/.json file NAME, not Boot\n"
     "  --levels N          levels the bot plays before the run ends\n"
     "  --frames N          frames to run (headless default 600; with a window, until it closes)\n"
     "  --data-dir DIR      keep progress, the event journal and the log in DIR\n"
+    "  --trace FILE        write the game's events (keys, doors, rooms, the end) as JSON lines\n"
     "  --screenshot FILE   render off screen and write a PNG, no display needed\n"
     "  --at SECONDS        game time at which the screenshot is taken (default 0)\n"
+    "  --map FILE          write a PNG of the level seen from straight above, and exit\n"
     "  --no-publisher      run without the publisher SDK\n"
     "  --help, --version\n";
 
@@ -48,7 +50,8 @@ ParsedOptions Finish(std::string message) {
 
 bool TakesValue(std::string_view option) {
   return option == "--seed" || option == "--scene" || option == "--levels" || option == "--frames" ||
-         option == "--data-dir" || option == "--screenshot" || option == "--at";
+         option == "--data-dir" || option == "--trace" || option == "--screenshot" || option == "--map" ||
+         option == "--at";
 }
 
 // Stores one option's value; returns what is wrong with it, or "".
@@ -73,7 +76,9 @@ std::string Apply(std::string_view option, std::string_view value, AppOptions& o
   if (value.empty()) return "a non-empty value";
   if (option == "--scene") options.scene = value;
   if (option == "--data-dir") options.dataFolder = value;
+  if (option == "--trace") options.trace = value;
   if (option == "--screenshot") options.screenshot = value;
+  if (option == "--map") options.mapPicture = value;
   return "";
 }
 
@@ -117,6 +122,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
     atGiven = atGiven || option == "--at";
   }
   if (atGiven && options.screenshot.empty()) return Fail("--at says when to take a --screenshot, which is missing");
+  if (!options.mapPicture.empty() && !options.screenshot.empty())
+    return Fail("--map and --screenshot each make the run's one picture; give one");
   return parsed;
 }
 

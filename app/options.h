@@ -19,7 +19,11 @@ struct AppOptions {
   // Frames to run; unset is 600 headless and until the window closes otherwise.
   std::optional<int> frames;
   std::string dataFolder;
+  // Where the game trace is written; empty: not written.
+  std::string trace;
   std::string screenshot;
+  // Where the picture of the level from above goes; the run then only renders it.
+  std::string mapPicture;
   // Game seconds to play before the screenshot is taken.
   double screenshotAt = 0;
   bool publisher = true;

@@ -112,50 +112,63 @@ bool SceneRenderer::Init(std::string* error, std::string* warning) {
 }
 
 void SceneRenderer::Render(Engine& engine, int width, int height) {
+  Camera* camera = engine.FindFirst<Camera>();
+  std::optional<CameraPose> pose = MainCameraPose(engine);
+  BeginFrame(width, height, camera ? camera->BackgroundColor() : kNoCameraColor);
+  if (camera && pose) {
+    float aspect = static_cast<float>(std::max(1, width)) / static_cast<float>(std::max(1, height));
+    DrawWorld(engine, *pose, ProjectionMatrix(*camera, aspect) * ViewMatrix(*pose));
+  }
+  DrawUi(engine, std::max(1, width), std::max(1, height));
+  EndFrame();
+}
+
+void SceneRenderer::Render(Engine& engine, int width, int height, const SceneView& view) {
+  BeginFrame(width, height, view.background);
+  DrawWorld(engine, view.pose, view.projection * ViewMatrix(view.pose));
+  if (view.drawUi) DrawUi(engine, std::max(1, width), std::max(1, height));
+  EndFrame();
+}
+
+void SceneRenderer::BeginFrame(int width, int height, Color background) {
   ++_frame;
   _meshes.ResetCounters();
   _stats = RenderStats{};
-  width = std::max(1, width);
-  height = std::max(1, height);
-  glViewport(0, 0, width, height);
+  glViewport(0, 0, std::max(1, width), std::max(1, height));
   glDisable(GL_CULL_FACE);
   // A front face winds clockwise on screen: our space is left-handed and so is the projection.
   glFrontFace(GL_CW);
-
-  Camera* camera = engine.FindFirst<Camera>();
-  std::optional<CameraPose> pose = MainCameraPose(engine);
-  Color background = camera ? camera->BackgroundColor() : kNoCameraColor;
   glClearColor(background.r, background.g, background.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
-  if (camera && pose) {
-    Mat4 viewProjection = ProjectionMatrix(*camera, static_cast<float>(width) / height) * ViewMatrix(*pose);
-    GatherMeshes(engine, *pose);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    DrawMeshes(_opaque, viewProjection);
+void SceneRenderer::DrawWorld(Engine& engine, const CameraPose& pose, const Mat4& viewProjection) {
+  GatherMeshes(engine, pose);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  DrawMeshes(_opaque, viewProjection);
 
-    // Shadows, transparent meshes, particles and texts blend over the opaque world and leave the
-    // depth buffer alone, so they never hide one another by the order they happen to draw in.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1, -1);
-    AddBlobShadows();
-    _quads.Flush(viewProjection, _fontTexture);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    DrawMeshes(_transparent, viewProjection);
-    Vec3 right = pose->rotation * axis::Right;
-    Vec3 up = pose->rotation * axis::Up;
-    AddParticles(engine, right, up);
-    AddWorldTexts(engine, right, up);
-    _quads.Flush(viewProjection, _fontTexture);
-    glDepthMask(GL_TRUE);
-  }
+  // Shadows, transparent meshes, particles and texts blend over the opaque world and leave the
+  // depth buffer alone, so they never hide one another by the order they happen to draw in.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -1);
+  AddBlobShadows();
+  _quads.Flush(viewProjection, _fontTexture);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  DrawMeshes(_transparent, viewProjection);
+  Vec3 right = pose.rotation * axis::Right;
+  Vec3 up = pose.rotation * axis::Up;
+  AddParticles(engine, right, up);
+  AddWorldTexts(engine, right, up);
+  _quads.Flush(viewProjection, _fontTexture);
+  glDepthMask(GL_TRUE);
+}
 
-  DrawUi(engine, width, height);
+void SceneRenderer::EndFrame() {
   _meshes.Trim(_frame);
   std::erase_if(_blended, [this](const auto& entry) { return _frame - entry.second.lastUsedFrame > kUnusedFrames; });
   _stats.meshUploads = _meshes.Uploads();

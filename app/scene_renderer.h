@@ -31,6 +31,14 @@ struct RenderStats {
   double uploadSeconds = 0;
 };
 
+// Where the world is seen from, and whether the UI is drawn over it.
+struct SceneView {
+  CameraPose pose;
+  Mat4 projection{1};
+  Color background{0, 0, 0, 1};
+  bool drawUi = true;
+};
+
 class SceneRenderer {
  public:
   SceneRenderer();
@@ -42,8 +50,11 @@ class SceneRenderer {
   // font only leaves texts undrawn (and says so in `warning`).
   bool Init(std::string* error, std::string* warning);
 
-  // Draws one frame into the bound framebuffer of `width` x `height` pixels.
+  // Draws one frame into the bound framebuffer of `width` x `height` pixels, through the main
+  // camera.
   void Render(Engine& engine, int width, int height);
+  // The same from a view of the caller's (a level designer's picture from above).
+  void Render(Engine& engine, int width, int height, const SceneView& view);
 
   const RenderStats& Stats() const { return _stats; }
 
@@ -69,6 +80,9 @@ class SceneRenderer {
   };
 
   // Sorts this frame's renderers into opaque and transparent draws, and notes the shadow casters.
+  void BeginFrame(int width, int height, Color background);
+  void DrawWorld(Engine& engine, const CameraPose& pose, const Mat4& viewProjection);
+  void EndFrame();
   void GatherMeshes(Engine& engine, const CameraPose& pose);
   const Mesh* Blended(const SkinnedMeshRenderer& renderer, const Mesh& source);
   void DrawMeshes(const std::vector<DrawItem>& items, const Mat4& viewProjection);

@@ -63,7 +63,32 @@ void Window::WindowSize(int& width, int& height) const { SDL_GetWindowSize(_wind
 
 bool Window::Fullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
-void Window::ToggleFullscreen() { SDL_SetWindowFullscreen(_window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+void Window::ToggleFullscreen() {
+  if (Fullscreen()) {
+    LeaveFullscreen();
+  } else {
+    EnterFullscreen();
+  }
+}
+
+void Window::EnterFullscreen() {
+  SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+  SDL_GetWindowSize(_window, &_windowed.width, &_windowed.height);
+  // Without a window manager nobody acts on the fullscreen request: the window would keep its
+  // size while SDL reports the display's. So it first covers its display itself.
+  SDL_Rect display;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(_window), &display) == 0) {
+    SDL_SetWindowPosition(_window, display.x, display.y);
+    SDL_SetWindowSize(_window, display.w, display.h);
+  }
+  SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Window::LeaveFullscreen() {
+  SDL_SetWindowFullscreen(_window, 0);
+  SDL_SetWindowSize(_window, _windowed.width, _windowed.height);
+  SDL_SetWindowPosition(_window, _windowed.x, _windowed.y);
+}
 
 void Window::Swap() { SDL_GL_SwapWindow(_window); }
 

@@ -29,13 +29,22 @@ class Window {
   void DrawableSize(int& width, int& height) const;
   void WindowSize(int& width, int& height) const;
   bool Fullscreen() const;
+  // Fills the window's display, or goes back to where and how large the window was before.
   void ToggleFullscreen();
   void Swap();
 
  private:
   Window() = default;
+  void EnterFullscreen();
+  void LeaveFullscreen();
+
+  struct Place {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
 
   SDL_Window* _window = nullptr;
+  // Where the window was before it went fullscreen.
+  Place _windowed;
   void* _context = nullptr;
   bool _ownsVideo = false;
 };

@@ -27,6 +27,7 @@ std::optional<Goal> CrownGoal::Next(Engine& engine) {
 std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources() {
   std::vector<std::unique_ptr<GoalSource>> sources;
   sources.push_back(std::make_unique<TutorialArrowGoal>());
+  sources.push_back(std::make_unique<KeysAndDoorsGoal>());
   sources.push_back(std::make_unique<CrownGoal>());
   return sources;
 }

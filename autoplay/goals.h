@@ -3,16 +3,20 @@
 // A new kind of goal is one GoalSource here and its line in DefaultGoalSources, placed by priority.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace tc {
 
+class Door;
 class Engine;
+class GameController;
 
 struct Goal {
   Vec3 position{0};
@@ -30,6 +34,27 @@ class GoalSource {
 class TutorialArrowGoal : public GoalSource {
  public:
   std::optional<Goal> Next(Engine& engine) override;
+};
+
+// Keys and doors, while a door leads on from the player's room: without a key, the nearest key it
+// can reach; with one, the point in front of the door, then through it.
+class KeysAndDoorsGoal : public GoalSource {
+ public:
+  std::optional<Goal> Next(Engine& engine) override;
+
+ private:
+  // Forgets the last level's doors when a new level comes up, and notes a door just come through.
+  void Follow();
+  Door* OnwardDoor(Engine& engine, Vec3 from) const;
+  std::optional<Goal> NearestKey(Engine& engine, Vec3 from) const;
+  std::optional<Goal> ThroughDoor(Door& door, Vec3 from);
+
+  Ref<GameController> _level;
+  std::int32_t _room = 0;
+  std::vector<Ref<Door>> _passedDoors;
+  // The door the player is making for, with its key; then the one it is still walking out of.
+  Ref<Door> _approached;
+  Ref<Door> _leaving;
 };
 
 // The crown, while it is still on its stand.

@@ -3,12 +3,10 @@
 #include <cstdio>
 
 #include "engine/runner/headless_runner.h"
-#include "game/actors/player.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/global_game_manager.h"
 #include "game/ui/lose_panel.h"
 #include "game/ui/win_panel.h"
-#include "game/world/finish_stand.h"
 
 namespace tc {
 
@@ -106,15 +104,7 @@ bool LevelSession::ReadOutcome(Watch& watch, LevelOutcome& outcome) const {
   outcome.scene = watch.scene;
   outcome.won = won;
   outcome.seconds = watch.decidedTime - watch.startTime;
-  Player* player = Player::Instance.Get();
-  if (won) {
-    outcome.how = "took the crown";
-    for (FinishStand* stand : engine.FindAll<FinishStand>()) {
-      if (stand->CrownIsFree()) outcome.how = "every rival eliminated";
-    }
-  } else {
-    outcome.how = player && !player->IsAlive ? "the player died" : "a rival took the crown";
-  }
+  outcome.how = controller.EndReason();
   return true;
 }
 

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/scene_validator.h"
+
 namespace tc::fuzz {
 
 inline std::string Text(const std::uint8_t* data, std::size_t size) {
@@ -55,6 +57,14 @@ inline const std::filesystem::path& ScratchFolder() {
 
 inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Writes the input as a scene file named `fileName` (its extension picks the format) and checks
+// it against the real prefabs, the way validate-scene does.
+inline void CheckSceneFile(const std::uint8_t* data, std::size_t size, const char* fileName) {
+  std::filesystem::path file = ScratchFolder() / fileName;
+  WriteFile(file, Text(data, size));
+  ValidateSceneFile(file, TC_SOURCE_ASSETS);
 }
 
 }  // namespace tc::fuzz

@@ -213,8 +213,8 @@ bool Engine::LoadSceneNow(std::string_view name, std::string* error) {
 
 bool Engine::SwitchToScene(std::string_view name, std::string* error) {
   try {
-    std::filesystem::path file = _assets->ScenePath(name);
-    SwitchScene(AssetLibrary::ReadJsonFile(file), std::string(name), file.string());
+    SceneSource source = _assets->FindScene(name);
+    SwitchScene(AssetLibrary::ReadSceneFile(source.file), source.name, source.file.string());
     return true;
   } catch (const LoadError& failure) {
     if (error) *error = failure.what();
@@ -223,19 +223,18 @@ bool Engine::SwitchToScene(std::string_view name, std::string* error) {
 }
 
 std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view name) {
-  std::string sceneName(name);
-  std::filesystem::path file;
+  SceneSource source{std::string(name), {}};
   std::future<nlohmann::json> document;
   try {
-    file = _assets->ScenePath(name);
-    document = std::async(std::launch::async, [file] { return AssetLibrary::ReadJsonFile(file); });
+    source = _assets->FindScene(name);
+    document = std::async(std::launch::async, [file = source.file] { return AssetLibrary::ReadSceneFile(file); });
   } catch (const LoadError& error) {
     // A bad name fails at activation like any other bad scene.
     std::promise<nlohmann::json> failed;
     failed.set_exception(std::make_exception_ptr(error));
     document = failed.get_future();
   }
-  auto load = std::make_shared<AsyncSceneLoad>(sceneName, file.string(), std::move(document));
+  auto load = std::make_shared<AsyncSceneLoad>(source.name, source.file.string(), std::move(document));
   _asyncLoads.push_back(load);
   return load;
 }

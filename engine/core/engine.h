@@ -84,7 +84,8 @@ class Engine {
     return nullptr;
   }
 
-  // Scenes, by name: assets/scenes/<name>.json.
+  // Scenes, by name (assets/scenes/<name>.json, assets/levels/<name>.level) or by the path of a
+  // scene file; see AssetLibrary::FindScene.
   // Replaces the running scene at the end of this frame.
   void LoadScene(std::string_view name);
   // Loads now, outside any frame (the first scene of a run). False with a message on bad input,

@@ -4,6 +4,7 @@ namespace tc {
 
 void Input::PressAt(Vec2 position) {
   _pendingPosition = position;
+  _pressPosition = position;
   _pendingHeld = true;
   _pendingPress = true;
 }
@@ -17,7 +18,9 @@ void Input::Release() {
 }
 
 void Input::BeginFrame() {
-  _position = _pendingPosition;
+  // A frame with a press sees it where it went down, so a quick flick keeps its touch-down point;
+  // moves after the press stay pending and show from the next frame on.
+  _position = _pendingPress ? _pressPosition : _pendingPosition;
   _held = _pendingHeld;
   _pressedThisFrame = _pendingPress;
   _releasedThisFrame = _pendingRelease;

@@ -13,6 +13,7 @@ struct Screen {
 class Input {
  public:
   // Fed by the app or the bot between frames; several presses and lifts may come before a frame.
+  // A frame with a press shows the pointer where the latest press went down.
   void PressAt(Vec2 position);
   void MoveTo(Vec2 position);
   void Release();
@@ -29,6 +30,7 @@ class Input {
  private:
   Vec2 _position{0};
   Vec2 _pendingPosition{0};
+  Vec2 _pressPosition{0};  // where the latest pending press went down
   bool _held = false;
   bool _pendingHeld = false;
   bool _pendingPress = false;

@@ -9,6 +9,7 @@ namespace tc {
 class Logger;
 class KeyValueStore;
 class EventJournal;
+class GameTrace;
 class Analytics;
 class Publisher;
 class Haptics;
@@ -17,6 +18,7 @@ struct Services {
   Logger* log = nullptr;
   KeyValueStore* store = nullptr;
   EventJournal* journal = nullptr;
+  GameTrace* trace = nullptr;
   Analytics* analytics = nullptr;
   // Absent when the publisher SDK is switched off.
   Publisher* publisher = nullptr;

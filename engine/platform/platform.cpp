@@ -35,6 +35,8 @@ Platform::Platform(const PlatformOptions& options) {
     _journal = std::make_unique<EventJournal>(folder / "events.jsonl", _log);
   }
 
+  _trace = std::make_unique<GameTrace>(options.traceFile, _log);
+
   _analytics = std::make_unique<JournalAnalytics>(*_journal);
   if (options.publisherPresent) _publisher = std::make_unique<JournalPublisher>(*_journal);
   _haptics = std::make_unique<JournalHaptics>(*_journal);
@@ -45,6 +47,8 @@ Logger& Platform::Log() { return _log; }
 KeyValueStore& Platform::Store() { return *_store; }
 
 EventJournal& Platform::Journal() { return *_journal; }
+
+GameTrace& Platform::Trace() { return *_trace; }
 
 Analytics& Platform::GetAnalytics() { return *_analytics; }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/platform/event_journal.h"
+#include "engine/platform/game_trace.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/log.h"
 #include "engine/platform/sdk.h"
@@ -16,6 +17,8 @@ struct PlatformOptions {
   std::filesystem::path dataFolder;  // empty: everything in memory
   bool publisherPresent = true;
   bool logToStderr = true;
+  // Where the game trace goes; empty: memory only.
+  std::filesystem::path traceFile;
 };
 
 class Platform {
@@ -27,6 +30,7 @@ class Platform {
   Logger& Log();
   KeyValueStore& Store();
   EventJournal& Journal();
+  GameTrace& Trace();
   Analytics& GetAnalytics();
   Publisher* GetPublisher();  // nullptr when the publisher is turned off
   Haptics& GetHaptics();
@@ -37,6 +41,7 @@ class Platform {
   Logger _log;
   std::unique_ptr<KeyValueStore> _store;
   std::unique_ptr<EventJournal> _journal;
+  std::unique_ptr<GameTrace> _trace;
   std::unique_ptr<JournalAnalytics> _analytics;
   std::unique_ptr<JournalPublisher> _publisher;
   std::unique_ptr<JournalHaptics> _haptics;

@@ -5,12 +5,13 @@ namespace tc {
 std::filesystem::path RunnerOptions::DefaultAssetsFolder() { return TC_SOURCE_ASSETS; }
 
 HeadlessRunner::HeadlessRunner(RunnerOptions options) : _options(std::move(options)) {
-  _platform =
-      std::make_unique<Platform>(PlatformOptions{_options.dataFolder, _options.publisherPresent, _options.logToStderr});
+  _platform = std::make_unique<Platform>(
+      PlatformOptions{_options.dataFolder, _options.publisherPresent, _options.logToStderr, _options.traceFile});
   Services services;
   services.log = &_platform->Log();
   services.store = &_platform->Store();
   services.journal = &_platform->Journal();
+  services.trace = &_platform->Trace();
   services.analytics = &_platform->GetAnalytics();
   services.publisher = _platform->GetPublisher();
   services.haptics = &_platform->GetHaptics();
@@ -19,9 +20,9 @@ HeadlessRunner::HeadlessRunner(RunnerOptions options) : _options(std::move(optio
   _engine = std::make_unique<Engine>(services, EngineOptions{_options.assetsFolder});
   _engine->SetScreen(_options.screen);
   Engine* engine = _engine.get();
-  _platform->Journal().SetClock([engine] {
-    return JournalStamp{engine->GetTime().time, engine->GetTime().frameCount};
-  });
+  auto gameClock = [engine] { return JournalStamp{engine->GetTime().time, engine->GetTime().frameCount}; };
+  _platform->Journal().SetClock(gameClock);
+  _platform->Trace().SetClock(gameClock);
 }
 
 bool HeadlessRunner::LoadScene(std::string_view name, std::string* error) { return _engine->LoadSceneNow(name, error); }

@@ -17,6 +17,8 @@ struct RunnerOptions {
   std::filesystem::path assetsFolder = DefaultAssetsFolder();
   // Empty: store, journal and log stay in memory.
   std::filesystem::path dataFolder;
+  // Empty: the game trace stays in memory.
+  std::filesystem::path traceFile;
   std::uint64_t seed = 1;
   bool publisherPresent = true;
   bool logToStderr = false;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/scene/load_error.h"
+#include "engine/scene/scene_formats.h"
 #include "engine/scene/scene_limits.h"
 
 namespace tc {
@@ -25,6 +26,28 @@ std::string ReadWhole(std::ifstream& stream) {
   return text;
 }
 
+std::string ReadTextFile(const std::filesystem::path& file) {
+  // A folder opens as a stream on some systems and then reads as nothing.
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) throw LoadError(file.string() + ": is a folder, not a file");
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) throw LoadError(file.string() + ": cannot be read (missing or not permitted)");
+  std::uintmax_t bytes = std::filesystem::file_size(file, error);
+  if (!error && bytes > kLargestSceneFileBytes) {
+    throw LoadError(file.string() + ": " + std::to_string(bytes) + " bytes, more than the " +
+                    std::to_string(kLargestSceneFileBytes) + " a file may hold");
+  }
+  return ReadWhole(stream);
+}
+
+const SceneFormat* FormatOf(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  for (const SceneFormat& format : SceneFormats()) {
+    if (format.extension == extension) return &format;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool AssetLibrary::IsPlainName(std::string_view name) {
@@ -38,9 +61,24 @@ bool AssetLibrary::IsPlainName(std::string_view name) {
   return true;
 }
 
-std::filesystem::path AssetLibrary::ScenePath(std::string_view name) const {
-  if (!IsPlainName(name)) throw LoadError("bad scene name '" + std::string(name) + "'");
-  return _root / "scenes" / (std::string(name) + ".json");
+SceneSource AssetLibrary::FindScene(std::string_view nameOrPath) const {
+  std::filesystem::path asPath(nameOrPath);
+  if (FormatOf(asPath)) return {asPath.stem().string(), asPath};
+  if (!IsPlainName(nameOrPath)) throw LoadError("bad scene name '" + std::string(nameOrPath) + "'");
+  std::string name(nameOrPath);
+  std::vector<std::filesystem::path> found;
+  for (const SceneFormat& format : SceneFormats()) {
+    std::filesystem::path file = _root / format.folder / (name + format.extension);
+    std::error_code error;
+    if (std::filesystem::exists(file, error)) found.push_back(file);
+  }
+  if (found.size() > 1) {
+    throw LoadError("scene '" + name + "' is both " + found[0].string() + " and " + found[1].string() +
+                    "; remove one of them");
+  }
+  // A missing file is reported by the read, with its name.
+  if (found.empty()) return {name, _root / "scenes" / (name + ".json")};
+  return {name, found.front()};
 }
 
 std::filesystem::path AssetLibrary::PrefabPath(std::string_view name) const {
@@ -55,18 +93,14 @@ const nlohmann::json& AssetLibrary::Prefab(std::string_view name) {
   return _prefabs.emplace(std::string(name), std::move(document)).first->second;
 }
 
+nlohmann::json AssetLibrary::ReadSceneFile(const std::filesystem::path& file) {
+  const SceneFormat* format = FormatOf(file);
+  if (!format || !format->translate) return ReadJsonFile(file);
+  return format->translate(ReadTextFile(file), file.string());
+}
+
 nlohmann::json AssetLibrary::ReadJsonFile(const std::filesystem::path& file) {
-  // A folder opens as a stream on some systems and then reads as nothing.
-  std::error_code error;
-  if (std::filesystem::is_directory(file, error)) throw LoadError(file.string() + ": is a folder, not a file");
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) throw LoadError(file.string() + ": cannot be read (missing or not permitted)");
-  std::uintmax_t bytes = std::filesystem::file_size(file, error);
-  if (!error && bytes > kLargestSceneFileBytes) {
-    throw LoadError(file.string() + ": " + std::to_string(bytes) + " bytes, more than the " +
-                    std::to_string(kLargestSceneFileBytes) + " a file may hold");
-  }
-  std::string text = ReadWhole(stream);
+  std::string text = ReadTextFile(file);
   nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded()) {
     // Parse again with exceptions only to learn where it broke.

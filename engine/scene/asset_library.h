@@ -10,13 +10,22 @@
 
 namespace tc {
 
+// Where a scene comes from: the name the game knows it by, and the file it is read from.
+struct SceneSource {
+  std::string name;
+  std::filesystem::path file;
+};
+
 class AssetLibrary {
  public:
   explicit AssetLibrary(std::filesystem::path root) : _root(std::move(root)) {}
 
   const std::filesystem::path& Root() const { return _root; }
-  // Throw a LoadError for a name that could reach outside the assets folder.
-  std::filesystem::path ScenePath(std::string_view name) const;
+  // A plain name is looked up in the folder of every scene format (scenes/X.json, levels/X.level;
+  // a name with files in two is an error). A name that ends in a scene format's extension is the
+  // path of that file, wherever it is, named by its stem. Throws a LoadError for anything else.
+  SceneSource FindScene(std::string_view nameOrPath) const;
+  // Throws a LoadError for a name that could reach outside the assets folder.
   std::filesystem::path PrefabPath(std::string_view name) const;
 
   // A prefab's JSON, read once and kept.
@@ -25,6 +34,8 @@ class AssetLibrary {
   // Reads and parses a JSON file; a missing, unreadable or malformed file throws a LoadError that
   // names it.
   static nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+  // A scene file of any format, as scene JSON; the format is the file's extension.
+  static nlohmann::json ReadSceneFile(const std::filesystem::path& file);
   // Names are plain: letters, digits, '_', '-', '.', and '/' between them; no "..".
   static bool IsPlainName(std::string_view name);
 

@@ -6,7 +6,8 @@
 
 namespace tc {
 
-// Any file the loader reads: scenes, prefabs, sound recipes, materials (real levels are a few KiB).
+// Any file the loader reads: scenes, level maps, prefabs, sound recipes, materials (real levels are
+// a few KiB).
 inline constexpr std::size_t kLargestSceneFileBytes = 8 * 1024 * 1024;
 // Objects one load builds, every prefab instance's objects included (real levels: about 100).
 inline constexpr std::size_t kMostObjectsPerLoad = 20000;

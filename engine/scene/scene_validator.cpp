@@ -15,8 +15,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: validate-scene [--assets DIR] FILE\n"
-    "  Loads the scene FILE without running it, resolving its prefabs from DIR/prefabs\n"
-    "  (by default the assets folder FILE sits in: assets/scenes/X.json uses assets/).\n"
+    "  Loads the scene or level map FILE without running it, resolving its prefabs from DIR/prefabs\n"
+    "  (by default the assets folder FILE sits in: assets/scenes/X.json uses assets/; a file\n"
+    "  outside an assets folder uses the game's own).\n"
     "  Prints \"ok\" and exits 0, or prints what is wrong and exits 1.\n";
 
 }  // namespace
@@ -25,7 +26,10 @@ std::filesystem::path AssetsFolderOf(const std::filesystem::path& sceneFile) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(sceneFile, error);
   if (error) absolute = sceneFile;
-  return absolute.parent_path().parent_path();
+  std::filesystem::path folder = absolute.parent_path().parent_path();
+  // A file kept elsewhere (a level being written) is checked against the game's own prefabs.
+  if (!std::filesystem::is_directory(folder / "prefabs", error)) return TC_SOURCE_ASSETS;
+  return folder;
 }
 
 std::string ValidateSceneFile(const std::filesystem::path& file, const std::filesystem::path& assetsFolder) {
@@ -36,7 +40,7 @@ std::string ValidateSceneFile(const std::filesystem::path& file, const std::file
     services.log = &log;
     Engine engine(services, EngineOptions{assetsFolder});
     SceneBuilder builder(engine, engine.Assets());
-    StagedObjects staged = builder.BuildScene(AssetLibrary::ReadJsonFile(file), file.string());
+    StagedObjects staged = builder.BuildScene(AssetLibrary::ReadSceneFile(file), file.string());
     return {};
   } catch (const LoadError& error) {
     return error.what();

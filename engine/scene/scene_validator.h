@@ -12,7 +12,8 @@ namespace tc {
 // "" when the scene would load, otherwise the one message its load would stop with.
 std::string ValidateSceneFile(const std::filesystem::path& file, const std::filesystem::path& assetsFolder);
 
-// The assets folder a scene file sits in: assets/scenes/X.json gives assets/.
+// The assets folder a scene file sits in: assets/scenes/X.json gives assets/; a file outside any
+// assets folder gives the game's own.
 std::filesystem::path AssetsFolderOf(const std::filesystem::path& sceneFile);
 
 // The validate-scene command: `[--assets DIR] FILE`. Prints "ok" and returns 0 for a sound scene,

@@ -23,9 +23,13 @@ class Enemy : public Behaviour {
   virtual void FightWithEnemy(Enemy* other) { (void)other; }
   // Knocked away from a world position by a stronger character.
   virtual void GetPushed(Vec3 sourcePos) { (void)sourcePos; }
+  // Having opened a door with its key, the bot heads off into the new room.
+  virtual void SetRandomPointTarget() {}
 
   bool IsAlive = true;
   bool HasKey = false;
+  // Counted from 1; one more for every door it opens.
+  std::int32_t CurrentRoomNumber = 1;
 
  protected:
   std::int32_t _level = 1;

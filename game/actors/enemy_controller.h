@@ -2,10 +2,15 @@
 // controller calls; the rivals, their rooms and their pickups are filled in by the rivals' own work.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 #include "game/flow/registered_instance.h"
 
 namespace tc {
+
+class Key;
 
 class EnemyController : public Behaviour {
  public:
@@ -16,6 +21,9 @@ class EnemyController : public Behaviour {
   virtual void StartGame() {}
   // The player handed its key in at a door and moved on to the next room.
   virtual void PlayerMoveToNextRoom() {}
+
+  // The keys still lying in the level, for the rivals to run for.
+  std::vector<Ref<Key>> Keys;
 
  protected:
   void Awake() override;

@@ -19,6 +19,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/haptic_gate.h"
 #include "game/flow/tags.h"
+#include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
 #include "game/ui/game_ui.h"
 #include "game/world/booster.h"
@@ -259,6 +260,7 @@ void Player::CollectKey(GameObject& collider) {
   Key* key = collider.GetComponentInParent<Key>();
   CarryKey(key ? key->KeyWasCollected() : nullptr);
   HasKey = true;
+  TraceEvent(*this, "key", {{"who", "Player"}});
 }
 
 void Player::CarryKey(Node* key) {
@@ -286,6 +288,7 @@ void Player::HandInKey(GameObject& collider) {
   if (Door* door = collider.GetComponentInParent<Door>()) door->CloseDoor(GetGameObject(), _keyObject.Get());
   // The room advances even when the door, opened by someone else, stays open for us.
   RoomNumber += 1;
+  TraceEvent(*this, "room", {{"who", "Player"}, {"room", RoomNumber}});
   if (EnemyController::Instance) EnemyController::Instance->PlayerMoveToNextRoom();
   if (MonsterController::Instance) MonsterController::Instance->PlayerMoveToNextRoom();
 }
@@ -295,6 +298,7 @@ void Player::TakeCrown(GameObject& collider) {
   Node* crown = stand ? stand->GetCrown() : nullptr;
   // Taken by someone else already?
   if (!crown) return;
+  TraceEvent(*this, "crown", {{"who", "Player"}});
   crown->SetParent(_crownHeadPoint.Get(), true);
   StartRoutine(VexaLibrary::LocalSmoothMovement(crown, Vec3(0), kCrownEase));
   StartRoutine(VexaLibrary::RotateLocalEuler(crown, Vec3(0), kCrownEase));

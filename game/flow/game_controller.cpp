@@ -8,6 +8,7 @@
 #include "game/actors/monster_controller.h"
 #include "game/actors/player.h"
 #include "game/flow/global_game_manager.h"
+#include "game/flow/trace.h"
 #include "game/ui/game_ui.h"
 
 namespace tc {
@@ -102,7 +103,15 @@ void GameController::SendLevelStartEventDelay() {
   services.analytics->ProgressionEvent(ProgressionStatus::Start, AnalyticsLevelText(*level));
 }
 
+void GameController::SetEndReason(std::string reason) {
+  if (_endReason.empty() && !_decided) _endReason = std::move(reason);
+}
+
 void GameController::EndLevel(LevelResult result) {
+  bool won = result == LevelResult::Win;
+  if (!_decided && _endReason.empty()) _endReason = won ? "took the crown" : "the player died";
+  if (!_decided) TraceEvent(*this, "end", {{"result", won ? "won" : "lost"}, {"how", _endReason}});
+  _decided = true;
   SendLevelFinishEvents(result);
   IsGame = false;
   Player::Instance->FinishMovePlayer();

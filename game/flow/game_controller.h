@@ -33,6 +33,11 @@ class GameController : public Behaviour {
   void GameOver();
   // The player reached the pointer shown: show the next one.
   void GoToNextTutorialState();
+  // Whoever decides the level says how, just before Finish or GameOver ("pushed by Rival2"); the
+  // first word given counts. Without one a win "took the crown" and a loss "the player died".
+  void SetEndReason(std::string reason);
+  // How the level ended, once it has; empty before.
+  const std::string& EndReason() const { return _endReason; }
 
   // From the first touch until Finish or GameOver.
   bool IsGame = false;
@@ -60,6 +65,8 @@ class GameController : public Behaviour {
   std::vector<Ref<GameObject>> _tutorialArrows;
   std::int32_t _currentTutorialArrow = 0;
   bool _reportedMissingManager = false;
+  std::string _endReason;
+  bool _decided = false;
 };
 
 }  // namespace tc

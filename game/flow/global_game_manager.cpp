@@ -1,5 +1,8 @@
 #include "game/flow/global_game_manager.h"
 
+#include <iterator>
+#include <limits>
+
 #include "engine/core/engine.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/log.h"
@@ -24,6 +27,20 @@ std::string GlobalGameManager::GetNextSceneName() const {
 
 void GlobalGameManager::LoadNextScene() { GetEngine().LoadScene(GetNextSceneName()); }
 
+void GlobalGameManager::PlayInsteadOfStored(std::string_view scene) {
+  _firstSceneChosen = true;
+  // Levels ahead of the stored one, at most one pass over the cycle: the level number never falls.
+  std::int32_t stored = Level;
+  for (std::int64_t ahead = 0; ahead < std::ssize(_sceneNames); ++ahead) {
+    std::int64_t level = static_cast<std::int64_t>(stored) + ahead;
+    if (level > std::numeric_limits<std::int32_t>::max()) break;
+    Level = static_cast<std::int32_t>(level);
+    if (GetNextSceneName() == scene) return;
+  }
+  // Not a level of the cycle (a test scene): the stored level stays.
+  Level = stored;
+}
+
 std::string GlobalGameManager::Validate() const {
   if (!_sceneNames.empty()) return {};
   return "_sceneNames is empty: list at least one level scene";
@@ -40,7 +57,9 @@ void GlobalGameManager::Awake() {
   engine.DontDestroyOnLoad(GetGameObject());
 }
 
-void GlobalGameManager::Start() { LoadNextScene(); }
+void GlobalGameManager::Start() {
+  if (!_firstSceneChosen) LoadNextScene();
+}
 
 std::int32_t GlobalGameManager::ReadStoredLevel() const {
   std::int32_t stored = GetEngine().Store().GetInt(stored_keys::kLevel);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -23,6 +24,10 @@ class GlobalGameManager : public Behaviour {
   std::string GetNextSceneName() const;
   // Replaces the running scene with the one for the current level.
   void LoadNextScene();
+  // For a run that opens at `scene` instead of the stored level: the manager leaves out its own
+  // first load, and when `scene` is in the cycle, `Level` becomes the first level from the stored
+  // one that plays it, so the levels after it follow in order.
+  void PlayInsteadOfStored(std::string_view scene);
 
   // A scene that names no level scenes is refused at load.
   std::string Validate() const;
@@ -41,6 +46,8 @@ class GlobalGameManager : public Behaviour {
 
   // The level scenes in play order; the start-up scene is not among them.
   std::vector<std::string> _sceneNames;
+  // The run's first scene was chosen elsewhere: the first frame loads nothing.
+  bool _firstSceneChosen = false;
 };
 
 }  // namespace tc

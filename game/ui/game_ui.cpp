@@ -91,12 +91,19 @@ void GameUI::FixedUpdate() {
     GameController::Instance->MoveControl(moved / fifthOfWidth);
   }
 
+  WatchFirstRelease();
+}
+
+// The steps are skipped once steering has ended, so the first release is looked for every frame
+// too: missed, a later lift and new touch in one frame would pass for it and end the new steering.
+void GameUI::Update() { WatchFirstRelease(); }
+
+void GameUI::WatchFirstRelease() {
   // Has the finger that was down when the scene opened been lifted? The touch area may not have
   // seen it go down, so the HUD ends that first steering itself.
-  if (_holdingFromStart && GetEngine().GetInput().PointerReleasedThisFrame()) {
-    _holdingFromStart = false;
-    FinishMovePlayer();
-  }
+  if (!_holdingFromStart || !GetEngine().GetInput().PointerReleasedThisFrame()) return;
+  _holdingFromStart = false;
+  if (_isMovingPlayer) FinishMovePlayer();
 }
 
 void GameUI::PlaceKnob(Vec3 fromTouchDown) {
@@ -114,6 +121,8 @@ void GameUI::PlaceKnob(Vec3 fromTouchDown) {
 }
 
 void GameUI::FinishMovePlayer() {
+  // A lift reported by the touch area counts as the first release when it is one.
+  if (GetEngine().GetInput().PointerReleasedThisFrame()) _holdingFromStart = false;
   if (_isMovementBlocked) return;
   _isMovingPlayer = false;
   if (GameController::Instance) GameController::Instance->FinishControl();

@@ -47,8 +47,11 @@ class GameUI : public Behaviour {
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
+  void Update() override;
 
  private:
+  // Ends the steering of the finger held since the scene opened, once, at its first release.
+  void WatchFirstRelease();
   void ShowWinPanel();
   void ShowGameOverPanel();
   Vec3 PointerPosition() const;

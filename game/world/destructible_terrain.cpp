@@ -88,7 +88,10 @@ void DestructibleTerrain::Start() {
 }
 
 void DestructibleTerrain::RefreshEpsilon() {
-  _simplification.epsilon = VectorEx::ToInt(simplifyEpsilonPercent / 100.0f * blockSize);
+  // In double throughout: a float share of the percent (1 % as 0.0099999998) lost a whole unit.
+  double tolerance = static_cast<double>(simplifyEpsilonPercent) / 100.0 * static_cast<double>(blockSize) *
+                     static_cast<double>(VectorEx::float2int64);
+  _simplification.epsilon = static_cast<std::int64_t>(tolerance);
 }
 
 Vec2 DestructibleTerrain::GetPositionOffset() const {

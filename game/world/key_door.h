@@ -1,25 +1,82 @@
-// Key and Door: a key buried in the ground, and the door it opens into the next room. For now
-// only what the characters call; the pickup's and the door's own behaviour come with their work.
+// Key and Door: a key buried in the ground that the first character without one carries away,
+// and the door between two rooms that a carrier opens with it and closes behind itself.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/scene/reflection.h"
 
 namespace tc {
 
+class Collider;
+class NavObstacle;
+class ParticleSystem;
+
 class Key : public Behaviour {
  public:
-  // A character without a key touched it: returns the key's model, which the caller carries.
-  virtual Node* KeyWasCollected() { return nullptr; }
+  static void Reflect(TypeBuilder<Key>& t);
+
+  // A character without a key touched the collect trigger: the key stops being a pickup and hands
+  // over its model, which the caller carries.
+  virtual Node* KeyWasCollected();
+
+  // Uncovers the key when a character digs up to it (the opening trigger is on this object).
+  void OnTriggerEnter(Collider& other) override;
+
+  // Whether a character may still take it: uncovered or not, nobody has carried it off.
+  bool CanBeTaken() const;
+
+  // Still buried.
+  bool IsAlive = true;
+
+ private:
+  Ref<GameObject> _clipper;
+  Ref<GameObject> _model;
+  Ref<GameObject> _tutorialArrow;
+  Ref<GameObject> _hiderMesh;
+  Ref<Collider> _openCollider;
+  Ref<Collider> _collectCollider;
+  Ref<ParticleSystem> _idleFx;
+  Ref<ParticleSystem> _usageFx;
 };
 
 class Door : public Behaviour {
  public:
-  // A carrier reached the closing trigger; the door decides whether it closes.
-  virtual void CloseDoor(GameObject& byWhom, Node* keyObject) {
-    (void)byWhom;
-    (void)keyObject;
-  }
+  static void Reflect(TypeBuilder<Door>& t);
+
+  // A carrier reached the closing trigger; only the one that opened the door closes it.
+  // `keyObject` is the caller's key, which the door no longer needs.
+  virtual void CloseDoor(GameObject& byWhom, Node* keyObject);
+
+  // A key carrier reached the check trigger (on this object) of a closed door.
+  void OnTriggerEnter(Collider& other) override;
+
+  bool IsOpened() const { return _isOpened; }
+
+ protected:
+  void Start() override;
+
+ private:
+  // Takes `key` into the keyhole and sinks the leaf, for `opener`.
+  void Open(GameObject& opener, Node* key);
+  // The triggers and the obstacle as they are for an open or a closed door.
+  void SetOpenState(bool opened);
+
+  Ref<Node> _doorContainer;
+  Ref<Node> _keyHole;
+  Ref<NavObstacle> _navObstacle;
+  std::vector<Ref<GameObject>> _doorClippers;
+  Ref<Collider> _waitingToCloseCollider;
+  Ref<Collider> _checkToOpenCollider;
+  // The time base of every door movement, in seconds.
+  float _openSpeedTime = 1;
+  Ref<GameObject> _whoOpenedMe;
+  Ref<Node> _currentKey;
+  Vec3 _doorClosePos{0};
+  bool _isOpened = false;
 };
 
 }  // namespace tc

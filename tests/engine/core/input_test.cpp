@@ -1,6 +1,8 @@
 // Injected pointer input as a frame sees it, and the headless runner's stepping and seed.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/runner/headless_runner.h"
 
 namespace tc {
@@ -55,6 +57,52 @@ TEST(PointerInput, EachPressAndReleaseIsSeenByExactlyOneFrame) {
     EXPECT_EQ(probe.seen[i].pressed, expected[i].pressed) << "frame " << i;
     EXPECT_EQ(probe.seen[i].released, expected[i].released) << "frame " << i;
     EXPECT_EQ(probe.seen[i].position, expected[i].position) << "frame " << i;
+  }
+}
+
+// What a frame sees when several pointer events came in since the last one: a press shows where it
+// went down, and the moves after it show from the next frame on.
+TEST(PointerInput, APressShowsWhereItWentDownThoughMovesFollowBeforeTheFrame) {
+  enum Kind { Press, Move, Release };
+  struct Event {
+    Kind kind;
+    Vec2 at;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Event>> frames;
+    std::vector<PointerState> expected;  // one per frame
+  };
+  const Case cases[] = {
+      {"a flick: press and move",
+       {{{Press, {10, 20}}, {Move, {30, 20}}, {Move, {50, 20}}}, {}},
+       {{true, true, false, {10, 20}}, {true, false, false, {50, 20}}}},
+      {"a flick lifted at once is a tap",
+       {{{Press, {10, 20}}, {Move, {50, 20}}, {Release, {}}}, {}},
+       {{false, true, true, {10, 20}}, {false, false, false, {50, 20}}}},
+      {"a flick, a lift and a new touch",
+       {{{Press, {10, 20}}, {Move, {50, 20}}, {Release, {}}, {Press, {70, 80}}, {Move, {90, 80}}}, {}},
+       {{true, true, true, {70, 80}}, {true, false, false, {90, 80}}}},
+      {"a held finger lifted and put down again",
+       {{{Press, {10, 20}}}, {{Move, {30, 20}}, {Release, {}}, {Press, {70, 80}}, {Move, {90, 80}}}, {}},
+       {{true, true, false, {10, 20}}, {true, true, true, {70, 80}}, {true, false, false, {90, 80}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input input;
+    for (size_t frame = 0; frame < c.frames.size(); ++frame) {
+      for (const Event& event : c.frames[frame]) {
+        if (event.kind == Press) input.PressAt(event.at);
+        if (event.kind == Move) input.MoveTo(event.at);
+        if (event.kind == Release) input.Release();
+      }
+      input.BeginFrame();
+      const PointerState& expected = c.expected[frame];
+      EXPECT_EQ(input.PointerHeld(), expected.held) << "frame " << frame;
+      EXPECT_EQ(input.PointerPressedThisFrame(), expected.pressed) << "frame " << frame;
+      EXPECT_EQ(input.PointerReleasedThisFrame(), expected.released) << "frame " << frame;
+      EXPECT_EQ(input.PointerPosition(), expected.position) << "frame " << frame;
+    }
   }
 }
 

@@ -67,10 +67,10 @@ TEST_F(EventJournalTest, OpeningStartsAFreshJournalForTheRun) {
 TEST_F(EventJournalTest, ALongSessionKeepsOnlyTheLatestEntriesInMemoryAndEveryLineInTheFile) {
   std::filesystem::path file = _folder / "events.jsonl";
   EventJournal journal(file, _log);
-  const int events = int(EventJournal::kKeptEntries) + 10;
+  const int events = int(StampedLines::kKeptEntries) + 10;
   for (int i = 0; i < events; ++i) journal.Record("haptics", "pulse", {{"n", i}});
 
-  ASSERT_EQ(journal.Entries().size(), EventJournal::kKeptEntries);
+  ASSERT_EQ(journal.Entries().size(), StampedLines::kKeptEntries);
   EXPECT_EQ(journal.Entries().front()["n"], 10);
   EXPECT_EQ(journal.Entries().back()["n"], events - 1);
   std::string text = ReadFile(file);

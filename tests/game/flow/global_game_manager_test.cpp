@@ -4,6 +4,7 @@
 #include "engine/platform/key_value_store.h"
 #include "flow_fixture.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/run_start.h"
 
 namespace tc {
 namespace {
@@ -143,6 +144,62 @@ TEST_F(GlobalGameManagerTest, InstancesFollowTheirScenes) {
   ASSERT_TRUE(Load("SecondBoot"));
   EXPECT_EQ(GlobalGameManager::Instance.Get(), first);
   EXPECT_EQ(_analytics.initializeCount, 2);
+}
+
+// A run opened at a named scene: the start-up scene's manager comes up first and plays that scene
+// as its level of the cycle, so what follows it is the cycle's next level.
+TEST_F(GlobalGameManagerTest, ARunStartedAtASceneGetsTheManagerAndGoesOnThroughTheCycle) {
+  WriteScene("Elsewhere", {{"objects", {{{"name", "InElsewhere"}}}}});
+  struct Case {
+    int stored;
+    const char* scene;
+    int level;
+    const char* next;
+  };
+  // The level is the first one from the stored level that plays the scene; a scene outside the
+  // cycle keeps the stored level.
+  for (Case c : {Case{1, "Three", 3, "Four"}, Case{4, "Two", 7, "Three"}, Case{3, "Three", 3, "Four"},
+                 Case{5, "Five", 5, "One"}, Case{2, "Elsewhere", 2, "Three"}}) {
+    SCOPED_TRACE(c.scene);
+    _store.SetInt("Level", c.stored);
+    WriteBoot(kFiveLevels);
+    Engine& engine = GetEngine();
+    std::string error;
+    ASSERT_TRUE(StartRun(engine, c.scene, &error)) << error;
+    ASSERT_TRUE(GlobalGameManager::Instance);
+    EXPECT_EQ(GlobalGameManager::Instance->Level, c.level);
+    // The manager's first frame keeps the scene asked for.
+    Step(2);
+    EXPECT_EQ(engine.ActiveSceneName(), c.scene);
+    ++GlobalGameManager::Instance->Level;
+    EXPECT_EQ(GlobalGameManager::Instance->GetNextSceneName(), c.next);
+    // Nothing is stored until a result screen stores it.
+    EXPECT_EQ(_store.GetInt("Level"), c.stored);
+    engine.Destroy(*engine.Find("/GlobalGameManager"));
+    Step();
+  }
+  EXPECT_EQ(_analytics.initializeCount, 5);
+}
+
+TEST_F(GlobalGameManagerTest, ARunStartedAtTheStartUpSceneOrWithoutOneLoadsAsBefore) {
+  WriteBoot(kFiveLevels);
+  std::string error;
+  ASSERT_TRUE(StartRun(GetEngine(), "Boot", &error)) << error;
+  Step();
+  EXPECT_EQ(GetEngine().ActiveSceneName(), "One");
+  GetEngine().Destroy(*GetEngine().Find("/GlobalGameManager"));
+  Step();
+
+  // A broken start-up scene costs the manager, not the scene asked for.
+  WriteScene("Boot", {{"objects", "not a list"}});
+  ASSERT_TRUE(StartRun(GetEngine(), "Two", &error)) << error;
+  EXPECT_EQ(GetEngine().ActiveSceneName(), "Two");
+  EXPECT_FALSE(GlobalGameManager::Instance);
+  EXPECT_TRUE(_logLines->Contains("'Two' runs without the global manager"));
+
+  // A scene that does not load says so.
+  EXPECT_FALSE(StartRun(GetEngine(), "Missing", &error));
+  EXPECT_NE(error.find("Missing"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -108,6 +108,23 @@ inline nlohmann::json LevelObjects() {
   ])");
 }
 
+// The same level with a full-screen touch area that starts steering when a finger goes down and
+// ends it when it lifts, as the shipped HUD has.
+inline nlohmann::json LevelObjectsWithTouchArea() {
+  const nlohmann::json touchArea = nlohmann::json::parse(R"({
+    "name": "TouchArea", "components": [
+      {"type": "UiImage", "_size": [1080, 1920], "_color": [0, 0, 0, 0]},
+      {"type": "TouchArea",
+       "_onPointerDown": [{"target": "/HUD", "component": "GameUI", "method": "StartMovePlayer"}],
+       "_onPointerUp": [{"target": "/HUD", "component": "GameUI", "method": "FinishMovePlayer"}]}]})");
+  nlohmann::json objects = LevelObjects();
+  for (auto& object : objects) {
+    // Under everything else of the HUD, so the curtain and the screens cover it.
+    if (object["name"] == "HUD") object["children"].insert(object["children"].begin(), touchArea);
+  }
+  return objects;
+}
+
 class PlayFixture : public testing::Test {
  protected:
   PlayFixture() {

@@ -10,23 +10,9 @@
 namespace tc {
 namespace {
 
-const nlohmann::json kTouchArea = nlohmann::json::parse(R"({
-  "name": "TouchArea", "components": [
-    {"type": "UiImage", "_size": [1080, 1920], "_color": [0, 0, 0, 0]},
-    {"type": "TouchArea",
-     "_onPointerDown": [{"target": "/HUD", "component": "GameUI", "method": "StartMovePlayer"}],
-     "_onPointerUp": [{"target": "/HUD", "component": "GameUI", "method": "FinishMovePlayer"}]}]})");
-
 class TouchSteering : public PlayFixture {
  protected:
-  void SetUp() override {
-    nlohmann::json objects = LevelObjects();
-    for (auto& object : objects) {
-      // Under everything else of the HUD, so the curtain and the screens cover it.
-      if (object["name"] == "HUD") object["children"].insert(object["children"].begin(), kTouchArea);
-    }
-    LaunchWith(objects);
-  }
+  void SetUp() override { LaunchWith(LevelObjectsWithTouchArea()); }
   Input& Pointer() { return GetEngine().GetInput(); }
 };
 

@@ -25,8 +25,9 @@ namespace {
 
 class GameUITest : public PlayFixture {
  protected:
-  void SetUp() override {
-    nlohmann::json objects = LevelObjects();
+  void SetUp() override { LoadLevel(LevelObjects()); }
+
+  void LoadLevel(nlohmann::json objects) {
     for (auto& object : objects) {
       if (object["name"] != "Player") continue;
       for (auto& component : object["components"]) {
@@ -120,6 +121,79 @@ TEST_F(GameUITest, OnlyTheFirstReleaseIsSeenByTheHudItself) {
   Hud().FinishMovePlayer();
   EXPECT_FALSE(Hud().IsMovingPlayer());
 }
+
+// The HUD with a full-screen touch area under its curtain, bound as in the game's scenes.
+class GameUITouchAreaTest : public GameUITest {
+ protected:
+  void SetUp() override {
+    nlohmann::json objects = LevelObjects();
+    for (auto& object : objects) {
+      if (object["name"] != "HUD") continue;
+      object["children"].insert(object["children"].begin(), nlohmann::json::parse(R"({
+        "name": "TouchArea", "components": [
+          {"type": "UiImage", "_size": [1080, 1920]},
+          {"type": "TouchArea",
+           "_onPointerDown": [{"target": "/HUD", "component": "GameUI", "method": "StartMovePlayer"}],
+           "_onPointerUp": [{"target": "/HUD", "component": "GameUI", "method": "FinishMovePlayer"}]}]})"));
+    }
+    LoadLevel(objects);
+  }
+
+  void Touch(Vec2 at) {
+    GetEngine().GetInput().PressAt(at);
+    Step();
+  }
+  void Lift() {
+    GetEngine().GetInput().Release();
+    Step();
+  }
+  void LiftAndTouchAgainInOneFrame(Vec2 at) {
+    GetEngine().GetInput().Release();
+    Touch(at);
+  }
+};
+
+struct FirstReleaseCase {
+  const char* name;
+  // Whether the first touch lands while the opening curtain still covers the touch area.
+  bool firstTouchOnCurtain;
+  // Whether the first release is itself a lift and a new touch in one frame.
+  bool firstReleaseTouchesAgain;
+};
+
+class FirstRelease : public GameUITouchAreaTest, public testing::WithParamInterface<FirstReleaseCase> {};
+
+TEST_P(FirstRelease, ALaterLiftAndNewTouchInOneFrameKeepsSteering) {
+  const FirstReleaseCase& c = GetParam();
+  if (!c.firstTouchOnCurtain) StepSeconds(0.6);
+  Touch(Vec2(500, 900));
+  StepSeconds(0.6);
+  if (c.firstReleaseTouchesAgain) {
+    LiftAndTouchAgainInOneFrame(Vec2(400, 900));
+  } else {
+    Lift();
+    EXPECT_FALSE(Hud().IsMovingPlayer());
+    Touch(Vec2(500, 900));
+    Step(5);
+    LiftAndTouchAgainInOneFrame(Vec2(400, 900));
+  }
+  Step(5);
+  EXPECT_TRUE(Hud().IsMovingPlayer());
+  EXPECT_TRUE(Object("/HUD/Joystick").ActiveSelf());
+
+  // That finger's lift is the touch area's to report, and ends steering.
+  Lift();
+  EXPECT_FALSE(Hud().IsMovingPlayer());
+  EXPECT_FALSE(Object("/HUD/Joystick").ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FirstRelease,
+                         testing::Values(FirstReleaseCase{"FirstLiftReportedByTheTouchArea", false, false},
+                                         FirstReleaseCase{"FirstTouchCaughtByTheCurtain", true, false},
+                                         FirstReleaseCase{"FirstReleaseIsALiftAndNewTouch", false, true}),
+                         [](const testing::TestParamInfo<FirstReleaseCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(GameUITest, BlockedTouchesDoNothingAndSteeringResumesFromTheSamePoint) {
   Drag(Vec2(500, 900), Vec2(100, 0));

@@ -2,6 +2,7 @@
 // operation's cell selection, colliders and meshes, the clippers and the ground-kind look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -131,6 +132,40 @@ TEST_F(TerrainGrid, SelectsCellsByBoundsAndCutsThoseThatPassTheSquareTest) {
     }
   }
 }
+
+struct ToleranceCase {
+  float percent;
+  // The tolerance in integer units for a block of one unit: percent / 100 x 100000.
+  std::int64_t tolerance;
+};
+
+class SimplificationTolerance : public TerrainGrid, public testing::WithParamInterface<ToleranceCase> {};
+
+// A bump exactly the tolerance off a straight side is simplified away; one unit more stays.
+TEST_P(SimplificationTolerance, APointExactlyOnTheToleranceGoes) {
+  const ToleranceCase& c = GetParam();
+  DestructibleTerrain& terrain = Grid(1, 1, c.percent);
+  DestructibleBlock& block = *terrain.GetBlock(0, 0);
+  constexpr std::int64_t s = VectorEx::float2int64;
+  for (std::int64_t offset : {c.tolerance, c.tolerance + 1}) {
+    IntPoint bump(s / 2, offset);
+    IntPolygons square{{IntPoint(0, 0), bump, IntPoint(s, 0), IntPoint(s, s), IntPoint(0, s)}};
+    // The grid is one block of one unit: one unit wide and high.
+    block.UpdateGeometryWithMoreVertices(square, 1, 1, terrain.Depth());
+    ASSERT_EQ(block.Polygons().size(), 1u);
+    const IntPolygon& kept = block.Polygons().front();
+    bool bumpKept = std::find(kept.begin(), kept.end(), bump) != kept.end();
+    EXPECT_EQ(bumpKept, offset > c.tolerance) << c.percent << " % with the bump " << offset << " off the side";
+    EXPECT_EQ(kept.size(), bumpKept ? 5u : 4u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Percents, SimplificationTolerance,
+                         testing::Values(ToleranceCase{1, 1000}, ToleranceCase{2, 2000}, ToleranceCase{3, 3000},
+                                         ToleranceCase{5, 5000}, ToleranceCase{7, 7000}, ToleranceCase{10, 10000}),
+                         [](const testing::TestParamInfo<ToleranceCase>& info) {
+                           return std::to_string(static_cast<int>(info.param.percent)) + "Percent";
+                         });
 
 TEST_F(TerrainGrid, ShapesOutsideTheGridCutNothing) {
   DestructibleTerrain& terrain = Grid(3, 3);

@@ -1,0 +1,126 @@
+#include <algorithm>
+#include <vector>
+
+#include "autoplay/goals.h"
+#include "engine/core/engine.h"
+#include "engine/nav/nav_world.h"
+#include "game/actors/player.h"
+#include "game/flow/game_controller.h"
+#include "game/world/key_door.h"
+
+namespace tc {
+
+namespace {
+
+// Close enough to the point in front of a door to make for the far side.
+constexpr float kInFrontDistance = 0.8f;
+// How far beyond the doorway's faces the points in front and behind stand.
+constexpr float kBeyondDoorway = 1.0f;
+
+float FlatDistance(Vec3 a, Vec3 b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
+
+// How far `point` stands past the door's far face, along the way through it.
+float PastFarFace(const Door& door, Vec3 point) {
+  const Node& span = door.GetNode();
+  return glm::dot(point - span.Position(), span.Forward()) - span.LossyScale().z * 0.5f;
+}
+
+// The door's +z points into the room it leads to; its doorway is as deep as its span.
+Vec3 DoorPoint(const Door& door, float side) {
+  const Node& span = door.GetNode();
+  float reach = span.LossyScale().z * 0.5f + kBeyondDoorway;
+  return span.Position() + span.Forward() * (side * reach);
+}
+
+// The nearest of the things offered, those the player can walk to first: a key or a door behind a
+// closed door is no use yet.
+template <class T>
+class NearestReachable {
+ public:
+  NearestReachable(Engine& engine, Vec3 from) : _navigation(engine.FindModule<NavWorld>()), _from(from) {
+    if (_navigation && !_navigation->HasMesh()) _navigation = nullptr;
+  }
+
+  void Offer(T& thing, Vec3 at) {
+    bool reachable = !_navigation || _navigation->FindPath(_from, at, _route);
+    float distance = FlatDistance(at, _from);
+    bool better =
+        _best == nullptr || (reachable && !_bestReachable) || (reachable == _bestReachable && distance < _bestDistance);
+    if (!better) return;
+    _best = &thing;
+    _bestDistance = distance;
+    _bestReachable = reachable;
+  }
+  T* Best() const { return _best; }
+
+ private:
+  NavWorld* _navigation;
+  Vec3 _from;
+  std::vector<Vec3> _route;
+  T* _best = nullptr;
+  float _bestDistance = 0;
+  bool _bestReachable = false;
+};
+
+}  // namespace
+
+std::optional<Goal> KeysAndDoorsGoal::Next(Engine& engine) {
+  Player* player = Player::Instance.Get();
+  if (!player) return std::nullopt;
+  Follow();
+  Vec3 from = player->GetNode().Position();
+  // Out of the doorway first: the door closes behind the player and must not close on it.
+  if (_leaving && PastFarFace(*_leaving, from) < kBeyondDoorway)
+    return Goal{DoorPoint(*_leaving, 1), "out of the doorway"};
+  _leaving = nullptr;
+  Door* door = OnwardDoor(engine, from);
+  if (!door) return std::nullopt;
+  if (player->HasKey) return ThroughDoor(*door, from);
+  return NearestKey(engine, from);
+}
+
+void KeysAndDoorsGoal::Follow() {
+  GameController* level = GameController::Instance.Get();
+  Player& player = *Player::Instance;
+  if (_level.Get() != level) {
+    _level = level;
+    _room = player.RoomNumber;
+    _passedDoors.clear();
+    _approached = nullptr;
+    _leaving = nullptr;
+  }
+  // A new room: the door just come through is behind the player for good.
+  if (player.RoomNumber == _room) return;
+  _room = player.RoomNumber;
+  if (_approached) _passedDoors.push_back(_approached);
+  _leaving = _approached;
+  _approached = nullptr;
+}
+
+Door* KeysAndDoorsGoal::OnwardDoor(Engine& engine, Vec3 from) const {
+  NearestReachable<Door> nearest(engine, from);
+  for (Door* door : engine.FindAll<Door>()) {
+    if (std::find(_passedDoors.begin(), _passedDoors.end(), Ref<Door>(door)) != _passedDoors.end()) continue;
+    nearest.Offer(*door, DoorPoint(*door, -1));
+  }
+  return nearest.Best();
+}
+
+std::optional<Goal> KeysAndDoorsGoal::NearestKey(Engine& engine, Vec3 from) const {
+  NearestReachable<Key> nearest(engine, from);
+  for (Key* key : engine.FindAll<Key>()) {
+    if (key->CanBeTaken()) nearest.Offer(*key, key->GetNode().Position());
+  }
+  if (!nearest.Best()) return std::nullopt;
+  return Goal{nearest.Best()->GetNode().Position(), "key"};
+}
+
+std::optional<Goal> KeysAndDoorsGoal::ThroughDoor(Door& door, Vec3 from) {
+  Vec3 inFront = DoorPoint(door, -1);
+  if (_approached != &door && FlatDistance(inFront, from) > kInFrontDistance)
+    return Goal{inFront, "in front of the door"};
+  _approached = &door;
+  return Goal{DoorPoint(door, 1), "through the door"};
+}
+
+}  // namespace tc

@@ -1,0 +1,19 @@
+#include "game/flow/trace.h"
+
+#include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
+#include "engine/platform/game_trace.h"
+#include "game/actors/player.h"
+
+namespace tc {
+
+void TraceEvent(const Behaviour& from, std::string_view event, nlohmann::json fields) {
+  if (GameTrace* trace = from.GetEngine().GetServices().trace) trace->Record(event, std::move(fields));
+}
+
+std::string TraceName(const GameObject& character) {
+  if (character.GetComponent<Player>()) return "Player";
+  return character.Name();
+}
+
+}  // namespace tc

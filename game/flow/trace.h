@@ -1,0 +1,21 @@
+// Trace: the game's side of the game trace — each character's keys, doors, rooms and crown, and how
+// the level ended, under the names a reader of the trace knows them by.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace tc {
+
+class Behaviour;
+class GameObject;
+
+// Does nothing when the run keeps no trace.
+void TraceEvent(const Behaviour& from, std::string_view event, nlohmann::json fields = nlohmann::json::object());
+
+// "Player" for the player, the object's name for everyone else.
+std::string TraceName(const GameObject& character);
+
+}  // namespace tc
