@@ -79,6 +79,19 @@ QuadShape ShapeOfSprite(const std::string& sprite) {
   return QuadShape::Solid;
 }
 
+// Where a line of `lineWidth` starts, measured from the centre of a box `width` wide.
+float LineStart(TextAlignment alignment, float lineWidth, float width) {
+  switch (alignment) {
+    case TextAlignment::Left:
+      return -width * 0.5f;
+    case TextAlignment::Right:
+      return width * 0.5f - lineWidth;
+    case TextAlignment::Center:
+      break;
+  }
+  return -lineWidth * 0.5f;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer() = default;
@@ -278,8 +291,8 @@ void SceneRenderer::AddParticles(Engine& engine, Vec3 right, Vec3 up) {
   }
 }
 
-void SceneRenderer::AddText(std::string_view text, Vec3 origin, Vec3 right, Vec3 up, float lineHeight, int alignment,
-                            float width, Color color) {
+void SceneRenderer::AddText(std::string_view text, Vec3 origin, Vec3 right, Vec3 up, float lineHeight,
+                            TextAlignment alignment, float width, Color color) {
   if (!_font || text.empty() || lineHeight <= 0) return;
   size_t lineCount = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
   // Lines stack downward from a top edge chosen so the block is centred on the origin.
@@ -291,7 +304,7 @@ void SceneRenderer::AddText(std::string_view text, Vec3 origin, Vec3 right, Vec3
     start = end == std::string_view::npos ? text.size() : end + 1;
     _glyphs.clear();
     float lineWidth = _font->LayOutLine(part, lineHeight, _glyphs);
-    float x = alignment == 0 ? -width * 0.5f : alignment == 2 ? width * 0.5f - lineWidth : -lineWidth * 0.5f;
+    float x = LineStart(alignment, lineWidth, width);
     float baseline = top - lineHeight * static_cast<float>(line + 1) + lineHeight * _font->BaselineFraction();
     for (const GlyphQuad& glyph : _glyphs) {
       auto at = [&](float gx, float gy) { return origin + right * (x + gx) + up * (baseline + gy); };
@@ -305,7 +318,9 @@ void SceneRenderer::AddText(std::string_view text, Vec3 origin, Vec3 right, Vec3
 void SceneRenderer::AddWorldTexts(Engine& engine, Vec3 right, Vec3 up) {
   for (Text3D* text : engine.FindAll<Text3D>()) {
     float lineHeight = text->Size() * std::abs(text->GetNode().LossyScale().y);
-    AddText(text->Text(), text->GetNode().Position(), right, up, lineHeight, 1, 0, text->GetColor());
+    // A world text is a billboard centred on its object.
+    AddText(text->Text(), text->GetNode().Position(), right, up, lineHeight, TextAlignment::Center, 0,
+            text->GetColor());
   }
 }
 
@@ -333,8 +348,8 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
       } else if (auto* text = dynamic_cast<UiText*>(element)) {
         float nodeScale = text->Size().y != 0 ? std::abs(rect.size.y / text->Size().y) : 1;
         float lineHeight = text->FontSize() * nodeScale * mapping.scale;
-        AddText(text->Text(), Vec3(centre, 0), axis::Right, axis::Up, lineHeight, static_cast<int>(text->Alignment()),
-                half.x * 2, text->GetColor());
+        AddText(text->Text(), Vec3(centre, 0), axis::Right, axis::Up, lineHeight, text->Alignment(), half.x * 2,
+                text->GetColor());
       }
     }
   }

@@ -16,6 +16,7 @@
 #include "app/gpu_mesh_cache.h"
 #include "app/quad_batch.h"
 #include "engine/render/mesh.h"
+#include "engine/ui/ui_text.h"
 
 namespace tc {
 
@@ -90,8 +91,9 @@ class SceneRenderer {
   void AddBlobShadows();
   void AddParticles(Engine& engine, Vec3 right, Vec3 up);
   void AddWorldTexts(Engine& engine, Vec3 right, Vec3 up);
-  void AddText(std::string_view text, Vec3 origin, Vec3 right, Vec3 up, float lineHeight, int alignment, float width,
-               Color color);
+  // Each line is placed within `width` around the origin as `alignment` says.
+  void AddText(std::string_view text, Vec3 origin, Vec3 right, Vec3 up, float lineHeight, TextAlignment alignment,
+               float width, Color color);
   void DrawUi(Engine& engine, int width, int height);
 
   GlProgram _litProgram;

@@ -136,26 +136,43 @@ void Engine::RunDelayedCall(const DelayedCall& call) {
 }
 
 void Engine::RunEndOfFrame() {
+  DestroyMarked();
+  ActivateAllowedLoads();
+  SwitchToRequestedScene();
+}
+
+void Engine::DestroyMarked() {
   std::vector<GameObject*> queue;
   queue.swap(_destroyQueue);
   for (GameObject* object : queue) DestroyNow(*object);
   SweepDestroyed();
+}
 
-  for (size_t i = 0; i < _asyncLoads.size(); ++i) {
+void Engine::ActivateAllowedLoads() {
+  // By index: a scene switched to may start loads of its own, looked at in this same pass.
+  for (size_t i = 0; i < _asyncLoads.size();) {
     std::shared_ptr<AsyncSceneLoad> load = _asyncLoads[i];
-    if (!load->allowSceneActivation) continue;
-    _asyncLoads.erase(_asyncLoads.begin() + static_cast<std::ptrdiff_t>(i));
-    --i;
-    try {
-      nlohmann::json document = load->_document.get();
-      SwitchScene(document, load->_sceneName, load->_file);
-    } catch (const LoadError& error) {
-      load->_error = error.what();
-      Log().Error(std::string("scene '") + load->_sceneName + "' was not loaded: " + error.what());
+    if (!load->allowSceneActivation) {
+      ++i;
+      continue;
     }
-    load->_done = true;
+    _asyncLoads.erase(_asyncLoads.begin() + static_cast<std::ptrdiff_t>(i));
+    ActivateLoad(*load);
   }
+}
 
+void Engine::ActivateLoad(AsyncSceneLoad& load) {
+  try {
+    nlohmann::json document = load._document.get();
+    SwitchScene(document, load._sceneName, load._file);
+  } catch (const LoadError& error) {
+    load._error = error.what();
+    Log().Error(std::string("scene '") + load._sceneName + "' was not loaded: " + error.what());
+  }
+  load._done = true;
+}
+
+void Engine::SwitchToRequestedScene() {
   if (_pendingSceneName.empty()) return;
   std::string name = std::exchange(_pendingSceneName, {});
   std::string error;
@@ -288,10 +305,7 @@ void Engine::AddLiveComponent(Component& component, HookMask hooks) {
   Register(component, hooks);
   GameObject& object = component.GetGameObject();
   if (!object._activeInHierarchy) return;
-  if (!component._awoken) {
-    component._awoken = true;
-    component.Awake();
-  }
+  AwakeOnce(component);
   if (component._enabled && object._activeInHierarchy) CallEnable(component);
 }
 
@@ -323,14 +337,17 @@ void Engine::AwakeAndEnable(GameObject& object) {
   // By index: an Awake may add components to its own object.
   for (size_t i = 0; i < object._components.size(); ++i) {
     Component& component = *object._components[i];
-    if (!component._awoken) {
-      component._awoken = true;
-      component.Awake();
-    }
+    AwakeOnce(component);
     // An Awake may have switched the object (or this component) off again.
     if (!object._activeInHierarchy) return;
     if (component._enabled) CallEnable(component);
   }
+}
+
+void Engine::AwakeOnce(Component& component) {
+  if (component._awoken) return;
+  component._awoken = true;
+  component.Awake();
 }
 
 void Engine::NotifyActivation(GameObject& object, bool active) {

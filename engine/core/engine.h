@@ -152,6 +152,11 @@ class Engine {
   void RunDelayedCalls();
   void RunDelayedCall(const DelayedCall& call);
   void RunEndOfFrame();
+  // The end of frame's steps, in order.
+  void DestroyMarked();
+  void ActivateAllowedLoads();
+  void ActivateLoad(AsyncSceneLoad& load);
+  void SwitchToRequestedScene();
 
   // Lifecycle plumbing used by GameObject and Component.
   void AddLiveComponent(Component& component, HookMask hooks);
@@ -162,6 +167,7 @@ class Engine {
   void SwitchScene(const nlohmann::json& document, const std::string& name, const std::string& file);
   void NotifyActivation(GameObject& object, bool active);
   void AwakeAndEnable(GameObject& object);
+  void AwakeOnce(Component& component);
   void CallEnable(Component& component);
   void CallDisable(Component& component);
   void ScheduleCall(Behaviour& target, std::string_view name, float delay, std::function<void()> call);

@@ -3,6 +3,8 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <exception>
+#include <utility>
 
 #include "engine/scene/reflection.h"
 
@@ -16,6 +18,49 @@ void LoadContext::Fail(std::string_view message) const {
   text += ": ";
   text += message;
   throw LoadError(text);
+}
+
+LoadContext::Scope::Scope(LoadContext& context)
+    : _context(&context),
+      _file(context.file),
+      _objectPath(context.objectPath),
+      _field(context.field),
+      _relativeRoot(context.relativeRoot),
+      _failuresUnderWay(std::uncaught_exceptions()) {}
+
+LoadContext::Scope::Scope(Scope&& other) noexcept
+    : _context(std::exchange(other._context, nullptr)),
+      _file(std::move(other._file)),
+      _objectPath(std::move(other._objectPath)),
+      _field(std::move(other._field)),
+      _relativeRoot(other._relativeRoot),
+      _failuresUnderWay(other._failuresUnderWay) {}
+
+LoadContext::Scope::~Scope() {
+  if (!_context || std::uncaught_exceptions() > _failuresUnderWay) return;
+  _context->file = std::move(_file);
+  _context->objectPath = std::move(_objectPath);
+  _context->field = std::move(_field);
+  _context->relativeRoot = _relativeRoot;
+}
+
+LoadContext::Scope LoadContext::At(std::string path, std::string fieldName) {
+  Scope scope(*this);
+  objectPath = std::move(path);
+  field = std::move(fieldName);
+  return scope;
+}
+
+LoadContext::Scope LoadContext::AtField(std::string fieldName) {
+  Scope scope(*this);
+  field = std::move(fieldName);
+  return scope;
+}
+
+LoadContext::Scope LoadContext::InFile(std::string fileName) {
+  Scope scope(*this);
+  file = std::move(fileName);
+  return scope;
 }
 
 void LoadContext::ResolveLater(std::string path, Assign assign) {

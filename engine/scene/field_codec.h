@@ -33,6 +33,33 @@ class LoadContext {
 
   [[noreturn]] void Fail(std::string_view message) const;
 
+  // Holds where the load stands while a part of it is read: when the scope ends, the file, object
+  // path, field and relative root before it come back. A failure passing through leaves them
+  // where it happened, so an error caught further up is still reported at its place.
+  class Scope {
+   public:
+    explicit Scope(LoadContext& context);
+    Scope(Scope&& other) noexcept;
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+    Scope& operator=(Scope&&) = delete;
+    ~Scope();
+
+   private:
+    LoadContext* _context;
+    std::string _file;
+    std::string _objectPath;
+    std::string _field;
+    GameObject* _relativeRoot;
+    int _failuresUnderWay;
+  };
+  // At an object, on no field of it yet (or on `fieldName`).
+  [[nodiscard]] Scope At(std::string path, std::string fieldName = {});
+  // On a field of the object the load stands at.
+  [[nodiscard]] Scope AtField(std::string fieldName);
+  // In another file, where the object path and field are yet to be named.
+  [[nodiscard]] Scope InFile(std::string fileName);
+
   // References name objects by path: "/A/B" from the scene root, "A/B" from the root of the
   // enclosing prefab instance (in a scene file, the scene root), "." for that root itself.
   // They are resolved once every object of the load exists; `assign` returns an error or "".
@@ -184,12 +211,10 @@ struct FieldCodec<std::vector<T>> {
     if (!value.is_array()) context.Fail("expected an array, found " + detail::JsonKind(value));
     out.clear();
     out.resize(value.size());
-    std::string field = context.field;
     for (size_t i = 0; i < value.size(); ++i) {
-      context.field = field + "[" + std::to_string(i) + "]";
+      auto at = context.AtField(context.field + "[" + std::to_string(i) + "]");
       FieldCodec<T>::Read(value[i], out[i], context);
     }
-    context.field = field;
   }
   static nlohmann::json Write(const std::vector<T>& values) {
     nlohmann::json array = nlohmann::json::array();
@@ -238,15 +263,13 @@ return fields;
 static const char* Name() { return "object"; }
 static void Read(const nlohmann::json& value, T& out, LoadContext& context) {
   if (!value.is_object()) context.Fail("expected an object, found " + detail::JsonKind(value));
-  std::string field = context.field;
   for (const auto& [key, item] : value.items()) {
     const auto& entries = Fields().Entries();
     auto entry = std::find_if(entries.begin(), entries.end(), [&name = key](const auto& e) { return e.name == name; });
-    context.field = field + "." + key;
+    auto at = context.AtField(context.field + "." + key);
     if (entry == entries.end()) context.Fail("unknown field");
     entry->read(out, item, context);
   }
-  context.field = field;
 }
 static nlohmann::json Write(const T& value) {
   nlohmann::json object = nlohmann::json::object();

@@ -19,6 +19,8 @@
 
 namespace tc {
 
+class SceneContents;
+
 struct FieldInfo {
   std::string name;
   std::string typeName;
@@ -44,6 +46,10 @@ struct TypeInfo {
   // Set for a type with `std::string Validate() const`: asked once a load has read every field and
   // resolved every reference; a non-empty answer refuses the whole load with that message.
   std::function<std::string(const Component&)> validate;
+  // Set for a type with `std::string CheckScene(const SceneContents&) const`: what the component
+  // needs from the rest of its scene. The scene validator refuses a scene that lacks it; a load
+  // goes ahead, and the component says so itself when it starts.
+  std::function<std::string(const Component&, const SceneContents&)> checkScene;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   // Its own methods first, then those of the types it derives from.
@@ -140,6 +146,13 @@ const TypeInfo& RegisterComponent(std::string name) {
                 }) {
     info->validate = [](const Component& component) { return static_cast<const T&>(component).Validate(); };
   }
+  if constexpr (requires(const T& component, const SceneContents& scene) {
+                  { component.CheckScene(scene) } -> std::convertible_to<std::string>;
+                }) {
+    info->checkScene = [](const Component& component, const SceneContents& scene) {
+      return static_cast<const T&>(component).CheckScene(scene);
+    };
+  }
   const TypeInfo& registered = *info;
   ComponentRegistry::Global().Add(std::move(info), std::type_index(typeid(T)));
   return registered;
@@ -155,9 +168,10 @@ TypeBuilder<T>& TypeBuilder<T>::Inherit() {
   return *this;
 }
 
-// Registers a component type under its own name, from the type's source file:
+// Registers a component type under its own name, in its source file or right after the class in
+// a header; an inline variable, so every file that includes the header shares one registration:
 //   TC_REGISTER_COMPONENT(GameUI);
 #define TC_REGISTER_COMPONENT(Type) \
-  [[maybe_unused]] static const ::tc::TypeInfo& tcRegistered_##Type = ::tc::RegisterComponent<Type>(#Type)
+  [[maybe_unused]] inline const ::tc::TypeInfo& tcRegistered_##Type = ::tc::RegisterComponent<Type>(#Type)
 
 }  // namespace tc

@@ -31,7 +31,7 @@ StagedObjects SceneBuilder::BuildScene(const nlohmann::json& scene, const std::s
     CheckKeys(scene, {"name", "objects"}, _context);
     if (!scene.contains("objects") || !scene["objects"].is_array()) _context.Fail("a scene needs an \"objects\" array");
     for (const nlohmann::json& description : scene["objects"]) {
-      _staged.roots.push_back(&BuildObject(description, nullptr, "", 0, nullptr));
+      _staged.roots.push_back(&BuildObject(description, nullptr, "", 0));
     }
     ResolveReferences(_staged.roots);
     ValidateComponents();
@@ -59,24 +59,38 @@ StagedObjects SceneBuilder::BuildPrefab(std::string_view prefab, Node* parent) {
 }
 
 GameObject& SceneBuilder::BuildObject(const nlohmann::json& description, GameObject* parent,
-                                      const std::string& parentPath, int depth, const std::string* nameOverride) {
-  _context.objectPath = parentPath;
-  _context.field = parentPath.empty() && !nameOverride ? "objects" : "children";
+                                      const std::string& parentPath, int depth) {
+  auto at = _context.At(parentPath, parentPath.empty() ? "objects" : "children");
+  CheckObjectShape(description, depth);
+  if (description.contains("prefab")) return BuildPrefabInstance(description, parent, parentPath, depth);
+  return BuildOwnObject(description, parent, parentPath, ReadName(description, parentPath), depth, Role::SceneObject);
+}
+
+GameObject& SceneBuilder::BuildPrefabRoot(const nlohmann::json& document, GameObject* parent,
+                                          const std::string& parentPath, int depth, const std::string& name) {
+  auto at = _context.At(parentPath, "children");
+  CheckObjectShape(document, depth);
+  // A prefab may itself be an instance of another one, named as that instance says.
+  if (document.contains("prefab")) return BuildPrefabInstance(document, parent, parentPath, depth);
+  return BuildOwnObject(document, parent, parentPath, name, depth, Role::PrefabRoot);
+}
+
+void SceneBuilder::CheckObjectShape(const nlohmann::json& description, int depth) {
   if (depth > kDeepestNesting)
     _context.Fail("objects are nested too deeply (more than " + std::to_string(kDeepestNesting) + " levels)");
   if (!description.is_object())
     _context.Fail("an object description is a JSON object, found " + detail::JsonKind(description));
-  if (description.contains("prefab")) return BuildPrefabInstance(description, parent, parentPath, depth);
+}
 
-  std::string name = nameOverride ? *nameOverride : ReadName(description, parentPath);
+GameObject& SceneBuilder::BuildOwnObject(const nlohmann::json& description, GameObject* parent,
+                                         const std::string& parentPath, const std::string& name, int depth, Role role) {
   std::string path = parentPath + "/" + name;
-  _context.objectPath = path;
-  _context.field.clear();
+  auto at = _context.At(path);
   CheckKeys(description, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"},
             _context);
   GameObject& object = NewObject(name, parent);
   // A prefab's own relative paths start at its root, which exists only from here on.
-  if (nameOverride) _context.relativeRoot = &object;
+  if (role == Role::PrefabRoot) _context.relativeRoot = &object;
   ApplyCommonKeys(description, object);
   if (description.contains("components")) AddComponents(description["components"], object);
   BuildChildren(description, object, path, depth);
@@ -85,14 +99,12 @@ GameObject& SceneBuilder::BuildObject(const nlohmann::json& description, GameObj
 
 std::string SceneBuilder::ReadName(const nlohmann::json& description, const std::string& parentPath) {
   // Paths name objects, so a name must be one step of a path.
-  _context.field = "name";
+  auto at = _context.At(parentPath + "/?", "name");
   if (!description.contains("name") || !description["name"].is_string()) {
-    _context.objectPath = parentPath + "/?";
     _context.Fail("an object needs a \"name\" string");
   }
   std::string name = description["name"].get<std::string>();
   if (name.empty() || name == "." || name.find('/') != std::string::npos) {
-    _context.objectPath = parentPath + "/?";
     _context.Fail("an object name is not empty, not \".\" and has no '/': \"" + name + "\"");
   }
   return name;
@@ -100,55 +112,51 @@ std::string SceneBuilder::ReadName(const nlohmann::json& description, const std:
 
 GameObject& SceneBuilder::BuildPrefabInstance(const nlohmann::json& description, GameObject* parent,
                                               const std::string& parentPath, int depth) {
-  _context.field = "prefab";
+  auto atPrefabKey = _context.AtField("prefab");
   if (!description["prefab"].is_string()) _context.Fail("\"prefab\" names a prefab with a string");
   std::string prefab = description["prefab"].get<std::string>();
   std::string givenName = description.contains("name") ? ReadName(description, parentPath) : std::string();
-  _context.objectPath = parentPath + "/" + (givenName.empty() ? prefab : givenName);
+  auto atInstance = _context.At(parentPath + "/" + (givenName.empty() ? prefab : givenName), "prefab");
   CheckKeys(description, {"prefab", "name", "tag", "active", "position", "rotation", "scale", "overrides", "children"},
             _context);
-  _context.field = "prefab";
+  const nlohmann::json& document = PrefabDocument(prefab);
+
+  GameObject* root = nullptr;
+  std::string name = givenName;
+  {
+    // Only where the enclosing file stands changes; the pending references carry on.
+    auto inPrefab = _context.InFile(_assets.PrefabPath(prefab).string());
+    // Named as the instance says, else as the prefab's root says, else after the prefab.
+    if (name.empty() && document.is_object() && document.contains("name")) name = ReadName(document, parentPath);
+    if (name.empty()) name = prefab;
+    _prefabStack.push_back(prefab);
+    root = &BuildPrefabRoot(document, parent, parentPath, depth, name);
+    _prefabStack.pop_back();
+  }
+  std::string path = parentPath + "/" + name;
+  {
+    // The instance's own keys and overrides are the enclosing file's, relative to the instance.
+    auto atRoot = _context.At(path);
+    _context.relativeRoot = root;
+    ApplyCommonKeys(description, *root);
+    if (description.contains("overrides")) ApplyOverrides(description["overrides"], *root);
+  }
+  BuildChildren(description, *root, path, depth);
+  return *root;
+}
+
+const nlohmann::json& SceneBuilder::PrefabDocument(const std::string& prefab) {
   for (const std::string& open : _prefabStack) {
     if (open != prefab) continue;
     std::string chain;
     for (const std::string& link : _prefabStack) chain += link + " -> ";
     _context.Fail("prefab cycle: " + chain + prefab);
   }
-  const nlohmann::json* document = nullptr;
   try {
-    document = &_assets.Prefab(prefab);
+    return _assets.Prefab(prefab);
   } catch (const LoadError& error) {
     _context.Fail(std::string("prefab '") + prefab + "': " + error.what());
   }
-
-  // Only where the enclosing file stands is kept; the pending references carry on.
-  std::string outerFile = std::exchange(_context.file, _assets.PrefabPath(prefab).string());
-  GameObject* outerRelativeRoot = _context.relativeRoot;
-  std::string outerField = _context.field;
-
-  // Named as the instance says, else as the prefab's root says, else after the prefab.
-  std::string name = givenName;
-  if (name.empty() && document->is_object() && document->contains("name")) name = ReadName(*document, parentPath);
-  if (name.empty()) name = prefab;
-
-  _prefabStack.push_back(prefab);
-  GameObject& root = BuildObject(*document, parent, parentPath, depth, &name);
-  _prefabStack.pop_back();
-
-  // The instance's own keys and overrides are the enclosing file's, relative to the instance.
-  _context.file = outerFile;
-  _context.objectPath = parentPath + "/" + name;
-  _context.relativeRoot = &root;
-  ApplyCommonKeys(description, root);
-  if (description.contains("overrides")) {
-    const nlohmann::json& overrides = description["overrides"];
-    if (!overrides.is_array()) _context.Fail("\"overrides\" is an array");
-    for (const nlohmann::json& override : overrides) ApplyOverride(override, root);
-  }
-  _context.relativeRoot = outerRelativeRoot;
-  BuildChildren(description, root, parentPath + "/" + name, depth);
-  _context.field = outerField;
-  return root;
 }
 
 GameObject& SceneBuilder::NewObject(std::string name, GameObject* parent) {
@@ -166,7 +174,7 @@ void SceneBuilder::ApplyCommonKeys(const nlohmann::json& description, GameObject
   auto read = [&](const char* key, auto& value) {
     auto found = description.find(key);
     if (found == description.end()) return false;
-    _context.field = key;
+    auto at = _context.AtField(key);
     FieldCodec<std::remove_reference_t<decltype(value)>>::Read(*found, value, _context);
     return true;
   };
@@ -179,7 +187,6 @@ void SceneBuilder::ApplyCommonKeys(const nlohmann::json& description, GameObject
   if (read("position", vector)) node.SetLocalPosition(vector);
   if (read("rotation", vector)) node.SetLocalEulerAngles(vector);
   if (read("scale", vector)) node.SetLocalScale(vector);
-  _context.field.clear();
 }
 
 void SceneBuilder::AddComponents(const nlohmann::json& list, GameObject& object) {
@@ -208,23 +215,21 @@ void SceneBuilder::OverrideComponents(const nlohmann::json& list, GameObject& ta
 
 void SceneBuilder::ForEachComponentEntry(const nlohmann::json& list,
                                          const std::function<void(const nlohmann::json&, const std::string&)>& visit) {
-  _context.field = "components";
+  auto at = _context.AtField("components");
   if (!list.is_array()) _context.Fail("\"components\" is an array");
   for (const nlohmann::json& entry : list) {
-    _context.field = "components";
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
       _context.Fail("each component is an object with a \"type\" string");
     }
     visit(entry, entry["type"].get<std::string>());
   }
-  _context.field.clear();
 }
 
 void SceneBuilder::ReadFields(const nlohmann::json& fields, Component& component, bool overriding) {
   const TypeInfo& type = *component.Type();
   for (const auto& [key, value] : fields.items()) {
     if (key == "type") continue;
-    _context.field = type.name + "." + key;
+    auto at = _context.AtField(type.name + "." + key);
     const FieldInfo* field = type.FindField(key);
     if (!field) _context.Fail("unknown field");
     // An override replaces a value, and with it the references the old value was waiting for.
@@ -235,23 +240,24 @@ void SceneBuilder::ReadFields(const nlohmann::json& fields, Component& component
   }
   _context.currentComponent = nullptr;
   _context.currentField.clear();
-  _context.field.clear();
+}
+
+void SceneBuilder::ApplyOverrides(const nlohmann::json& overrides, GameObject& instanceRoot) {
+  if (!overrides.is_array()) _context.Fail("\"overrides\" is an array");
+  for (const nlohmann::json& override : overrides) ApplyOverride(override, instanceRoot);
 }
 
 void SceneBuilder::ApplyOverride(const nlohmann::json& override, GameObject& instanceRoot) {
-  _context.field = "overrides";
+  auto at = _context.AtField("overrides");
   if (!override.is_object()) _context.Fail("each override is an object with a \"path\"");
   CheckKeys(override, {"path", "tag", "active", "position", "rotation", "scale", "components"}, _context);
   if (!override.contains("path") || !override["path"].is_string()) _context.Fail("an override needs a \"path\" string");
   std::string path = override["path"].get<std::string>();
   GameObject* target = ResolvePath(path, &instanceRoot, {});
   if (!target) _context.Fail("no object at '" + path + "' in this prefab instance");
-  std::string instancePath = _context.objectPath;
-  _context.objectPath = instancePath + (path == "." ? "" : "/" + path);
+  auto atTarget = _context.At(_context.objectPath + (path == "." ? "" : "/" + path), "overrides");
   ApplyCommonKeys(override, *target);
   if (override.contains("components")) OverrideComponents(override["components"], *target);
-  _context.objectPath = instancePath;
-  _context.field.clear();
 }
 
 void SceneBuilder::BuildChildren(const nlohmann::json& description, GameObject& object, const std::string& path,
@@ -259,20 +265,18 @@ void SceneBuilder::BuildChildren(const nlohmann::json& description, GameObject& 
   if (!description.contains("children")) return;
   const nlohmann::json& children = description["children"];
   if (!children.is_array()) {
-    _context.objectPath = path;
-    _context.field = "children";
+    auto at = _context.At(path, "children");
     _context.Fail("\"children\" is an array");
   }
-  for (const nlohmann::json& child : children) BuildObject(child, &object, path, depth + 1, nullptr);
+  for (const nlohmann::json& child : children) BuildObject(child, &object, path, depth + 1);
 }
 
 void SceneBuilder::ResolveReferences(const std::vector<GameObject*>& absoluteRoots) {
   // Every object exists now; each reference is resolved in the order it was read, so a value
   // set by an override replaces the prefab's own.
   for (LoadContext::PendingReference& reference : _context.pending) {
-    _context.file = reference.file;
-    _context.objectPath = reference.objectPath;
-    _context.field = reference.field;
+    auto inFile = _context.InFile(reference.file);
+    auto at = _context.At(reference.objectPath, reference.field);
     GameObject* target = ResolvePath(reference.path, reference.relativeRoot, absoluteRoots);
     if (!target) _context.Fail("no object at path '" + reference.path + "'");
     std::string error = reference.assign(target);
@@ -287,9 +291,8 @@ void SceneBuilder::ValidateComponents() {
     const TypeInfo& type = *entry.component->Type();
     std::string problem = type.validate(*entry.component);
     if (problem.empty()) continue;
-    _context.file = entry.file;
-    _context.objectPath = entry.objectPath;
-    _context.field = type.name;
+    auto inFile = _context.InFile(entry.file);
+    auto at = _context.At(entry.objectPath, type.name);
     _context.Fail(problem);
   }
   _toValidate.clear();

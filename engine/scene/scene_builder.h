@@ -35,11 +35,21 @@ class SceneBuilder {
   StagedObjects BuildPrefab(std::string_view prefab, Node* parent);
 
  private:
-  // With `prefabRootName`, the object is a prefab's root, named for its instance.
+  // A prefab's root starts the prefab's own relative paths and is named for its instance.
+  enum class Role { SceneObject, PrefabRoot };
+
+  // An entry of "objects" or "children": an object of this file, or a prefab instance.
   GameObject& BuildObject(const nlohmann::json& description, GameObject* parent, const std::string& parentPath,
-                          int depth, const std::string* prefabRootName);
+                          int depth);
+  GameObject& BuildPrefabRoot(const nlohmann::json& document, GameObject* parent, const std::string& parentPath,
+                              int depth, const std::string& name);
+  void CheckObjectShape(const nlohmann::json& description, int depth);
+  GameObject& BuildOwnObject(const nlohmann::json& description, GameObject* parent, const std::string& parentPath,
+                             const std::string& name, int depth, Role role);
   GameObject& BuildPrefabInstance(const nlohmann::json& description, GameObject* parent, const std::string& parentPath,
                                   int depth);
+  // The prefab's document, refused when it is already being built further up (a cycle).
+  const nlohmann::json& PrefabDocument(const std::string& prefab);
   GameObject& NewObject(std::string name, GameObject* parent);
   void ApplyCommonKeys(const nlohmann::json& description, GameObject& object);
   void AddComponents(const nlohmann::json& list, GameObject& object);
@@ -48,6 +58,7 @@ class SceneBuilder {
   // Checks the shape of a "components" list and hands each entry and its type name on.
   void ForEachComponentEntry(const nlohmann::json& list,
                              const std::function<void(const nlohmann::json&, const std::string&)>& visit);
+  void ApplyOverrides(const nlohmann::json& overrides, GameObject& instanceRoot);
   void ApplyOverride(const nlohmann::json& override, GameObject& instanceRoot);
   void ReadFields(const nlohmann::json& fields, Component& component, bool overriding);
   std::string ReadName(const nlohmann::json& description, const std::string& parentPath);

@@ -50,9 +50,8 @@ void SceneEvent::Add(GameObject& target, const TypeInfo& type, const MethodInfo&
 void FieldCodec<SceneEvent>::Read(const nlohmann::json& value, SceneEvent& out, LoadContext& context) {
   if (!value.is_array()) context.Fail("expected an array of bindings, found " + detail::JsonKind(value));
   out._bindings.assign(value.size(), SceneEvent::Binding{});
-  std::string field = context.field;
   for (size_t i = 0; i < value.size(); ++i) {
-    context.field = field + "[" + std::to_string(i) + "]";
+    auto at = context.AtField(context.field + "[" + std::to_string(i) + "]");
     const nlohmann::json& entry = value[i];
     if (!entry.is_object()) context.Fail("expected a binding object, found " + detail::JsonKind(entry));
     for (const auto& [key, item] : entry.items()) {
@@ -87,7 +86,6 @@ void FieldCodec<SceneEvent>::Read(const nlohmann::json& value, SceneEvent& out, 
       return {};
     });
   }
-  context.field = field;
 }
 
 nlohmann::json FieldCodec<SceneEvent>::Write(const SceneEvent& value) {

@@ -7,7 +7,9 @@
 #include "engine/platform/log.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/load_error.h"
+#include "engine/scene/reflection.h"
 #include "engine/scene/scene_builder.h"
+#include "engine/scene/scene_contents.h"
 
 namespace tc {
 
@@ -19,6 +21,25 @@ constexpr const char* kUsage =
     "  (by default the assets folder FILE sits in: assets/scenes/X.json uses assets/; a file\n"
     "  outside an assets folder uses the game's own).\n"
     "  Prints \"ok\" and exits 0, or prints what is wrong and exits 1.\n";
+
+// A load would run this scene, and its components would then report what they miss; a check
+// before that refuses it instead, with the first component's complaint in file order.
+void CheckSceneNeeds(const StagedObjects& staged, const std::string& file) {
+  SceneContents contents(staged.objects);
+  for (const auto& object : staged.objects) {
+    for (const auto& component : object->Components()) {
+      const TypeInfo* type = component->Type();
+      if (!type || !type->checkScene) continue;
+      std::string problem = type->checkScene(*component, contents);
+      if (problem.empty()) continue;
+      LoadContext context;
+      context.file = file;
+      context.objectPath = object->Path();
+      context.field = type->name;
+      context.Fail(problem);
+    }
+  }
+}
 
 }  // namespace
 
@@ -41,6 +62,7 @@ std::string ValidateSceneFile(const std::filesystem::path& file, const std::file
     Engine engine(services, EngineOptions{assetsFolder});
     SceneBuilder builder(engine, engine.Assets());
     StagedObjects staged = builder.BuildScene(AssetLibrary::ReadSceneFile(file), file.string());
+    CheckSceneNeeds(staged, file.string());
     return {};
   } catch (const LoadError& error) {
     return error.what();

@@ -1,5 +1,6 @@
 // Scene validation: checks a scene file the way a load would, resolving its prefabs, but runs
-// nothing. The validate-scene tool is a thin command line around it.
+// nothing; it also refuses a scene that lacks what one of its components needs to run. The
+// validate-scene tool is a thin command line around it.
 #pragma once
 
 #include <filesystem>
@@ -9,7 +10,8 @@
 
 namespace tc {
 
-// "" when the scene would load, otherwise the one message its load would stop with.
+// "" when the scene would load and run, otherwise the one message its load would stop with, or
+// the complaint its first component in need would make when it starts.
 std::string ValidateSceneFile(const std::filesystem::path& file, const std::filesystem::path& assetsFolder);
 
 // The assets folder a scene file sits in: assets/scenes/X.json gives assets/; a file outside any

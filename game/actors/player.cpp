@@ -54,10 +54,10 @@ constexpr float kDeathTime = 0.15f;
 
 // The turn from one heading to another the shorter way, in degrees.
 float ShortAngleDelta(float from, float to) {
-  float d = std::fmod(to - from, 360.0f);
-  if (d > 180) d -= 360;
-  if (d < -180) d += 360;
-  return d;
+  float turn = std::fmod(to - from, 360.0f);
+  if (turn > 180) turn -= 360;
+  if (turn < -180) turn += 360;
+  return turn;
 }
 
 // The entry of a per-ground-kind array for this level's ground; null when the array has none.
@@ -214,9 +214,10 @@ void Player::SetLevel(std::int32_t value) {
   SetClipperRadius(_defaultClipperRadius + static_cast<float>(value) * kClipperPerLevel);
   _scaleUpCoroutine.Stop();
   _scaleDownCoroutine.Stop();
-  float f = 1 + static_cast<float>(value - 1) * kSizePerLevel;
-  _scaleUpCoroutine = StartRoutine(VexaLibrary::LocalScaleWithDelay(0, _model, _defaultScale * f * kLevelSwell, 0.2f));
-  _scaleDownCoroutine = StartRoutine(VexaLibrary::LocalScaleWithDelay(0.2f, _model, _defaultScale * f, 0.1f));
+  float growth = 1 + static_cast<float>(value - 1) * kSizePerLevel;
+  _scaleUpCoroutine =
+      StartRoutine(VexaLibrary::LocalScaleWithDelay(0, _model, _defaultScale * growth * kLevelSwell, 0.2f));
+  _scaleDownCoroutine = StartRoutine(VexaLibrary::LocalScaleWithDelay(0.2f, _model, _defaultScale * growth, 0.1f));
   if (CameraControl::Instance) CameraControl::Instance->ChangeCameraOffset();
 }
 
@@ -313,20 +314,20 @@ void Player::CheckToDisableFightMode() {
   if (_animator && _animator->GetBool(params::kFightHit)) _animator->SetBool(params::kFightHit, false);
 }
 
-void Player::FightWithEnemy(Enemy* e) {
-  if (!e || !e->IsAlive) return;
+void Player::FightWithEnemy(Enemy* enemy) {
+  if (!enemy || !enemy->IsAlive) return;
   // The stronger rival resolves the fight by pushing the player.
-  if (_level < e->Level()) {
-    e->FightWithPlayer();
+  if (_level < enemy->Level()) {
+    enemy->FightWithPlayer();
     return;
   }
-  GetEngine().Log().Log("Игрок толкнул врага " + std::to_string(e->Level()) + " уровня");
-  if (e->HasKey) {
-    CarryKey(e->GetKeyTransform());
+  GetEngine().Log().Log("Игрок толкнул врага " + std::to_string(enemy->Level()) + " уровня");
+  if (enemy->HasKey) {
+    CarryKey(enemy->GetKeyTransform());
     HasKey = true;
-    e->HasKey = false;
+    enemy->HasKey = false;
   }
-  e->GetPushed(Body().Position());
+  enemy->GetPushed(Body().Position());
 }
 
 void Player::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos) {

@@ -46,9 +46,9 @@ class Player : public Behaviour {
   // The carried key's model, for the door.
   Node* GetKeyTransform() const { return _keyObject.Get(); }
 
-  // A fight with rival `e`: the higher level pushes the other and takes its key; a tie goes to
+  // A fight with `enemy`: the higher level pushes the other and takes its key; a tie goes to
   // the player.
-  void FightWithEnemy(Enemy* e);
+  void FightWithEnemy(Enemy* enemy);
   // A trap used by a rival costs `damage` levels (not below 0); at 0 the player dies.
   void GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos);
   // Knocked away from `sourcePos`; the player dies half a second later. Only the first counts.

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
+#include "engine/scene/scene_contents.h"
 #include "game/actors/enemy_controller.h"
 #include "game/actors/monster_controller.h"
 #include "game/actors/player.h"
@@ -51,12 +52,18 @@ void GameController::Reflect(TypeBuilder<GameController>& t) {
 void GameController::Awake() { Instance.Register(*this); }
 
 void GameController::Start() {
+  // A hand-written level may lack the player or the HUD: said once here, by name, rather than
+  // failing on the first touch.
+  std::string missing = MissingCollaborators(static_cast<bool>(Player::Instance), static_cast<bool>(GameUI::Instance));
+  _collaboratorsPresent = missing.empty();
+  if (!_collaboratorsPresent) GetEngine().Log().Warning(GetGameObject().Path() + ": GameController: " + missing);
   if (IsTutorial) SetTutorialArrowActive(_currentTutorialArrow, true);
   // Reported whether or not the player has touched the screen by then.
   Invoke(&GameController::SendLevelStartEventDelay, "SendLevelStartEventDelay", kLevelStartEventDelay);
 }
 
 void GameController::StartControl() {
+  if (!_collaboratorsPresent) return;
   Player::Instance->StartMovePlayer();
   if (IsGame) return;
   IsGame = true;
@@ -68,21 +75,23 @@ void GameController::StartControl() {
 }
 
 void GameController::MoveControl(Vec3 delta) {
-  if (!IsGame) return;
+  if (!IsGame || !_collaboratorsPresent) return;
   Player::Instance->MovePlayer(delta);
 }
 
 void GameController::FinishControl() {
-  if (!IsGame) return;
+  if (!IsGame || !_collaboratorsPresent) return;
   Player::Instance->FinishMovePlayer();
 }
 
 void GameController::Finish() {
+  if (!_collaboratorsPresent) return;
   EndLevel(LevelResult::Win);
   GameUI::Instance->ShowWinPanelDelay(kResultScreenDelay);
 }
 
 void GameController::GameOver() {
+  if (!_collaboratorsPresent) return;
   EndLevel(LevelResult::Lose);
   GameUI::Instance->ShowGameOverPanelDelay(kResultScreenDelay);
 }
@@ -93,6 +102,16 @@ void GameController::GoToNextTutorialState() {
   SetTutorialArrowActive(_currentTutorialArrow, false);
   ++_currentTutorialArrow;
   SetTutorialArrowActive(_currentTutorialArrow, true);
+}
+
+std::string GameController::CheckScene(const SceneContents& scene) const {
+  return MissingCollaborators(scene.Has<Player>(), scene.Has<GameUI>());
+}
+
+std::string GameController::MissingCollaborators(bool hasPlayer, bool hasGameUI) {
+  if (hasPlayer && hasGameUI) return {};
+  std::string missing = !hasPlayer && !hasGameUI ? "no Player and no GameUI" : !hasPlayer ? "no Player" : "no GameUI";
+  return "the level has " + missing + ", so touches and the level's end do nothing";
 }
 
 void GameController::SendLevelStartEventDelay() {

@@ -15,6 +15,8 @@
 
 namespace tc {
 
+class SceneContents;
+
 class GameController : public Behaviour {
  public:
   static void Reflect(TypeBuilder<GameController>& t);
@@ -39,6 +41,9 @@ class GameController : public Behaviour {
   // How the level ended, once it has; empty before.
   const std::string& EndReason() const { return _endReason; }
 
+  // "" when the level holds the player and the HUD this controller drives, else what is missing.
+  std::string CheckScene(const SceneContents& scene) const;
+
   // From the first touch until Finish or GameOver.
   bool IsGame = false;
   // When false the rival director leaves its rivals standing.
@@ -58,6 +63,7 @@ class GameController : public Behaviour {
   // (with a log line) when the level runs without the start-up scene's manager.
   std::optional<std::int32_t> LevelToReport();
   void SetTutorialArrowActive(std::int32_t index, bool active);
+  static std::string MissingCollaborators(bool hasPlayer, bool hasGameUI);
 
   // Circle clippers placed in the level, switched off when play first starts.
   std::vector<Ref<GameObject>> _levelClippers;
@@ -67,6 +73,8 @@ class GameController : public Behaviour {
   bool _reportedMissingManager = false;
   std::string _endReason;
   bool _decided = false;
+  // Found at start; without them touches and the level's end do nothing.
+  bool _collaboratorsPresent = false;
 };
 
 }  // namespace tc

@@ -12,13 +12,21 @@ inline constexpr std::string_view kLevel = "Level";
 inline constexpr std::string_view kMoney = "Money";
 // The skin index (0 to 2) the win screen offers next.
 inline constexpr std::string_view kFinishSkinCurrentNumber = "FinishSkinCurrentNumber";
-// Written when a skin is claimed; nothing in the game reads it.
+// Wins towards the skin on offer, 0 to 3, so progress carries over from level to level.
+inline constexpr std::string_view kFinishSkinProgress = "FinishSkinProgress";
+// Written when a skin is claimed, as FinishSkinBatIndex; nothing in the game reads it.
 inline constexpr std::string_view kBatSkin = "BatSkin";
 
 // 1 once the skin is claimed: "FinishSkin1Opened" to "FinishSkin3Opened" for indices 0 to 2.
 inline std::string FinishSkinOpened(int skinIndex) { return "FinishSkin" + std::to_string(skinIndex + 1) + "Opened"; }
 
-// Written when a skin is claimed: "OpenBatSkin7" to "OpenBatSkin9" for indices 0 to 2.
-inline std::string OpenBatSkin(int skinIndex) { return "OpenBatSkin" + std::to_string(skinIndex + 7); }
+// The three finish skins are the last of the game's nine bat skins: bats 6 to 8 counted from 0.
+inline constexpr int kFirstFinishSkinBat = 6;
+inline int FinishSkinBatIndex(int skinIndex) { return kFirstFinishSkinBat + skinIndex; }
+
+// Written when a skin is claimed: the bat counted from 1, "OpenBatSkin7" to "OpenBatSkin9".
+inline std::string OpenBatSkin(int skinIndex) {
+  return "OpenBatSkin" + std::to_string(FinishSkinBatIndex(skinIndex) + 1);
+}
 
 }  // namespace tc::stored_keys

@@ -64,9 +64,7 @@ void LosePanel::LoseButtonClick(bool automatic) {
   (void)automatic;
   if (_isLeaving) return;
   _isLeaving = true;
-  FadeCurtainIn(*this, _blackCurtain, kCurtainFade);
-  asyncOperation = GetEngine().LoadSceneAsync(GetEngine().ActiveSceneName());
-  Invoke(&LosePanel::LoadScene, "LoadScene", kReloadDelay);
+  asyncOperation = LeaveBehindCurtain(*this, _blackCurtain, kCurtainFade, GetEngine().ActiveSceneName(), kReloadDelay);
 }
 
 void LosePanel::ReviveButtonClick() {
@@ -90,8 +88,8 @@ void LosePanel::SkipButtonClick() {
   GlobalGameManager& manager = *GlobalGameManager::Instance;
   manager.Level += 1;
   GetEngine().Store().SetInt(stored_keys::kLevel, manager.Level);
-  asyncOperation = GetEngine().LoadSceneAsync(manager.GetNextSceneName());
-  Invoke(&LosePanel::LoadScene, "LoadScene", kSkipLoadDelay);
+  // A skip leaves without the curtain.
+  asyncOperation = LeaveBehindCurtain(*this, Ref<UiImage>(), 0, manager.GetNextSceneName(), kSkipLoadDelay);
 }
 
 void LosePanel::LoadScene() {

@@ -19,16 +19,17 @@ namespace tc {
 namespace {
 
 constexpr int kSkinCount = 3;
-// Wins towards the skin on offer, 0 to 3, so progress carries over from level to level.
-constexpr std::string_view kFinishSkinProgress = "FinishSkinProgress";
 constexpr float kLoadDelay = 1.0f;
 constexpr float kCurtainFade = 0.5f;
 // The skin stage opens once the reward and the filled progress bar have been seen.
 constexpr float kSkinStageDelay = 1.0f;
 constexpr float kProgressEase = 0.5f;
-const Vec3 kUp1000{0, 1000, 0};
-const Vec3 kDown2000{0, -2000, 0};
-const Vec3 kLeft2000{-2000, 0, 0};
+constexpr float kSkinPartSlide = 0.3f;
+// Where the sliding parts wait off screen, from their rest positions: head panels above, buttons
+// below, the reward panel to the left (it leaves downward with the buttons).
+const Vec3 kHeadOffstage{0, 1000, 0};
+const Vec3 kButtonOffstage{0, -2000, 0};
+const Vec3 kRewardOffstage{-2000, 0, 0};
 
 void SetText(const Ref<UiText>& text, const std::string& value) {
   if (text) text->SetText(value);
@@ -77,25 +78,25 @@ void WinPanel::Reflect(TypeBuilder<WinPanel>& t) {
       .Method("GoToOpenSkinStage", &WinPanel::GoToOpenSkinStage);
 }
 
+// Runs when the panel is first activated, at the latest by the HUD just before it is shown, as the
+// lose screen parks its parts too.
+void WinPanel::Awake() { ParkSlidingParts(); }
+
 void WinPanel::Start() {
   // Shown before its first frame (its object was inactive in the scene)? Then it stays up.
   if (_shown) return;
-  RecordRestPositions();
   GetGameObject().SetActive(false);
 }
 
-void WinPanel::RecordRestPositions() {
-  if (_restPositionsRecorded) return;
-  _restPositionsRecorded = true;
+void WinPanel::ParkSlidingParts() {
   if (_finishBackground) _finishBackground->SetColor(Color(0, 0, 0, 0));
-  ParkOffScreen(_finishHeadPanel, _finishHeadPanelPos, kUp1000);
-  ParkOffScreen(_finishButton, _finishButtonPos, kDown2000);
-  ParkOffScreen(_finishRewardPanel, _finishRewardPanelPos, kLeft2000);
-  ParkOffScreen(_x5Button, _x5ButtonPos, kDown2000);
+  ParkOffScreen(_finishHeadPanel, _finishHeadPanelPos, kHeadOffstage);
+  ParkOffScreen(_finishButton, _finishButtonPos, kButtonOffstage);
+  ParkOffScreen(_finishRewardPanel, _finishRewardPanelPos, kRewardOffstage);
+  ParkOffScreen(_x5Button, _x5ButtonPos, kButtonOffstage);
 }
 
 void WinPanel::UpdateWinPanel(int money) {
-  RecordRestPositions();
   _shown = true;
   _money = money;
   SetText(_rewardMoneyText, std::to_string(money));
@@ -147,7 +148,7 @@ void WinPanel::AdvanceSkinProgress(bool skinToOpen) {
     SetPartActive(_newSkinPanel, false);
     return;
   }
-  int stored = GetEngine().Store().GetInt(kFinishSkinProgress);
+  int stored = GetEngine().Store().GetInt(stored_keys::kFinishSkinProgress);
   // A value outside 0 to total − 1 comes from a damaged store: count from the start.
   int previous = (stored >= 0 && stored < total) ? stored : 0;
   current = previous + 1;
@@ -192,11 +193,9 @@ void WinPanel::WinButtonClick(int k) {
   store.SetInt(stored_keys::kLevel, manager.Level);
   store.SetInt(stored_keys::kMoney, manager.Money);
   // A full bar has been offered (taken or not): the next win starts counting again.
-  store.SetInt(kFinishSkinProgress, current >= total ? 0 : current);
+  store.SetInt(stored_keys::kFinishSkinProgress, current >= total ? 0 : current);
 
-  FadeCurtainIn(*this, _blackCurtain, kCurtainFade);
-  asyncOperation = GetEngine().LoadSceneAsync(manager.GetNextSceneName());
-  Invoke(&WinPanel::LoadScene, "LoadScene", kLoadDelay);
+  asyncOperation = LeaveBehindCurtain(*this, _blackCurtain, kCurtainFade, manager.GetNextSceneName(), kLoadDelay);
 }
 
 void WinPanel::FinishX5ButtonClick() { WinButtonClick(5); }
@@ -214,7 +213,7 @@ void WinPanel::GetSkin() {
   if (n >= 0 && n < kSkinCount) {
     KeyValueStore& store = GetEngine().Store();
     store.SetInt(stored_keys::FinishSkinOpened(n), 1);
-    store.SetInt(stored_keys::kBatSkin, n + 6);
+    store.SetInt(stored_keys::kBatSkin, stored_keys::FinishSkinBatIndex(n));
     store.SetInt(stored_keys::OpenBatSkin(n), 1);
     _skinWasClaimed = true;
   }
@@ -235,22 +234,19 @@ void WinPanel::GoToOpenSkinStage() {
   if (_isLeaving || _skinStageOpened) return;
   _skinStageOpened = true;
   StartRoutine(VexaLibrary::ImageAlpha(_finishBackground, 0.8f, 0.5f));
-  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishHeadPanel, _finishHeadPanelPos + kUp1000, 0.3f));
-  StartRoutine(VexaLibrary::LocalSmoothMovement(_x5Button, _x5ButtonPos + kDown2000, 0.3f));
-  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishButton, _finishButtonPos + kDown2000, 0.3f));
-  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishRewardPanel, _finishRewardPanelPos + kDown2000, 0.3f));
+  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishHeadPanel, _finishHeadPanelPos + kHeadOffstage, 0.3f));
+  StartRoutine(VexaLibrary::LocalSmoothMovement(_x5Button, _x5ButtonPos + kButtonOffstage, 0.3f));
+  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishButton, _finishButtonPos + kButtonOffstage, 0.3f));
+  StartRoutine(VexaLibrary::LocalSmoothMovement(_finishRewardPanel, _finishRewardPanelPos + kButtonOffstage, 0.3f));
   if (_newSkinPanel) {
     StartRoutine(VexaLibrary::LocalScale(&_newSkinPanel->GetNode(), Vec3(0), 0.3f));
     StartRoutine(VexaLibrary::Deactivate(_newSkinPanel, 0.35f));
   }
 
-  // The skin stage's parts start off screen and come in from there.
+  // The skin stage's parts come in from off screen.
   Node* getSkin = _getSkinButton ? &_getSkinButton->GetNode() : nullptr;
   Node* shine = _newSkinOpenedShine ? &_newSkinOpenedShine->GetNode() : nullptr;
   Node* logo = _newSkinOpenedLogo ? &_newSkinOpenedLogo->GetNode() : nullptr;
-  if (_finishSkinHeadPanel) _finishSkinHeadPanel->SetLocalPosition(_finishSkinHeadPanel->LocalPosition() + kUp1000);
-  if (getSkin) getSkin->SetLocalPosition(getSkin->LocalPosition() + kDown2000);
-  if (_noThanksButton) _noThanksButton->SetLocalPosition(_noThanksButton->LocalPosition() + kDown2000);
   if (logo) logo->SetLocalScale(Vec3(0));
   if (shine) shine->SetLocalScale(Vec3(0));
   SetPartActive(_getSkinButton, true);
@@ -261,17 +257,9 @@ void WinPanel::GoToOpenSkinStage() {
 
   if (logo) StartRoutine(VexaLibrary::LocalScale(logo, Vec3(1.3f), 0.3f));
   if (shine) StartRoutine(VexaLibrary::LocalScale(shine, Vec3(1.3f), 0.3f));
-  if (_finishSkinHeadPanel) {
-    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(_finishSkinHeadPanel,
-                                                           _finishSkinHeadPanel->LocalPosition() - kUp1000, 0.3f, 0));
-  }
-  if (getSkin) {
-    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(getSkin, getSkin->LocalPosition() - kDown2000, 0.3f, 0));
-  }
-  if (_noThanksButton) {
-    StartRoutine(VexaLibrary::LocalLinearMovementWithDelay(_noThanksButton,
-                                                           _noThanksButton->LocalPosition() - kDown2000, 0.3f, 0));
-  }
+  SlideInFrom(*this, _finishSkinHeadPanel, kHeadOffstage, kSkinPartSlide);
+  SlideInFrom(*this, getSkin, kButtonOffstage, kSkinPartSlide);
+  SlideInFrom(*this, _noThanksButton, kButtonOffstage, kSkinPartSlide);
 }
 
 TC_REGISTER_COMPONENT(WinPanel);

@@ -44,11 +44,13 @@ class WinPanel : public Behaviour {
   static constexpr int kSkinProgressTotal = 4;
 
  protected:
+  void Awake() override;
   void Start() override;
 
  private:
   void GetSkin();
-  void RecordRestPositions();
+  // Remembers where the sliding parts rest and moves them off screen, the background clear.
+  void ParkSlidingParts();
   void FindSkinNextInLine();
   void AdvanceSkinProgress(bool skinToOpen);
   void ShowSkinProgress(int previous);
@@ -91,7 +93,6 @@ class WinPanel : public Behaviour {
   int current = 0;
   int total = kSkinProgressTotal;
   bool _skinWasClaimed = false;
-  bool _restPositionsRecorded = false;
   bool _shown = false;
   bool _skinStageOpened = false;
   // Set by the first tap that leaves the screen; later taps find it and do nothing.

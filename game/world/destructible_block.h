@@ -47,9 +47,11 @@ class DestructibleBlock : public Component {
   BlockGeometry _geometry;
   std::shared_ptr<Mesh> _mesh;
   Ref<MeshRenderer> _meshRenderer;
+  // Components on this block's own object: the runtime removes whole objects, never single
+  // components, so they live exactly as long as the block and plain pointers cannot dangle.
   std::vector<WallChainCollider*> _colliders;
-  // Colliders of earlier rebuilds, switched off until a later one needs them again: the runtime
-  // removes whole objects, not single components, and a block is rebuilt many times a second.
+  // Colliders of earlier rebuilds, switched off until a later one needs them again, since no
+  // component can be removed and a block is rebuilt many times a second.
   std::vector<WallChainCollider*> _spareColliders;
 };
 

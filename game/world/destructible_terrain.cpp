@@ -101,7 +101,7 @@ Vec2 DestructibleTerrain::GetPositionOffset() const {
 
 void DestructibleTerrain::BuildBlocks() {
   if (!blocks.empty()) return;
-  std::int64_t s = blockSizeScaled;
+  std::int64_t side = blockSizeScaled;
   std::optional<size_t> kind = TerrainController::TypeIndex();
   Engine& engine = GetEngine();
   // Does the scene give a block material for this ground kind? Without one the blocks have none.
@@ -112,15 +112,15 @@ void DestructibleTerrain::BuildBlocks() {
   blocks.assign(static_cast<size_t>(resolutionX) * static_cast<size_t>(resolutionY), nullptr);
   for (int x = 0; x < resolutionX; ++x) {
     for (int y = 0; y < resolutionY; ++y) {
-      IntPolygons square{{IntPoint(s * x, s * (y + 1)), IntPoint(s * x, s * y), IntPoint(s * (x + 1), s * y),
-                          IntPoint(s * (x + 1), s * (y + 1))}};
+      IntPolygons square{{IntPoint(side * x, side * (y + 1)), IntPoint(side * x, side * y),
+                          IntPoint(side * (x + 1), side * y), IntPoint(side * (x + 1), side * (y + 1))}};
       GameObject& object = engine.CreateObject(kBlockName, &GetNode());
       object.SetTag(kBlockTag);
       auto& block = object.AddComponent<DestructibleBlock>();
       block.SetSimplification(_simplification);
       if (kind && *kind < materials.size()) block.SetMaterial(materials[*kind]);
       blocks[static_cast<size_t>(x + resolutionX * y)] = &block;
-      _simplification.SetBounds(x, y, resolutionX, resolutionY, s);
+      _simplification.SetBounds(x, y, resolutionX, resolutionY, side);
       block.UpdateGeometryWithMoreVertices(square, width, height, depth);
     }
   }

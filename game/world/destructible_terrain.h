@@ -75,7 +75,9 @@ class DestructibleTerrain : public Behaviour {
   float depth = 1;
   float width = 0;
   float height = 0;
-  // Column x, row y at x + resolutionX * y.
+  // Column x, row y at x + resolutionX * y. Plain pointers that cannot dangle: each block sits on
+  // a child object this terrain created, the runtime destroys children with their parent, and
+  // nothing destroys a block's object on its own. Cutting reads them every step, so no Ref check.
   std::vector<DestructibleBlock*> blocks;
   // Set immediately before each block is rebuilt.
   BlockSimplification _simplification;

@@ -1,4 +1,5 @@
-// A component type that checks itself refuses the load it is part of, judged on its final values.
+// A component type that checks itself refuses the load it is part of, judged on its final values;
+// one that checks its scene is refused by the validator and left to complain itself at run time.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,6 +7,8 @@
 
 #include "engine/runner/headless_runner.h"
 #include "engine/scene/reflection.h"
+#include "engine/scene/scene_contents.h"
+#include "engine/scene/scene_validator.h"
 #include "tests/engine/platform/temp_folder.h"
 
 namespace tc {
@@ -18,6 +21,15 @@ class Gate : public Behaviour {
   float _width = 0;
 };
 TC_REGISTER_COMPONENT(Gate);
+
+// Needs a Gate somewhere in its scene.
+class GateSwitch : public Behaviour {
+ public:
+  std::string CheckScene(const SceneContents& scene) const {
+    return scene.Has<Gate>() ? std::string() : "the scene has no Gate to open";
+  }
+};
+TC_REGISTER_COMPONENT(GateSwitch);
 
 class ComponentValidation : public testing::Test {
  protected:
@@ -62,6 +74,21 @@ TEST_F(ComponentValidation, PrefabInstancesAreJudgedAfterTheirOverrides) {
   // Instantiating at run time is refused the same way, with nothing left behind.
   EXPECT_EQ(runner.GetEngine().Instantiate("gate"), nullptr);
   EXPECT_EQ(runner.GetEngine().FindAll<Gate>().size(), 1u);
+}
+
+TEST_F(ComponentValidation, ValidatorRefusesASceneLackingWhatAComponentNeedsWhileTheLoadGoesAhead) {
+  Write("scenes/Lonely.json", R"({"objects": [{"name": "Holder", "children": [
+    {"name": "Switch", "components": [{"type": "GateSwitch"}]}]}]})");
+  // Found anywhere: in a prefab instance, on an object that starts inactive.
+  Write("scenes/InPrefab.json", R"({"objects": [{"name": "Switch", "components": [{"type": "GateSwitch"}]},
+    {"prefab": "gate", "active": false, "overrides": [{"path": ".", "components": [{"type": "Gate", "_width": 2}]}]}]})");
+  EXPECT_EQ(ValidateSceneFile(_folder / "scenes/Lonely.json", _folder.Path()),
+            (_folder / "scenes/Lonely.json").string() + ": /Holder/Switch: GateSwitch: the scene has no Gate to open");
+  EXPECT_EQ(ValidateSceneFile(_folder / "scenes/InPrefab.json", _folder.Path()), "");
+
+  HeadlessRunner runner(Options());
+  std::string error;
+  EXPECT_TRUE(runner.LoadScene("Lonely", &error)) << error;
 }
 
 }  // namespace

@@ -88,4 +88,7 @@ class SceneProbe : public Behaviour {
 // A plain component with no fields, for objects a reference can name without a SceneProbe.
 class SceneMarker : public Component {};
 
+TC_REGISTER_COMPONENT(SceneProbe);
+TC_REGISTER_COMPONENT(SceneMarker);
+
 }  // namespace tc

@@ -12,9 +12,6 @@
 
 namespace tc {
 
-TC_REGISTER_COMPONENT(SceneProbe);
-TC_REGISTER_COMPONENT(SceneMarker);
-
 namespace {
 
 constexpr const char* kCratePrefab = R"({"name": "Crate", "tag": "Box", "children": [

@@ -18,6 +18,9 @@
 namespace tc {
 namespace {
 
+// The level a booster adds to the player's.
+constexpr int kBoosterHealth = 3;
+
 // A rival, pickups, a door, ground pieces and both directors, all well away from the player.
 const nlohmann::json kWorld = nlohmann::json::parse(R"([
   {"name": "Rival", "tag": "Enemy", "position": [10, 0, 0], "components": [
@@ -36,13 +39,14 @@ const nlohmann::json kWorld = nlohmann::json::parse(R"([
    "children": [{"name": "Close", "tag": "CloseDoor", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]},
   {"name": "Trap", "position": [35, 0, 0], "components": [{"type": "TrapStandIn"}],
    "children": [{"name": "Collect", "tag": "Trap", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]},
-  {"name": "Booster", "position": [40, 0, 0], "components": [{"type": "BoosterStandIn", "_health": 3}],
+  {"name": "Booster", "position": [40, 0, 0], "components": [{"type": "BoosterStandIn", "_health": )" +
+                                                    std::to_string(kBoosterHealth) + R"(}],
    "children": [{"name": "Collect", "tag": "Booster", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]},
   {"name": "Piece1", "tag": "TerrainHelpPart", "position": [45, 0, 0], "components": [{"type": "SphereCollider", "_isTrigger": true}]},
   {"name": "Piece2", "tag": "TerrainHelpPart", "position": [46, 0, 0], "components": [{"type": "SphereCollider", "_isTrigger": true}]},
   {"name": "Piece3", "tag": "TerrainHelpPart", "position": [47, 0, 0], "components": [{"type": "SphereCollider", "_isTrigger": true}]},
-  {"name": "Rivals", "components": [{"type": "RivalDirectorStandIn"}]},
-  {"name": "Monsters", "components": [{"type": "MonsterDirectorStandIn"}]}
+  {"name": "Rivals", "components": [{"type": "EnemyControllerStandIn"}]},
+  {"name": "Monsters", "components": [{"type": "MonsterControllerStandIn"}]}
 ])");
 
 class PlayerTest : public PlayFixture {
@@ -85,8 +89,8 @@ TEST_F(PlayerTest, AMovementCommandSetsTheHeadingAndFullSpeedAlongTheCurrentOne)
   GetPlayer().MovePlayer(Vec3(0, 0.001f, 0));
   EXPECT_NEAR(GetPlayer().TargetAngleY(), 0, 1e-3);
   EXPECT_NEAR(Body().EulerAngles().y, 90, 1e-3);
-  // 250 × 0.02 s × 1, along +x where the body faces.
-  ExpectNear(GetPlayer()._rigidbody->Velocity(), Vec3(5, 0, 0));
+  // The speed × 0.02 s × 1, along +x where the body faces.
+  ExpectNear(GetPlayer()._rigidbody->Velocity(), Vec3(kPlayerMovementSpeed * 0.02f, 0, 0));
   EXPECT_TRUE(PlayerAnimator().GetBool("Walk"));
   Step();
   EXPECT_NEAR(Body().EulerAngles().y, 63, 1e-2);
@@ -110,7 +114,7 @@ TEST_F(PlayerTest, TheToolShowsWhileCuttingAndVanishesAfterAPause) {
     Step();
   }
   EXPECT_TRUE(GetPlayer().IsToolShowed());
-  ExpectNear(ToolNode().LocalScale(), Vec3(0.5f));
+  ExpectNear(ToolNode().LocalScale(), Vec3(kPlayerToolScale));
   EXPECT_TRUE(PlayerAnimator().GetBool("Push"));
   EXPECT_FLOAT_EQ(GetPlayer().MoveSpeedKoef, 0.5f);
   StepSeconds(0.35);
@@ -167,8 +171,8 @@ TEST_F(PlayerTest, HandingTheKeyInAdvancesTheRoomOnceAndTellsBothDirectors) {
   ASSERT_EQ(door.closedBy.size(), 1u);
   EXPECT_EQ(door.closedBy[0], &Object("/Player"));
   EXPECT_EQ(door.keys[0], &key);
-  EXPECT_EQ(Get<RivalDirectorStandIn>("/Rivals").roomsMoved, 1);
-  EXPECT_EQ(Get<MonsterDirectorStandIn>("/Monsters").roomsMoved, 1);
+  EXPECT_EQ(Get<EnemyControllerStandIn>("/Rivals").roomsMoved, 1);
+  EXPECT_EQ(Get<MonsterControllerStandIn>("/Monsters").roomsMoved, 1);
   EXPECT_EQ(LogCount("Triggered to close the door"), 3);
 }
 
@@ -180,7 +184,8 @@ TEST_F(PlayerTest, TrapsAndBoostersAreUsedOnce) {
   Touch("/Booster/Collect");
   EXPECT_EQ(Get<TrapStandIn>("/Trap").used, 1);
   EXPECT_EQ(Get<BoosterStandIn>("/Booster").used, 1);
-  EXPECT_EQ(GetPlayer().Level(), 4);
+  // From level 1.
+  EXPECT_EQ(GetPlayer().Level(), 1 + kBoosterHealth);
 }
 
 TEST_F(PlayerTest, BumpingARivalsBodyReadiesTheToolAndClearsFightHitLater) {
@@ -369,7 +374,7 @@ TEST_F(PlayerTest, TwoPushesInHalfASecondOnlyTheFirstCounts) {
   EXPECT_EQ(JournalCount("publisher", "levelFinished"), 1);
   EXPECT_GE(PlayerAnimator().GetInteger("Death"), 1);
   EXPECT_LE(PlayerAnimator().GetInteger("Death"), 2);
-  EXPECT_FLOAT_EQ(Get<RuntimeCircleClipper>("/Player/Clipper").radius, 2 * (0.6f + 0.02f));
+  EXPECT_FLOAT_EQ(Get<RuntimeCircleClipper>("/Player/Clipper").radius, 2 * (kPlayerClipperRadius + 0.02f));
 }
 
 TEST_F(PlayerTest, APushFromStraightAboveOrFromThePlayersOwnPlaceBarelyMovesIt) {
@@ -401,8 +406,8 @@ TEST_P(LevelScaling, SizeClipperAndBadgeFollowTheLevel) {
   EXPECT_GT(Object("/Player/Model").GetNode().LocalScale().x, c.sizeFactor * 1.05f);
   StepSeconds(0.35);
   ExpectNear(Object("/Player/Model").GetNode().LocalScale(), Vec3(c.sizeFactor));
-  EXPECT_NEAR(Get<RuntimeCircleClipper>("/Player/Clipper").radius, 0.6f + c.clipperExtra, 1e-4);
-  EXPECT_NEAR(Object("/Badge").GetNode().Position().y - Body().Position().y, 2.5f + c.badgeExtra, 1e-3);
+  EXPECT_NEAR(Get<RuntimeCircleClipper>("/Player/Clipper").radius, kPlayerClipperRadius + c.clipperExtra, 1e-4);
+  EXPECT_NEAR(Object("/Badge").GetNode().Position().y - Body().Position().y, kPlayerBadgeHeight + c.badgeExtra, 1e-3);
   EXPECT_EQ(Get<Text3D>("/Badge/Number").Text(), std::to_string(c.level));
 }
 

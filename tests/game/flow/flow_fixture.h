@@ -47,8 +47,9 @@ class FlowFixture : public testing::Test {
     return *_engine;
   }
 
+  std::filesystem::path ScenePath(const std::string& name) const { return _assets / "scenes" / (name + ".json"); }
   void WriteScene(const std::string& name, const nlohmann::json& scene) {
-    std::ofstream(_assets / "scenes" / (name + ".json")) << scene.dump(2);
+    std::ofstream(ScenePath(name)) << scene.dump(2);
   }
   // A start-up scene holding only the manager, with these level scenes.
   void WriteBoot(const nlohmann::json& sceneNames) {

@@ -2,6 +2,7 @@
 // start and end, the result screens and the tutorial pointers.
 #include "game/flow/game_controller.h"
 #include "engine/platform/key_value_store.h"
+#include "engine/scene/scene_validator.h"
 #include "flow_fixture.h"
 
 namespace tc {
@@ -12,6 +13,8 @@ using Strings = std::vector<std::string>;
 struct LevelOptions {
   bool directors = true;
   bool tutorial = false;
+  bool player = true;
+  bool hud = true;
 };
 
 nlohmann::json Object(const std::string& name, nlohmann::json components = nlohmann::json::array()) {
@@ -34,8 +37,9 @@ nlohmann::json LevelScene(LevelOptions options) {
     arrow["active"] = false;
     arrows["children"].push_back(arrow);
   }
-  nlohmann::json objects = {Object("GameController", {controller}), Object("Player", {{{"type", "PlayerStandIn"}}}),
-                            Object("HUD", {{{"type", "GameUIStandIn"}}}), clippers, arrows};
+  nlohmann::json objects = {Object("GameController", {controller}), clippers, arrows};
+  if (options.player) objects.push_back(Object("Player", {{{"type", "PlayerStandIn"}}}));
+  if (options.hud) objects.push_back(Object("HUD", {{{"type", "GameUIStandIn"}}}));
   if (options.directors) {
     objects.push_back(Object("EnemyController", {{{"type", "EnemyControllerStandIn"}}}));
     objects.push_back(Object("MonsterController", {{{"type", "MonsterControllerStandIn"}}}));
@@ -240,6 +244,48 @@ TEST_F(GameControllerTest, LevelPlayedWithoutTheStartUpSceneSendsNoEventsAndSays
   EXPECT_TRUE(_analytics.progressions.empty());
   EXPECT_TRUE(_logLines->Contains("level started without the start-up scene's GlobalGameManager"));
   EXPECT_EQ(Calls().back(), "GameUI.ShowWinPanelDelay");
+}
+
+TEST_F(GameControllerTest, LevelWithoutPlayerOrHudSaysSoOnceIgnoresTouchesAndIsRefusedByTheValidator) {
+  struct Case {
+    LevelOptions options;
+    const char* missing;
+  };
+  const Case cases[] = {{{.player = false}, "no Player"},
+                        {{.hud = false}, "no GameUI"},
+                        {{.player = false, .hud = false}, "no Player and no GameUI"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missing);
+    _publisher.levelFinishes.clear();
+    PlayLevel(1, c.options);
+    // The level before this one was unloaded with its clippers still on.
+    Calls().clear();
+    std::string problem = std::string("/GameController: GameController: the level has ") + c.missing +
+                          ", so touches and the level's end do nothing";
+    EXPECT_EQ(std::count_if(_logLines->Lines().begin(), _logLines->Lines().end(),
+                            [&](const std::string& line) { return line.find(problem) != std::string::npos; }),
+              1);
+
+    // Touches and both ends change nothing, and nothing crashes.
+    Controller().StartControl();
+    Controller().MoveControl(Vec3(1, 0, 0));
+    Controller().FinishControl();
+    Controller().Finish();
+    Controller().GameOver();
+    Step(120);
+    EXPECT_FALSE(Controller().IsGame);
+    EXPECT_EQ(Calls(), Strings{});
+    EXPECT_TRUE(_publisher.levelFinishes.empty());
+    EXPECT_TRUE(GetEngine().Find("/Clippers/ClipperA")->ActiveSelf());
+
+    std::filesystem::path file = ScenePath("Level");
+    EXPECT_EQ(ValidateSceneFile(file, AssetsFolderOf(file)), file.string() + ": " + problem);
+    GetEngine().Destroy(*GetEngine().Find("/GlobalGameManager"));
+    Step();
+  }
+  std::filesystem::path complete = ScenePath("Complete");
+  WriteScene("Complete", LevelScene({}));
+  EXPECT_EQ(ValidateSceneFile(complete, AssetsFolderOf(complete)), "");
 }
 
 }  // namespace

@@ -15,10 +15,4 @@ void GameUIStandIn::ShowGameOverPanel() { opened.push_back({"lose", GetEngine().
 
 void SwitchOffProbe::OnDisable() { Calls().push_back(GetGameObject().Name() + ".off"); }
 
-TC_REGISTER_COMPONENT(PlayerStandIn);
-TC_REGISTER_COMPONENT(GameUIStandIn);
-TC_REGISTER_COMPONENT(EnemyControllerStandIn);
-TC_REGISTER_COMPONENT(MonsterControllerStandIn);
-TC_REGISTER_COMPONENT(SwitchOffProbe);
-
 }  // namespace tc

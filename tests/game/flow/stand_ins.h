@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/scene/reflection.h"
 #include "game/actors/enemy_controller.h"
 #include "game/actors/monster_controller.h"
 #include "game/actors/player.h"
@@ -65,5 +66,11 @@ class SwitchOffProbe : public Behaviour {
  protected:
   void OnDisable() override;
 };
+
+TC_REGISTER_COMPONENT(PlayerStandIn);
+TC_REGISTER_COMPONENT(GameUIStandIn);
+TC_REGISTER_COMPONENT(EnemyControllerStandIn);
+TC_REGISTER_COMPONENT(MonsterControllerStandIn);
+TC_REGISTER_COMPONENT(SwitchOffProbe);
 
 }  // namespace tc

@@ -13,8 +13,6 @@
 
 namespace tc {
 
-TC_REGISTER_COMPONENT(EnemyStandIn);
-
 namespace {
 
 const nlohmann::json kStandAndRival = nlohmann::json::parse(R"([

@@ -20,9 +20,20 @@
 
 namespace tc {
 
+// The level's player as the tests read it back: its speed, its tool's scale while shown, its
+// clipper's radius before the growth per level, and its badge's height above it.
+inline constexpr float kPlayerMovementSpeed = 250;
+inline constexpr float kPlayerToolScale = 0.5f;
+inline constexpr float kPlayerClipperRadius = 0.6f;
+inline constexpr float kPlayerBadgeHeight = 2.5f;
+
+// A number as scene JSON spells it.
+inline std::string JsonNumber(float value) { return nlohmann::json(value).dump(); }
+
 // The objects of a small level: controller, ground kind, camera rig, player, HUD with both
 // result screens. Tests add their own objects to the list.
 inline nlohmann::json LevelObjects() {
+  const std::string toolScale = JsonNumber(kPlayerToolScale);
   return nlohmann::json::parse(R"([
     {"name": "GameController", "components": [{"type": "GameController"}]},
     {"name": "Terrain", "components": [{"type": "TerrainController", "Type": "Sand"}]},
@@ -35,7 +46,9 @@ inline nlohmann::json LevelObjects() {
       {"type": "Rigidbody", "_useGravity": false, "_freezePositionY": true, "_drag": 5},
       {"type": "SphereCollider", "_isTrigger": true, "_radius": 0.5},
       {"type": "Animator"},
-      {"type": "Player", "_movementSpeed": 250, "_playerPointer": "/PlayerPointer", "_rigidbody": "/Player",
+      {"type": "Player", "_movementSpeed": )" +
+                               JsonNumber(kPlayerMovementSpeed) +
+                               R"(, "_playerPointer": "/PlayerPointer", "_rigidbody": "/Player",
        "_model": "/Player/Model", "_keyParent": "/Player/Model/KeyHolder", "_crownHeadPoint": "/Player/Model/CrownPoint",
        "_animator": "/Player", "_levelInfo": "/Player/Badge", "_clipper": "/Player/Clipper",
        "_tools": ["/Player/Model/Tool"], "_toolsFx": ["/Player/Model/Tool/Fx"]}],
@@ -43,15 +56,18 @@ inline nlohmann::json LevelObjects() {
       {"name": "Model", "children": [
         {"name": "KeyHolder", "position": [0, 1, -0.5]},
         {"name": "CrownPoint", "position": [0, 2, 0]},
-        {"name": "Tool", "position": [0, 0.5, 0.8], "scale": [0.5, 0.5, 0.5], "components": [
+        {"name": "Tool", "position": [0, 0.5, 0.8], "scale": [)" +
+                               toolScale + ", " + toolScale + ", " + toolScale + R"(], "components": [
           {"type": "SphereCollider", "_isTrigger": true, "_radius": 0.3},
           {"type": "Tool", "_isPlayerTool": true}],
          "children": [{"name": "Fx", "components": [{"type": "ParticleSystem"}]}]}]},
-      {"name": "Badge", "position": [0, 2.5, 0], "components": [
+      {"name": "Badge", "position": [0, )" +
+                               JsonNumber(kPlayerBadgeHeight) + R"(, 0], "components": [
         {"type": "PlayerLevel", "_anchor": "/Player", "_levelTextTransform": "/Player/Badge/Number",
          "_levelText": "/Player/Badge/Number"}],
        "children": [{"name": "Number", "components": [{"type": "Text3D"}]}]},
-      {"name": "Clipper", "components": [{"type": "RuntimeCircleClipper", "radius": 0.6}]}]},
+      {"name": "Clipper", "components": [{"type": "RuntimeCircleClipper", "radius": )" +
+                               JsonNumber(kPlayerClipperRadius) + R"(}]}]},
     {"name": "HUD", "components": [
       {"type": "Canvas"},
       {"type": "GameUI", "_progressPanel": "/HUD/Progress", "_progressFiller": "/HUD/Progress/Filler",

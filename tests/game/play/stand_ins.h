@@ -81,7 +81,7 @@ class BoosterStandIn : public Booster {
   int _health = 1;
 };
 
-class RivalDirectorStandIn : public EnemyController {
+class EnemyControllerStandIn : public EnemyController {
  public:
   void StartGame() override { ++started; }
   void PlayerMoveToNextRoom() override { ++roomsMoved; }
@@ -89,10 +89,18 @@ class RivalDirectorStandIn : public EnemyController {
   int roomsMoved = 0;
 };
 
-class MonsterDirectorStandIn : public MonsterController {
+class MonsterControllerStandIn : public MonsterController {
  public:
   void PlayerMoveToNextRoom() override { ++roomsMoved; }
   int roomsMoved = 0;
 };
+
+TC_REGISTER_COMPONENT(EnemyStandIn);
+TC_REGISTER_COMPONENT(KeyStandIn);
+TC_REGISTER_COMPONENT(DoorStandIn);
+TC_REGISTER_COMPONENT(TrapStandIn);
+TC_REGISTER_COMPONENT(BoosterStandIn);
+TC_REGISTER_COMPONENT(EnemyControllerStandIn);
+TC_REGISTER_COMPONENT(MonsterControllerStandIn);
 
 }  // namespace tc

@@ -162,7 +162,7 @@ TEST_F(ResultScreens, FourWinsFillTheSkinProgressAndOfferTheSkinStage) {
     if (win < 4) {
       EXPECT_FLOAT_EQ(Get<UiImage>("/HUD/Win/SkinProgress/Filler").FillAmount(), win / 4.0f);
       Win().WinButtonClick(1);
-      EXPECT_EQ(Store().GetInt("FinishSkinProgress"), win);
+      EXPECT_EQ(Store().GetInt(stored_keys::kFinishSkinProgress), win);
     } else {
       EXPECT_TRUE(Object("/HUD/Win/NoThanks").ActiveSelf());
       ExpectNear(Object("/HUD/Win/GetSkin").GetNode().LocalPosition(), Vec3(0, -600, 0));
@@ -173,7 +173,7 @@ TEST_F(ResultScreens, FourWinsFillTheSkinProgressAndOfferTheSkinStage) {
   }
   EXPECT_EQ(LogCount("Скин #0 был пропущен, переходим к следующему"), 1);
   EXPECT_EQ(Store().GetInt("FinishSkinCurrentNumber"), 1);
-  EXPECT_EQ(Store().GetInt("FinishSkinProgress"), 0);
+  EXPECT_EQ(Store().GetInt(stored_keys::kFinishSkinProgress), 0);
   EXPECT_EQ(Store().GetInt("Money"), 200);
   EXPECT_EQ(Store().GetInt("Level"), 5);
   // The fifth win starts again, now towards skin 1.
@@ -184,7 +184,7 @@ TEST_F(ResultScreens, FourWinsFillTheSkinProgressAndOfferTheSkinStage) {
 
 TEST_F(ResultScreens, WithEverySkinOpenNothingIsOffered) {
   for (int i = 0; i < 3; ++i) Store().SetInt(stored_keys::FinishSkinOpened(i), 1);
-  Store().SetInt("FinishSkinProgress", 3);
+  Store().SetInt(stored_keys::kFinishSkinProgress, 3);
   Launch();
   ShowWin();
   StepSeconds(1.2);

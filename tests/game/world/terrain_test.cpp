@@ -39,51 +39,79 @@ class TerrainGrid : public TerrainFixture {
   }
 };
 
-TEST_F(TerrainGrid, SizesItselfFromTheMarkerAndSpawnsHelpPieces) {
-  WriteScene("Slab", R"({"objects": [
-    {"name": "TerrainController", "components": [{"type": "TerrainController", "Type": "Grass"}]},
-    {"prefab": "terrain", "name": "Ground", "position": [10, 0, 20],
-     "overrides": [{"path": "Origin", "scale": [12.7, 3, 8.2]}]}
-  ]})");
-  Load("Slab");
-  GameObject* ground = GetEngine().Find("/Ground");
-  ASSERT_NE(ground, nullptr);
-  auto* terrain = ground->GetComponent<DestructibleTerrain>();
+// A 12 x 8 grass slab, 3 deep, placed at (10, 0, 20), after its first frame.
+class PlacedSlab : public TerrainGrid {
+ protected:
+  GameObject& LoadSlab() {
+    WriteScene("Slab", R"({"objects": [
+      {"name": "TerrainController", "components": [{"type": "TerrainController", "Type": "Grass"}]},
+      {"prefab": "terrain", "name": "Ground", "position": [10, 0, 20],
+       "overrides": [{"path": "Origin", "scale": [12.7, 3, 8.2]}]}
+    ]})");
+    Load("Slab");
+    GameObject* ground = GetEngine().Find("/Ground");
+    EXPECT_NE(ground, nullptr);
+    return *ground;
+  }
+  std::vector<GameObject*> ChildrenTagged(GameObject& ground, std::string_view tag) {
+    std::vector<GameObject*> found;
+    for (Node* child : ground.GetNode().Children()) {
+      if (child->GetGameObject().CompareTag(tag)) found.push_back(&child->GetGameObject());
+    }
+    return found;
+  }
+};
+
+TEST_F(PlacedSlab, SizesItselfFromTheMarkerAndHidesIt) {
+  auto* terrain = LoadSlab().GetComponent<DestructibleTerrain>();
   EXPECT_EQ(terrain->ResolutionX(), 12);
   EXPECT_EQ(terrain->ResolutionY(), 8);
   EXPECT_FLOAT_EQ(terrain->Depth(), 3);
   EXPECT_FALSE(GetEngine().Find("/Ground/Origin")->ActiveSelf());
+}
+
+TEST_F(PlacedSlab, LiesFlatCentredOnWhereItWasPlaced) {
+  GameObject& ground = LoadSlab();
   Runner().Step(1);
   // Laid flat and moved by (-6, +1.5, -4) from where it was placed.
-  Vec3 position = ground->GetNode().Position();
+  Vec3 position = ground.GetNode().Position();
   EXPECT_NEAR(position.x, 4, 1e-5);
   EXPECT_NEAR(position.y, 1.5, 1e-5);
   EXPECT_NEAR(position.z, 16, 1e-5);
-  EXPECT_NEAR(ground->GetNode().EulerAngles().x, 90, 1e-3);
-  int blocks = 0, pieces = 0;
-  Vec3 lowest(1e9f), highest(-1e9f);
+  EXPECT_NEAR(ground.GetNode().EulerAngles().x, 90, 1e-3);
+}
+
+TEST_F(PlacedSlab, BuildsOneTaggedBlockPerCellInTheGroundKindsMaterial) {
+  GameObject& ground = LoadSlab();
+  Runner().Step(1);
   SharedMaterial grass = GetEngine().Module<MaterialLibrary>().Find("Grass");
-  for (Node* child : ground->GetNode().Children()) {
+  int blocks = 0;
+  for (Node* child : ground.GetNode().Children()) {
     GameObject& object = child->GetGameObject();
-    if (object.Name() == "DestructableBlock") {
-      ++blocks;
-      EXPECT_EQ(object.Tag(), "TerrainPart");
-      EXPECT_EQ(object.GetComponent<DestructibleBlock>()->GetMeshRenderer()->GetSharedMaterial(), grass);
-    }
-    if (object.CompareTag("TerrainHelpPart")) {
-      ++pieces;
-      EXPECT_TRUE(object.ActiveSelf());
-      EXPECT_TRUE(object.GetComponent<BoxCollider>()->IsTrigger());
-      lowest = glm::min(lowest, child->LocalPosition());
-      highest = glm::max(highest, child->LocalPosition());
-    }
+    if (object.Name() != "DestructableBlock") continue;
+    ++blocks;
+    EXPECT_EQ(object.Tag(), "TerrainPart");
+    EXPECT_EQ(object.GetComponent<DestructibleBlock>()->GetMeshRenderer()->GetSharedMaterial(), grass);
   }
   EXPECT_EQ(blocks, 96);
-  EXPECT_EQ(pieces, 96);
+}
+
+TEST_F(PlacedSlab, SpawnsOneHelpPieceTriggerPerCellFillingItThroughTheSlab) {
+  GameObject& ground = LoadSlab();
+  Runner().Step(1);
+  std::vector<GameObject*> pieces = ChildrenTagged(ground, "TerrainHelpPart");
+  Vec3 lowest(1e9f), highest(-1e9f);
+  for (GameObject* piece : pieces) {
+    EXPECT_TRUE(piece->ActiveSelf());
+    EXPECT_TRUE(piece->GetComponent<BoxCollider>()->IsTrigger());
+    lowest = glm::min(lowest, piece->GetNode().LocalPosition());
+    highest = glm::max(highest, piece->GetNode().LocalPosition());
+  }
+  EXPECT_EQ(pieces.size(), 96u);
   EXPECT_EQ(lowest, Vec3(0, 0, 0));
   EXPECT_EQ(highest, Vec3(11, 7, 0));
   // A piece at cell (3, 2) sits at that cell's corner on the slab's top, in the world.
-  Vec3 corner = ground->GetNode().TransformPoint(Vec3(3, 2, 0));
+  Vec3 corner = ground.GetNode().TransformPoint(Vec3(3, 2, 0));
   EXPECT_NEAR(corner.x, 7, 1e-4);
   EXPECT_NEAR(corner.y, 1.5, 1e-4);
   EXPECT_NEAR(corner.z, 18, 1e-4);

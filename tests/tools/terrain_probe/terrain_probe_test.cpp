@@ -2,54 +2,32 @@
 // areas, and bad files get one message and exit code 1.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/tools/tool_run.h"
 
 namespace tc {
 namespace {
 
-struct Result {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
 class TerrainProbe : public testing::Test {
  protected:
-  Result Run(const std::string& content) {
+  ToolResult Run(const std::string& content) {
     std::ofstream(_folder / "cuts.json") << content;
     return RunOn((_folder / "cuts.json").string());
   }
-  Result RunOn(const std::string& file) {
-    std::string errFile = (_folder / "err.txt").string();
-    std::string command = std::string(TC_TEST_BINARY_DIR) + "/bin/terrain-probe '" + file + "' 2>'" + errFile + "'";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    size_t read = 0;
-    while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), read);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errFile);
-    result.err.assign(std::istreambuf_iterator<char>(err), {});
-    return result;
-  }
+  ToolResult RunOn(const std::string& file) { return RunTool("terrain-probe", "'" + file + "'", _folder / "err.txt"); }
 
   TempFolder _folder;
 };
 
 TEST_F(TerrainProbe, ReportsEveryBlockAfterTheCuts) {
-  Result result = Run(R"({"columns": 12, "rows": 8, "depth": 1.0, "blockSize": 1.0, "simplifyEpsilonPercent": 5,
+  ToolResult result = Run(R"({"columns": 12, "rows": 8, "depth": 1.0, "blockSize": 1.0, "simplifyEpsilonPercent": 5,
                           "cuts": [{"u": 3.2, "v": 4.1, "radius": 0.62, "segments": 10}]})");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   nlohmann::json report = nlohmann::json::parse(result.out);
@@ -92,13 +70,13 @@ TEST_F(TerrainProbe, BadFilesGetOneMessageAndExitCodeOne) {
         Case{"huge centre", R"({"columns": 2, "rows": 2, "cuts": [{"u": 1e300, "v": 1, "radius": 1}]})", "\"u\""},
         Case{"unknown key", R"({"columns": 2, "rows": 2, "cuts": [], "colums": 3})", "colums"},
         Case{"binary junk", "\x01\x02\xff\xfe", "not valid JSON"}}) {
-    Result result = Run(c.content);
+    ToolResult result = Run(c.content);
     EXPECT_EQ(result.exitCode, 1) << c.name;
     EXPECT_TRUE(result.out.empty()) << c.name;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << c.name << ": " << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << c.name << ": " << result.err;
   }
-  Result missing = RunOn((_folder / "absent.json").string());
+  ToolResult missing = RunOn((_folder / "absent.json").string());
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("absent.json"), std::string::npos);
 }

@@ -11,9 +11,6 @@
 
 namespace tc {
 
-TC_REGISTER_COMPONENT(SceneProbe);
-TC_REGISTER_COMPONENT(SceneMarker);
-
 namespace {
 
 constexpr const char* kValidScene = R"({"name": "Level", "objects": [

@@ -1,0 +1,120 @@
+#include "tools/level-report/report_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/scene/asset_library.h"
+#include "engine/scene/load_error.h"
+#include "tools/level-report/level_report.h"
+#include "tools/level-report/play_pool.h"
+#include "tools/level-report/report_options.h"
+
+namespace tc {
+
+namespace {
+
+constexpr int kProgressBarWidth = 30;
+// As a shell reports a program ended by Ctrl-C.
+constexpr int kStoppedExitCode = 130;
+
+// "[##########--------------------] 12/40 plays", redrawn in place.
+class ProgressBar {
+ public:
+  ProgressBar(std::ostream& err, bool shown) : _err(err), _shown(shown) {}
+  ~ProgressBar() {
+    if (_drawn) _err << "\r" << std::string(_width, ' ') << "\r" << std::flush;
+  }
+
+  void Show(size_t ended, size_t total) {
+    if (!_shown || total == 0) return;
+    size_t filled = ended * kProgressBarWidth / total;
+    std::string line = "[" + std::string(filled, '#') + std::string(kProgressBarWidth - filled, '-') + "] " +
+                       std::to_string(ended) + "/" + std::to_string(total) + " plays";
+    _width = std::max(_width, line.size());
+    _err << "\r" << line << std::flush;
+    _drawn = true;
+  }
+
+ private:
+  std::ostream& _err;
+  bool _shown;
+  bool _drawn = false;
+  size_t _width = 0;
+};
+
+// Each level's facts, or the message that stops it from being played.
+std::vector<LevelRow> ReadLevels(AssetLibrary& assets, const std::vector<std::string>& levels) {
+  std::vector<LevelRow> rows;
+  for (const std::string& level : levels) {
+    LevelRow row;
+    row.level = level;
+    try {
+      row.facts = ReadLevelFacts(assets, level);
+    } catch (const LoadError& error) {
+      row.error = error.what();
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void PlayLevels(std::vector<LevelRow>& rows, const ReportOptions& options, const ReportSetting& setting,
+                std::ostream& err) {
+  std::vector<PlayRequest> requests;
+  std::vector<size_t> rowOfRequest;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i].error.empty()) continue;
+    for (int seed = 1; seed <= options.seeds; ++seed) {
+      requests.push_back({rows[i].level, static_cast<std::uint64_t>(seed)});
+      rowOfRequest.push_back(i);
+    }
+  }
+  ProgressBar bar(err, setting.progressBar);
+  PlayPool pool(setting.game, options.jobs);
+  std::vector<RunRecord> records = pool.Play(requests, [&bar](size_t ended, size_t total) { bar.Show(ended, total); });
+  for (size_t i = 0; i < records.size(); ++i) rows[rowOfRequest[i]].plays.push_back(ReadPlayOutcome(records[i]));
+  for (LevelRow& row : rows) MarkUnplayable(row);
+}
+
+}  // namespace
+
+int LevelReportCommand(const std::vector<std::string_view>& args, const ReportSetting& setting, std::ostream& out,
+                       std::ostream& err) {
+  ParsedReportOptions parsed = ParseReportOptions(args, setting.cores);
+  if (parsed.exitCode) {
+    (*parsed.exitCode == 0 ? out : err) << parsed.message;
+    return *parsed.exitCode;
+  }
+  const ReportOptions& options = parsed.options;
+  if (access(setting.game.c_str(), X_OK) != 0) {
+    err << "level-report: the game is not at " << setting.game.string() << " (build it first)\n";
+    return 1;
+  }
+  AssetLibrary assets(setting.assets);
+  std::vector<std::string> levels = options.levels;
+  if (levels.empty()) {
+    try {
+      levels = CycleLevels(assets);
+    } catch (const LoadError& error) {
+      err << "level-report: " << error.what() << "\n";
+      return 1;
+    }
+  }
+  std::vector<LevelRow> rows = ReadLevels(assets, levels);
+  PlayLevels(rows, options, setting, err);
+  if (PlayPool::StopRequested()) {
+    err << "level-report: stopped before every play had ended; no report\n";
+    return kStoppedExitCode;
+  }
+  if (options.json) {
+    out << ReportJson(rows, options.seeds).dump(2) << "\n";
+  } else {
+    out << FormatTable(rows);
+  }
+  bool allPlayed = std::all_of(rows.begin(), rows.end(), [](const LevelRow& row) { return row.error.empty(); });
+  return allPlayed ? 0 : 1;
+}
+
+}  // namespace tc

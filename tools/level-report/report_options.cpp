@@ -1,0 +1,85 @@
+#include "tools/level-report/report_options.h"
+
+#include <charconv>
+
+namespace tc {
+
+namespace {
+
+// Far beyond any useful report, and small enough that a typo (an extra zero or three) is caught.
+constexpr int kMostSeeds = 10000;
+constexpr int kMostJobs = 256;
+
+constexpr std::string_view kUsage =
+    "usage: level-report [options] [LEVEL...]\n"
+    "  plays each LEVEL (a level name, or a .level/.json file; by default every level of the cycle)\n"
+    "  with the bot, once per seed, and prints a table of how the plays went\n"
+    "  --seeds N   seeds to play each level with, 1 to N (default 20)\n"
+    "  --jobs N    plays to run at once (default: the number of cores)\n"
+    "  --json      print the report as JSON\n"
+    "  --help\n"
+    "exit code 1 when a level could not be played (its row says why), 2 for a wrong option\n";
+
+ParsedReportOptions Fail(const std::string& message) {
+  ParsedReportOptions parsed;
+  parsed.exitCode = 2;
+  parsed.message = "level-report: " + message + "\n(see level-report --help)\n";
+  return parsed;
+}
+
+bool ParseCount(std::string_view text, int most, int& out) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size() && out >= 1 && out <= most;
+}
+
+}  // namespace
+
+ParsedReportOptions ParseReportOptions(const std::vector<std::string_view>& args, int cores) {
+  ParsedReportOptions parsed;
+  ReportOptions& options = parsed.options;
+  options.jobs = std::max(1, std::min(cores, kMostJobs));
+  bool onlyLevels = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view option = args[i];
+    if (onlyLevels || !option.starts_with("-")) {
+      if (option.empty()) return Fail("a level name cannot be empty");
+      options.levels.emplace_back(option);
+      continue;
+    }
+    if (option == "--") {
+      onlyLevels = true;
+      continue;
+    }
+    std::optional<std::string_view> value;
+    // "--name=value" carries its value inside.
+    if (size_t equals = option.find('='); equals != std::string_view::npos) {
+      value = option.substr(equals + 1);
+      option = option.substr(0, equals);
+    }
+    bool takesValue = option == "--seeds" || option == "--jobs";
+    if (!takesValue) {
+      if (value) return Fail("option '" + std::string(option) + "' takes no value");
+      if (option == "--help") {
+        parsed.exitCode = 0;
+        parsed.message = std::string(kUsage);
+        return parsed;
+      }
+      if (option != "--json") return Fail("unknown option '" + std::string(option) + "'");
+      options.json = true;
+      continue;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) return Fail(std::string(option) + " needs a value");
+      value = args[++i];
+    }
+    bool seeds = option == "--seeds";
+    int most = seeds ? kMostSeeds : kMostJobs;
+    if (!ParseCount(*value, most, seeds ? options.seeds : options.jobs)) {
+      return Fail(std::string(option) + " needs a whole number from 1 to " + std::to_string(most) + ", not '" +
+                  std::string(*value) + "'");
+    }
+  }
+  return parsed;
+}
+
+}  // namespace tc
