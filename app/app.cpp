@@ -14,6 +14,7 @@
 #include "app/scene_renderer.h"
 #include "app/screenshot.h"
 #include "app/sdl_audio_output.h"
+#include "app/storage_notice.h"
 #include "app/window.h"
 #include "autoplay/level_session.h"
 #include "engine/audio/audio_mixdown.h"
@@ -247,13 +248,14 @@ class WindowedRun {
     SoundFile sound(engine, _options, &audio);
     SceneWatch watch(engine, _out);
     if (_options.autoplay) _bot.emplace(engine);
-    Loop(engine, audio, watch);
+    Loop(runner, audio, watch);
     Finish(engine, _out);
     return sound.Write(_out, _err) ? 0 : 1;
   }
 
  private:
-  void Loop(Engine& engine, SdlAudioOutput& audio, SceneWatch& watch) {
+  void Loop(HeadlessRunner& runner, SdlAudioOutput& audio, SceneWatch& watch) {
+    Engine& engine = runner.GetEngine();
     auto last = std::chrono::steady_clock::now();
     int framesLeft = _options.frames.value_or(-1);
     while (_running && framesLeft != 0) {
@@ -275,6 +277,7 @@ class WindowedRun {
       if (_bot) _bot->BeforeFrame();
       engine.Frame(seconds);
       watch.AfterFrame();
+      _notice.AfterFrame(engine, runner.GetPlatform());
       _renderer.Render(engine, width, height);
       if (_screenshotWanted) TakeScreenshot(engine, width, height);
       _window->Swap();
@@ -329,6 +332,7 @@ class WindowedRun {
   PointerInput _pointer;
   std::filesystem::path _dataFolder;
   std::optional<AutoplayBot> _bot;
+  StorageNotice _notice;
   bool _running = true;
   bool _paused = false;
   bool _screenshotWanted = false;

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/nav/nav_world.h"
 #include "game/actors/enemy.h"
+#include "game/actors/enemy_controller.h"
 #include "game/actors/monster.h"
 #include "game/actors/player.h"
 #include "game/flow/game_controller.h"
@@ -19,6 +20,34 @@
 namespace tc {
 
 namespace {
+
+// A stronger rival this near is kept away from; a weaker one this near is gone for.
+constexpr float kThreatDistance = 4.5f;
+constexpr float kHuntDistance = 4;
+// A weaker rival carrying a key is worth a longer way: the key opens the next door.
+constexpr float kKeyHuntDistance = 10;
+constexpr float kFleeStep = 4;
+
+// The nearest live rival within `range` of the player that `wanted` accepts. Only rivals in the
+// player's room count: one behind a closed door can neither be reached nor reach.
+template <class Wanted>
+Enemy* NearestRival(float range, Wanted wanted) {
+  EnemyController* director = EnemyController::Instance.Get();
+  Player* player = Player::Instance.Get();
+  if (!director || !player || !player->IsAlive) return nullptr;
+  Vec3 at = player->GetNode().Position();
+  Enemy* nearest = nullptr;
+  float nearestDistance = range;
+  for (const Ref<Enemy>& rival : director->Enemies) {
+    if (!rival || !rival->IsAlive || rival->CurrentRoomNumber != player->RoomNumber) continue;
+    if (!wanted(*rival, *player)) continue;
+    float distance = glm::distance(rival->GetNode().Position(), at);
+    if (distance >= nearestDistance) continue;
+    nearest = rival.Get();
+    nearestDistance = distance;
+  }
+  return nearest;
+}
 
 // A pickup is worth this much of a detour from the way to the crown, in world units.
 constexpr float kCheapDetour = 8;
@@ -92,24 +121,6 @@ std::optional<Goal> TutorialArrowGoal::Next(Engine& engine) {
   return Goal{arrow->GetNode().Position(), "tutorial pointer"};
 }
 
-std::optional<Goal> ArrowDodgeGoal::Next(Engine& engine) {
-  Vec3 player = Player::Instance->GetNode().Position();
-  for (ArcherPost* post : engine.FindAll<ArcherPost>()) {
-    std::optional<Vec3> aim = post->AimPoint();
-    if (!aim || GroundDistance(*aim, player) > kDodgeDistance) continue;
-    Vec2 away(player.x - aim->x, player.z - aim->z);
-    // Standing right on the spot: any way out will do, so sideways to the post.
-    if (glm::length(away) < 1e-3f) {
-      Vec3 fromPost = player - post->GetNode().Position();
-      away = Vec2(fromPost.z, -fromPost.x);
-    }
-    if (glm::length(away) < 1e-3f) away = Vec2(1, 0);
-    away = glm::normalize(away) * kDodgeRun;
-    return Goal{player + Vec3(away.x, 0, away.y), "away from an arrow"};
-  }
-  return std::nullopt;
-}
-
 namespace {
 
 // Monsters this near make a weapon worth fetching, if it lies within this long a walk.
@@ -151,6 +162,51 @@ std::optional<Goal> MonsterWeaponGoal::Next(Engine& engine) {
   return nearest;
 }
 
+std::optional<Goal> StrongerRivalAvoidance::Next(Engine& engine) {
+  (void)engine;
+  Enemy* threat = NearestRival(kThreatDistance,
+                               [](const Enemy& rival, const Player& player) { return rival.Level() > player.Level(); });
+  if (!threat) return std::nullopt;
+  Vec3 at = Player::Instance->GetNode().Position();
+  Vec3 away = at - threat->GetNode().Position();
+  away.y = 0;
+  float length = glm::length(away);
+  Vec3 direction = length > 1e-4f ? away / length : Vec3(1, 0, 0);
+  return Goal{at + direction * kFleeStep, "away from a stronger rival"};
+}
+
+std::optional<Goal> WeakerRivalGoal::Next(Engine& engine) {
+  (void)engine;
+  // A pushed rival is out of reach for a second; chasing it only wastes the time.
+  auto beatable = [](const Enemy& rival, const Player& player) {
+    return rival.Level() <= player.Level() && !rival.IsPushed();
+  };
+  Enemy* prey = NearestRival(kKeyHuntDistance, [&](const Enemy& rival, const Player& player) {
+    return beatable(rival, player) && rival.HasKey && !player.HasKey;
+  });
+  if (!prey) prey = NearestRival(kHuntDistance, beatable);
+  if (!prey) return std::nullopt;
+  return Goal{prey->GetNode().Position(), "weaker rival"};
+}
+
+std::optional<Goal> ArrowDodgeGoal::Next(Engine& engine) {
+  Vec3 player = Player::Instance->GetNode().Position();
+  for (ArcherPost* post : engine.FindAll<ArcherPost>()) {
+    std::optional<Vec3> aim = post->AimPoint();
+    if (!aim || GroundDistance(*aim, player) > kDodgeDistance) continue;
+    Vec2 away(player.x - aim->x, player.z - aim->z);
+    // Standing right on the spot: any way out will do, so sideways to the post.
+    if (glm::length(away) < 1e-3f) {
+      Vec3 fromPost = player - post->GetNode().Position();
+      away = Vec2(fromPost.z, -fromPost.x);
+    }
+    if (glm::length(away) < 1e-3f) away = Vec2(1, 0);
+    away = glm::normalize(away) * kDodgeRun;
+    return Goal{player + Vec3(away.x, 0, away.y), "away from an arrow"};
+  }
+  return std::nullopt;
+}
+
 std::optional<Goal> TrapGoal::Next(Engine& engine) {
   Vec3 player = Player::Instance->GetNode().Position();
   CheapestPlace cheapest(engine, player);
@@ -190,8 +246,10 @@ std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources() {
   sources.push_back(std::make_unique<TutorialArrowGoal>());
   sources.push_back(std::make_unique<ArrowDodgeGoal>());
   sources.push_back(std::make_unique<MonsterWeaponGoal>());
+  sources.push_back(std::make_unique<StrongerRivalAvoidance>());
   sources.push_back(std::make_unique<TrapGoal>());
   sources.push_back(std::make_unique<PickupGoal>());
+  sources.push_back(std::make_unique<WeakerRivalGoal>());
   sources.push_back(std::make_unique<KeysAndDoorsGoal>());
   sources.push_back(std::make_unique<CrownGoal>());
   return sources;

@@ -36,6 +36,19 @@ class TutorialArrowGoal : public GoalSource {
   std::optional<Goal> Next(Engine& engine) override;
 };
 
+// Away from a stronger rival that has come close: a few steps straight away from it.
+class StrongerRivalAvoidance : public GoalSource {
+ public:
+  std::optional<Goal> Next(Engine& engine) override;
+};
+
+// A rival the player can beat (a tie goes to the player), while one is near: its key is worth
+// taking and the race is shorter by one.
+class WeakerRivalGoal : public GoalSource {
+ public:
+  std::optional<Goal> Next(Engine& engine) override;
+};
+
 // A bomb or rocket trap within reach while monsters of the player's room hunt the player: knocked
 // down they stop chasing, and all down at once they win their wave.
 class MonsterWeaponGoal : public GoalSource {

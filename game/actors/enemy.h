@@ -1,49 +1,158 @@
-// Enemy: a rival bot. For now only what the player and the tool hitboxes ask of it; the bot's
-// navigation, pickups and its own side of fights are filled in by the rivals' own work.
+// Enemy: a rival bot racing the player for keys, doors and the crown — it wanders the points its
+// director hands out for its room, digs through the ground it meets, takes what it touches, and
+// fights by level: the stronger pushes the weaker away and takes its key.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/render/material.h"
+#include "engine/scene/reflection.h"
 #include "game/flow/enumerations.h"
 
 namespace tc {
 
+class Animator;
+class Collider;
+class NavAgent;
+class ParticleSystem;
+class PlayerLevel;
+class RuntimeCircleClipper;
+class SkinnedMeshRenderer;
+
 class Enemy : public Behaviour {
  public:
-  virtual std::int32_t Level() const { return _level; }
-  virtual void SetLevel(std::int32_t value) { _level = value; }
-  virtual std::int32_t ToolLevel() const { return _toolLevel; }
-  virtual void SetToolLevel(std::int32_t value) { _toolLevel = value; }
-  // The model of the key it carries, while HasKey.
-  virtual Node* GetKeyTransform() const { return _keyObject.Get(); }
-  // The bot resolves a fight with the player (its tool touched the player, or the player's tool
-  // touched a stronger bot).
-  virtual void FightWithPlayer() {}
-  // Its tool touched another bot.
-  virtual void FightWithEnemy(Enemy* other) { (void)other; }
-  // Knocked away from a world position by a stronger character.
-  virtual void GetPushed(Vec3 sourcePos) { (void)sourcePos; }
-  // A trap used by someone else costs `damage` levels (not below 0); at 0 the bot dies.
-  virtual void GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos) {
-    (void)damageType;
-    (void)damagePos;
-    _level = _level > damage ? _level - damage : 0;
-  }
-  // Having opened a door with its key, the bot heads off into the new room.
-  virtual void SetRandomPointTarget() {}
+  static void Reflect(TypeBuilder<Enemy>& t);
 
-  bool IsAlive = true;
+  // The director sets the bot going when play starts.
+  void StartGame();
+  // Heads for a point of its room: a door point while it carries a key, else a wandering point.
+  void SetTarget();
+  // Heads for a wandering point of its room even with a key (a door just let it through).
+  virtual void SetRandomPointTarget();
+  // The player entered the next room: without a key, run for the nearest one.
+  void RunToKey();
+
+  std::int32_t Level() const { return _level; }
+  // Shows the number and sizes the model and the clipper; neither clamped nor guarded.
+  void SetLevel(std::int32_t value);
+  std::int32_t ToolLevel() const { return _toolLevel; }
+  // Grows the tool a little on every set.
+  void SetToolLevel(std::int32_t value);
+  void ShowTutorialArrow();
+  void HideTutorialArrow();
+  Node* GetKeyTransform() const { return _keyObject.Get(); }
+  // Dresses the body in skin `n` (wrapping around the list).
+  void SetSkin(std::int32_t n);
+
+  // Its tool touched another bot: the stronger one pushes and takes the key; equals part.
+  virtual void FightWithEnemy(Enemy* e);
+  // Its tool touched the player, or the player's tool touched a stronger bot. Ties go to the player.
+  virtual void FightWithPlayer();
+  // Knocked 2.1 away from `sourcePos` and out of action for a while; a push in progress is not
+  // renewed. `by` is the character that pushed, when one did.
+  virtual void GetPushed(Vec3 sourcePos, const GameObject* by = nullptr);
+  // A trap costs `damage` levels, not below 0; at 0 the bot dies.
+  void GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos);
+  // Dies once; returns the level it died at (0 after lethal damage), or 0 when already dead.
+  std::int32_t Death(Vec3 deathPos);
+  // Hooks a scene may bind; they do nothing.
+  void StopFight() {}
+  void ShowUpgradeFX() {}
+
+  void OnTriggerEnter(Collider& other) override;
+
+  bool IsPushed() const { return _isPushed; }
+  Node* CurrentNavigationTarget() const { return _currentNavigationTarget.Get(); }
+
+  // The speed factor of the moment; lowered while digging.
+  float MoveSpeedKoef = 1;
+  // The base factor while digging, before the tool level's share.
+  float SlowMoveKoef = 0.5f;
+  States State = States::Idle;
   bool HasKey = false;
-  // Counted from 1; one more for every door it opens.
+  bool IsAlive = true;
+  // Counted from 1; a door that lets the bot through raises it.
   std::int32_t CurrentRoomNumber = 1;
+  // A label a scene may set; nothing reads it.
+  EnemyBehaviourTypes Type = EnemyBehaviourTypes::Idle;
 
  protected:
-  std::int32_t _level = 1;
-  std::int32_t _toolLevel = 0;
+  void Start() override;
+  void Update() override;
+
+  // Kept reachable for stand-ins in tests of other characters.
+  std::int32_t _level = 0;
   Ref<Node> _keyObject;
+
+ private:
+  // Contact steps, each tested on every contact.
+  void CutGround(GameObject& piece);
+  void CollectKey(GameObject& collider);
+  void UseTrap(GameObject& collider);
+  void UseBooster(GameObject& collider);
+  void PassDoor(GameObject& collider);
+  void TakeCrown(GameObject& collider);
+
+  // One step of the re-targeting cycle.
+  void UpdatePositionToTarget();
+  void DisablePushedCondition();
+  // Heads for `point` when the agent can; otherwise retries `retry` a cycle later.
+  void GoTo(Node* point, void (Enemy::*retry)(), std::string_view retryName);
+  // Carries the key `key` taken from another character.
+  void TakeKeyFrom(Node* key);
+  void CarryKey(Node* key);
+
+  GameObject* CurrentTool() const;
+  Animator* CurrentToolAnimator() const;
+  ParticleSystem* CurrentToolFx() const;
+  void SetCurrentToolAnimatorEnabled(bool enabled);
+  void SetAgentEnabled(bool enabled);
+  bool AgentOnMesh() const;
+  void SetAgentSpeed(float speed);
+  void SetAnimatorBool(std::string_view name, bool value);
+  bool AnimatorBool(std::string_view name) const;
+
+  // Scene settings.
+  std::int32_t _startLevel = 1;
+  Ref<NavAgent> _agent;
+  Ref<Node> _model;
+  Ref<Animator> _animator;
+  Ref<Node> _keyParent;
+  Ref<Node> _crownHeadPoint;
+  Ref<Collider> _lifeCollider;
+  Ref<Collider> _attackTriggerCollider;
+  Ref<PlayerLevel> _levelInfo;
+  Ref<RuntimeCircleClipper> _clipper;
+  // One per ground kind, indexed by the level's terrain type.
+  std::vector<Ref<GameObject>> _tools;
+  std::vector<Ref<Animator>> _toolsAnimators;
+  std::vector<Ref<ParticleSystem>> _toolsFx;
+  Ref<SkinnedMeshRenderer> _skinMesh;
+  std::vector<SharedMaterial> _skinMaterials;
+  Ref<GameObject> _tutorialArrow;
+
+  // Running state.
+  Ref<Node> _currentNavigationTarget;
+  RoutineHandle _scaleUpCoroutine;
+  RoutineHandle _scaleDownCoroutine;
+  // Arrival is tested on the squared distance: 4 means within 2 units.
+  float _closeDistance = 4;
+  float _updateTargetTime = 0.3f;
+  float _defaultNavSpeed = 0;
+  double _lastCutTime = 0;
+  float _defaultClipperRadius = 0;
+  float _pushedDelay = 1;
+  float _moveKeySpeedKoef = 1;
+  std::int32_t _toolLevel = 0;
+  // The room last written to the trace.
+  std::int32_t _tracedRoom = 1;
+  bool _isPushed = false;
+  Vec3 _defaultScale{1};
 };
 
 }  // namespace tc

@@ -1,35 +1,76 @@
-// EnemyController: the rival director of a level with rivals. For now only what the level
-// controller calls; the rivals, their rooms and their pickups are filled in by the rivals' own work.
+// EnemyController: the rival director of a level with rivals — the rooms' wandering and door
+// points, the rivals still in the race and the pickups of the scene. It sets the rivals going,
+// answers their questions, and wins the level for the player when the last rival is gone.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/ref.h"
+#include "engine/core/math.h"
+#include "engine/scene/reflection.h"
 #include "game/flow/registered_instance.h"
 
 namespace tc {
 
+class Booster;
 class Enemy;
 class Key;
+class Trap;
 
 class EnemyController : public Behaviour {
  public:
+  static void Reflect(TypeBuilder<EnemyController>& t);
+
   // Absent in a level without rivals: test it before use.
   static inline RegisteredInstance<EnemyController> Instance;
 
-  // The first touch of the level sets the rivals going.
-  virtual void StartGame() {}
+  // The first touch of the level sets the rivals going, unless the level keeps them standing.
+  virtual void StartGame();
+  // A random wandering point of room `n` (1 to 4); none for any other room.
+  Node* GetTargetPoint(std::int32_t n);
+  // A random point in front of the door out of room `n`; none for any other room.
+  Node* GetDoorPoint(std::int32_t n);
+  // The nearest of each kind to `position`, used or not; ties go to the earlier one.
+  Key* GetKeyTarget(Vec3 position) const;
+  Trap* GetTrapTarget(Vec3 position) const;
+  Booster* GetBoosterTarget(Vec3 position) const;
+  // The nearest rival weaker than `e`, or the player when it is nearer and stronger than `e`.
+  Enemy* GetAttackTarget(const Enemy& e) const;
+  bool CheckEnemyIsMinimum(const Enemy& e) const;
+  bool CheckEnemyIsMaximum(const Enemy& e) const;
   // The player handed its key in at a door and moved on to the next room.
-  virtual void PlayerMoveToNextRoom() {}
+  virtual void PlayerMoveToNextRoom();
+  // A rival died: the progress bar fills, and the last death wins the level.
+  void EnemyDeath(Enemy& e);
 
-  // The live rivals; a rival leaves the list when it dies.
+  // The points in front of the door out of room `n` (none for a room without), for those that
+  // follow the race (the board).
+  const std::vector<Ref<Node>>& RoomDoors(std::int32_t n) const;
+
+  std::vector<Ref<Node>> FirstRoomTargets;
+  std::vector<Ref<Node>> FirstDoors;
+  std::vector<Ref<Node>> SecondRoomTargets;
+  std::vector<Ref<Node>> SecondDoors;
+  std::vector<Ref<Node>> ThirdRoomTargets;
+  std::vector<Ref<Node>> ThirdDoors;
+  std::vector<Ref<Node>> FourthRoomTargets;
+  std::vector<Ref<Node>> FourthDoors;
+  // In the order the scene reports them; this order settles every tie.
   std::vector<Ref<Enemy>> Enemies;
-  // The keys still lying in the level, for the rivals to run for.
+  std::vector<Ref<Trap>> Traps;
+  std::vector<Ref<Booster>> Boosters;
+  // The keys still on the ground.
   std::vector<Ref<Key>> Keys;
 
  protected:
   void Awake() override;
+
+ private:
+  Node* RandomPointOf(const std::vector<Ref<Node>>* points);
+  const std::vector<Ref<Node>>* TargetsOf(std::int32_t n) const;
+  const std::vector<Ref<Node>>* DoorsOf(std::int32_t n) const;
+
+  float totalEnemyCount = 0;
 };
 
 }  // namespace tc

@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
 #include "engine/render/particle_system.h"
+#include "game/actors/character_parts.h"
 #include "game/actors/enemy.h"
 #include "game/actors/enemy_controller.h"
 #include "game/actors/monster_controller.h"
@@ -59,13 +60,6 @@ float ShortAngleDelta(float from, float to) {
   if (turn > 180) turn -= 360;
   if (turn < -180) turn += 360;
   return turn;
-}
-
-// The entry of a per-ground-kind array for this level's ground; null when the array has none.
-template <typename T>
-T* ForGroundKind(const std::vector<Ref<T>>& perKind) {
-  size_t index = TerrainController::TypeIndex().value_or(0);
-  return index < perKind.size() ? perKind[index].Get() : nullptr;
 }
 
 }  // namespace
@@ -268,10 +262,7 @@ void Player::CollectKey(GameObject& collider) {
 
 void Player::CarryKey(Node* key) {
   _keyObject = key;
-  if (!key) return;
-  key->SetParent(_keyParent.Get(), true);
-  StartRoutine(VexaLibrary::LocalSmoothMovement(key, Vec3(0), kCarryEase));
-  StartRoutine(VexaLibrary::RotateLocalEuler(key, Vec3(0), kCarryEase));
+  if (key) CarryTo(*this, *key, _keyParent.Get(), kCarryEase);
 }
 
 void Player::UseTrap(GameObject& collider) {
@@ -302,9 +293,7 @@ void Player::TakeCrown(GameObject& collider) {
   // Taken by someone else already?
   if (!crown) return;
   TraceEvent(*this, "crown", {{"who", "Player"}});
-  crown->SetParent(_crownHeadPoint.Get(), true);
-  StartRoutine(VexaLibrary::LocalSmoothMovement(crown, Vec3(0), kCrownEase));
-  StartRoutine(VexaLibrary::RotateLocalEuler(crown, Vec3(0), kCrownEase));
+  CarryTo(*this, *crown, _crownHeadPoint.Get(), kCrownEase);
   StartRoutine(VexaLibrary::LocalScale(crown, Vec3(kCrownScale), kCrownEase));
   SetAnimatorBool(params::kFinish, true);
   if (CameraControl::Instance) CameraControl::Instance->SetCameraState(CameraStates::Finish);
@@ -325,12 +314,14 @@ void Player::FightWithEnemy(Enemy* enemy) {
     return;
   }
   GetEngine().Log().Log("Игрок толкнул врага " + std::to_string(enemy->Level()) + " уровня");
+  // Two touching tools start the same fight twice; the trace tells of the one that pushed.
+  if (!enemy->IsPushed()) TraceFight(*this, GetGameObject(), _level, enemy->GetGameObject(), enemy->Level());
   if (enemy->HasKey) {
     CarryKey(enemy->GetKeyTransform());
     HasKey = true;
     enemy->HasKey = false;
   }
-  enemy->GetPushed(Body().Position());
+  enemy->GetPushed(Body().Position(), &GetGameObject());
 }
 
 void Player::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos) {
@@ -343,10 +334,12 @@ void Player::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos
   if (CameraControl::Instance) CameraControl::Instance->CameraShake(0.05f, 0.2f);
 }
 
-void Player::GetPushed(Vec3 sourcePos) {
+void Player::GetPushed(Vec3 sourcePos, const GameObject* by) {
   // Pushed at most once; the only way on is death.
   if (_isPushed) return;
   _isPushed = true;
+  _downfall = DownfallOfPush(by);
+  TraceEvent(*this, "pushed", {{"who", "Player"}, {"by", _downfall.by}});
   GetEngine().Module<HapticGate>().PulseUngated(HapticType::Medium);
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
   SetAnimatorBool(params::kDamage, true);
@@ -362,6 +355,8 @@ void Player::DisablePushedCondition() { Death(Body().Position()); }
 void Player::Death(Vec3 deathPos) {
   if (!IsAlive) return;
   IsAlive = false;
+  // Only traps take levels away.
+  if (!_isPushed) _downfall = {"trap", ""};
   // Shrunk from here, so it goes even when the badge itself is switched off.
   if (_levelInfo) StartRoutine(VexaLibrary::PopScaleToZero(_levelInfo->LevelTextTransform(), 0.3f));
   SetAnimatorBool(params::kWalk, false);
@@ -374,19 +369,16 @@ void Player::Death(Vec3 deathPos) {
   if (ParticleSystem* fx = CurrentToolFx()) fx->Stop();
   KnockBack(deathPos, kDeathDistance, kDeathTime);
   GetEngine().Module<HapticGate>().PulseUngated(HapticType::Failure);
+  TraceEvent(*this, "death", {{"who", "Player"}, {"cause", _downfall.cause}, {"by", _downfall.by}});
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
-  if (GameController::Instance) GameController::Instance->GameOver();
+  if (!GameController::Instance) return;
+  GameController::Instance->SetEndReason(_downfall.Describe());
+  GameController::Instance->GameOver();
 }
 
 void Player::KnockBack(Vec3 from, float distance, float time) {
   Node& body = Body();
-  Vec3 position = body.Position();
-  Vec3 away = position - from;
-  // Normalised in three dimensions before the height is dropped; no direction when they meet.
-  float length = glm::length(away);
-  Vec3 dir = length > 0 ? away / length : Vec3(0);
-  Vec3 target(position.x + distance * dir.x, position.y, position.z + distance * dir.z);
-  StartRoutine(VexaLibrary::LinearMovementWithDelay(&body, target, time, 0));
+  StartRoutine(VexaLibrary::LinearMovementWithDelay(&body, KnockBackTarget(body.Position(), from, distance), time, 0));
 }
 
 GameObject* Player::CurrentTool() const { return ForGroundKind(_tools); }

@@ -9,6 +9,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/scene/reflection.h"
+#include "game/actors/downfall.h"
 #include "game/flow/enumerations.h"
 #include "game/flow/registered_instance.h"
 
@@ -52,7 +53,8 @@ class Player : public Behaviour {
   // A trap used by a rival costs `damage` levels (not below 0); at 0 the player dies.
   void GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos);
   // Knocked away from `sourcePos`; the player dies half a second later. Only the first counts.
-  void GetPushed(Vec3 sourcePos);
+  // `by` is the character that pushed, when one did.
+  void GetPushed(Vec3 sourcePos, const GameObject* by = nullptr);
 
   void OnTriggerEnter(Collider& other) override;
 
@@ -60,6 +62,8 @@ class Player : public Behaviour {
   bool IsMoving() const { return _isMoving; }
   bool IsToolShowed() const { return _isToolShowed; }
   float TargetAngleY() const { return _targetAngleY; }
+  // What ended the player, once dead.
+  const Downfall& GetDownfall() const { return _downfall; }
 
   Ref<Rigidbody> _rigidbody;
   // The speed multiplier of the moment; lowered while cutting.
@@ -139,6 +143,7 @@ class Player : public Behaviour {
   bool _isToolShowed = false;
   bool _isToolHided = false;
   bool _isMoving = false;
+  Downfall _downfall;
 };
 
 }  // namespace tc

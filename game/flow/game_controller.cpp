@@ -65,7 +65,9 @@ void GameController::Start() {
 void GameController::StartControl() {
   if (!_collaboratorsPresent) return;
   Player::Instance->StartMovePlayer();
-  if (IsGame) return;
+  // A touch after the end must not start play again: a rival still running could then push the
+  // player and open the lose screen over the win screen.
+  if (IsGame || _decided) return;
   IsGame = true;
   if (EnemyController::Instance) EnemyController::Instance->StartGame();
   if (MonsterController::Instance) MonsterController::Instance->StartGame();
@@ -85,13 +87,13 @@ void GameController::FinishControl() {
 }
 
 void GameController::Finish() {
-  if (!_collaboratorsPresent) return;
+  if (!_collaboratorsPresent || _decided) return;
   EndLevel(LevelResult::Win);
   GameUI::Instance->ShowWinPanelDelay(kResultScreenDelay);
 }
 
 void GameController::GameOver() {
-  if (!_collaboratorsPresent) return;
+  if (!_collaboratorsPresent || _decided) return;
   EndLevel(LevelResult::Lose);
   // A monster's kill loses its wave, whose own panel takes the lose screen's place.
   if (MonsterController::Instance && MonsterController::Instance->ShowWaveLoseInsteadOfLoseScreen(kResultScreenDelay)) {
@@ -132,8 +134,8 @@ void GameController::SetEndReason(std::string reason) {
 
 void GameController::EndLevel(LevelResult result) {
   bool won = result == LevelResult::Win;
-  if (!_decided && _endReason.empty()) _endReason = won ? "took the crown" : "the player died";
-  if (!_decided) TraceEvent(*this, "end", {{"result", won ? "won" : "lost"}, {"how", _endReason}});
+  if (_endReason.empty()) _endReason = won ? "took the crown" : "the player died";
+  TraceEvent(*this, "end", {{"result", won ? "won" : "lost"}, {"how", _endReason}});
   _decided = true;
   SendLevelFinishEvents(result);
   IsGame = false;

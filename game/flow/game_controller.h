@@ -29,10 +29,12 @@ class GameController : public Behaviour {
   void MoveControl(Vec3 delta);
   // The finger lifts.
   void FinishControl();
-  // The level is won.
+  // The level is won, unless it was decided already.
   void Finish();
-  // The level is lost.
+  // The level is lost, unless it was decided already.
   void GameOver();
+  // Won or lost: once decided, nothing decides it again.
+  bool IsDecided() const { return _decided; }
   // The player reached the pointer shown: show the next one.
   void GoToNextTutorialState();
   // Whoever decides the level says how, just before Finish or GameOver ("pushed by Rival2"); the

@@ -4,6 +4,7 @@
 
 #include "game/maps/map_monsters.h"
 #include "game/maps/map_pickups.h"
+#include "game/maps/map_rivals.h"
 
 namespace tc {
 
@@ -45,7 +46,7 @@ std::vector<MapLegendRow> BuildLegend() {
       {'P', "the player's start", MapGround::OpenFloor, PlacePlayer},
       {'C', "the crown on its stand", MapGround::OpenFloor, PlaceCrown},
       {'K', "a buried key", MapGround::Ground, PlaceKey},
-      {'R', "a rival's start", MapGround::OpenFloor, nullptr, nullptr, "rivals are not available yet"},
+      {'R', "a rival's start", MapGround::OpenFloor, PlaceRival, AddRivalDirector},
       {'M', "a room monster", MapGround::OpenFloor, PlaceMonster, AddMonsterDirector},
       {'F', "a buried frost trap", MapGround::Ground, PlaceFrostTrap},
       {'L', "a buried light trap", MapGround::Ground, PlaceLightTrap},

@@ -61,11 +61,10 @@ void Booster::UsingByPlayer() {
   TraceEvent(*this, "booster", {{"who", "Player"}, {"amount", _health}, {"level", player.Level()}});
 }
 
-void Booster::UsingByEnemy(Enemy* e) {
-  if (!e) return;
-  FlyToTaker(e->GetNode().Position());
-  e->SetLevel(e->Level() + _health);
-  TraceEvent(*this, "booster", {{"who", TraceName(e->GetGameObject())}, {"amount", _health}, {"level", e->Level()}});
+void Booster::UsingByEnemy(Enemy& e) {
+  FlyToTaker(e.GetNode().Position());
+  e.SetLevel(e.Level() + _health);
+  TraceEvent(*this, "booster", {{"who", TraceName(e.GetGameObject())}, {"amount", _health}, {"level", e.Level()}});
 }
 
 void Booster::FlyToTaker(Vec3 takerPosition) {

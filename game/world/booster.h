@@ -21,7 +21,7 @@ class Booster : public Behaviour {
   // The player touched its collect collider (already retagged "Untagged").
   virtual void UsingByPlayer();
   // Rival `e` touched its collect collider (already retagged "Untagged").
-  virtual void UsingByEnemy(Enemy* e);
+  virtual void UsingByEnemy(Enemy& e);
 
   // Uncovers the booster at the first touch of the player or a rival.
   void OnTriggerEnter(Collider& other) override;

@@ -2,6 +2,8 @@
 // it for cuts made without a scene object.
 #pragma once
 
+#include <string>
+
 #include "game/world/i_clip.h"
 
 namespace tc {
@@ -11,11 +13,20 @@ class CircleShape : public IClip {
   CircleShape() = default;
   CircleShape(Vec2 center, float radius, int segmentCount);
 
+  // A clipper's circle is rebuilt every frame, so a scene may ask for no more corners than this.
+  static constexpr int kMostSegments = 1000;
+  // What is wrong with a scene's segment count, or "" when it is fine.
+  static std::string CheckSegmentCount(int segmentCount);
+
   // The circle around `center`: the first vertex straight below it (-v), then clockwise.
   static void BuildVertices(Vec2 center, float radius, int segmentCount, IntPolygon& vertices);
   static ClipBounds BoundsOf(Vec2 center, float radius);
   // A square test on both axes, strictly: a block exactly `radius` + half its side away is out.
   static bool SquareOverlaps(Vec2 center, float radius, Vec2 p, float size);
+  // Whether the circle reaches into `ground`: an outline passes within `radius` of the centre, or
+  // the centre lies in the ground. The cut polygon lies inside the circle, so a circle that does
+  // not reach takes nothing.
+  static bool Reaches(Vec2 center, float radius, const IntPolygons& ground);
 
   void Set(Vec2 center, float radius, int segmentCount);
   Vec2 Center() const { return _center; }
@@ -24,6 +35,7 @@ class CircleShape : public IClip {
   const IntPolygon& GetVertices() override { return _vertices; }
   ClipBounds GetBounds() override { return BoundsOf(_center, _radius); }
   bool CheckBlockOverlapping(Vec2 p, float size) override { return SquareOverlaps(_center, _radius, p, size); }
+  bool MayCut(const IntPolygons& ground) override { return Reaches(_center, _radius, ground); }
 
  private:
   Vec2 _center{0};

@@ -16,8 +16,26 @@ namespace tc {
 TC_REGISTER_COMPONENT(DestructibleTerrain);
 
 namespace {
+
+// Whether a cut left less ground than there was; a difference never adds any. Areas are in
+// integer units squared, so half a unit is far below anything a circle can take.
+bool TakesArea(const IntPolygons& before, const IntPolygons& after) {
+  auto area = [](const IntPolygons& polygons) {
+    double sum = 0;
+    for (const IntPolygon& polygon : polygons) sum += PolygonClip::SignedArea(polygon);
+    // Holes wind against their outlines, so the sum is the net area in either winding.
+    return std::abs(sum);
+  };
+  return area(before) - area(after) > 0.5;
+}
+
 constexpr const char* kBlockName = "DestructableBlock";
 constexpr const char* kBlockTag = "TerrainPart";
+
+// A grid's cells become a block and a help piece each: real levels have a few hundred.
+constexpr double kMostCells = 20000;
+// Block corners are integer points of float × 100000; this keeps every one far inside the range.
+constexpr float kLargestBlockSize = 1000;
 
 int TruncateToInt(float value) {
   // Far outside any grid either way; the clamp keeps the conversion defined.
@@ -35,7 +53,14 @@ void DestructibleTerrain::Reflect(TypeBuilder<DestructibleTerrain>& t) {
 
 std::string DestructibleTerrain::Validate() const {
   if (!_myOrigin) return "_myOrigin is not set: the grid takes its size from that marker";
-  if (!(blockSize > 0) || !std::isfinite(blockSize)) return "blockSize must be a number above 0";
+  if (!(blockSize > 0) || !(blockSize <= kLargestBlockSize))
+    return "blockSize must be a number above 0 and at most " + std::to_string(int(kLargestBlockSize));
+  // The marker's scale x and z are the columns and rows, y the depth.
+  Vec3 scale = _myOrigin->LocalScale();
+  if (!std::isfinite(scale.y)) return "the depth (_myOrigin's scale y) must be a number";
+  double cells = std::max(0.0, std::trunc(double(scale.x))) * std::max(0.0, std::trunc(double(scale.z)));
+  if (!(cells <= kMostCells))
+    return "the grid (_myOrigin's scale x by z) has more than " + std::to_string(int(kMostCells)) + " cells";
   return {};
 }
 
@@ -161,10 +186,13 @@ bool DestructibleTerrain::ExecuteClip(IClip& clip) {
       Vec2 centre((static_cast<float>(x) + 0.5f) * blockSize, (static_cast<float>(y) + 0.5f) * blockSize);
       if (!clip.CheckBlockOverlapping(centre, blockSize)) continue;
       DestructibleBlock* block = blocks[static_cast<size_t>(x + resolutionX * y)];
+      clipped = true;
+      if (!clip.MayCut(block->Polygons())) continue;
       PolygonClip::Difference(block->Polygons(), vertices, _clipResult);
+      // Most of a moving circle lies in ground it cut the frame before: nothing taken, nothing to rebuild.
+      if (!TakesArea(block->Polygons(), _clipResult)) continue;
       _simplification.SetBounds(x, y, resolutionX, resolutionY, blockSizeScaled);
       block->UpdateGeometryWithMoreVertices(_clipResult, width, height, depth);
-      clipped = true;
     }
   }
   return clipped;

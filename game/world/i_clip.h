@@ -22,6 +22,12 @@ class IClip {
   virtual ClipBounds GetBounds() = 0;
   // Whether the shape may touch the block of side `size` centred at `p`.
   virtual bool CheckBlockOverlapping(Vec2 p, float size) = 0;
+  // Whether subtracting the shape may take anything from the block's `ground`; a shape that cannot
+  // tell says it may.
+  virtual bool MayCut(const IntPolygons& ground) {
+    (void)ground;
+    return true;
+  }
 };
 
 }  // namespace tc

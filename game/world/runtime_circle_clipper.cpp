@@ -8,6 +8,8 @@ namespace tc {
 
 TC_REGISTER_COMPONENT(RuntimeCircleClipper);
 
+std::string RuntimeCircleClipper::Validate() const { return CircleShape::CheckSegmentCount(segmentCount); }
+
 void RuntimeCircleClipper::Start() {
   terrains.clear();
   for (DestructibleTerrain* terrain : GetEngine().FindAll<DestructibleTerrain>()) terrains.emplace_back(terrain);
@@ -30,6 +32,10 @@ ClipBounds RuntimeCircleClipper::GetBounds() { return CircleShape::BoundsOf(curr
 
 bool RuntimeCircleClipper::CheckBlockOverlapping(Vec2 p, float size) {
   return CircleShape::SquareOverlaps(currentTouchPoint, radius, p, size);
+}
+
+bool RuntimeCircleClipper::MayCut(const IntPolygons& ground) {
+  return CircleShape::Reaches(currentTouchPoint, radius, ground);
 }
 
 }  // namespace tc

@@ -93,16 +93,16 @@ void Trap::UsingByPlayer() {
   }
 }
 
-void Trap::UsingByEnemy(Enemy* e) {
+void Trap::UsingByEnemy(Enemy& e) {
   if (_idleFx) _idleFx->Stop();
   switch (_type) {
     case TrapTypes::Frost:
     case TrapTypes::Light:
-      return DamageInBlast(e, false);
+      return DamageInBlast(&e, false);
     case TrapTypes::Bomb:
-      return EnemyBomb(e);
+      return EnemyBomb(&e);
     case TrapTypes::Rocket:
-      return LaunchEnemyRocket(e);
+      return LaunchEnemyRocket(&e);
   }
 }
 

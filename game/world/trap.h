@@ -28,7 +28,7 @@ class Trap : public Behaviour {
   // The player touched its collect collider (already retagged "Untagged").
   virtual void UsingByPlayer();
   // Rival `e` touched its collect collider (already retagged "Untagged").
-  virtual void UsingByEnemy(Enemy* e);
+  virtual void UsingByEnemy(Enemy& e);
 
   // Uncovers the trap at the first touch of a character.
   void OnTriggerEnter(Collider& other) override;

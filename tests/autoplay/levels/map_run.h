@@ -1,5 +1,4 @@
-// MapRun: one level written as a map, played by the bot from its first frame, with its outcome and
-// the trace it left.
+// MapRun: one level map played by the bot from its file, with the outcome and the game trace.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "autoplay/level_session.h"
 #include "engine/platform/game_trace.h"
 #include "engine/runner/headless_runner.h"
@@ -15,13 +16,14 @@
 
 namespace tc {
 
-inline constexpr double kMaxSecondsPerLevel = 120;
+constexpr double kMaxSecondsPerMapLevel = 120;
 
 struct MapRun {
   LevelOutcome outcome;
   std::vector<nlohmann::json> trace;
 };
 
+// Writes `text` as `name`.level into `folder` and plays it once.
 inline MapRun PlayMap(const TempFolder& folder, const std::string& name, const std::string& text,
                       std::uint64_t seed = 1) {
   std::filesystem::path file = folder / (name + ".level");
@@ -32,7 +34,7 @@ inline MapRun PlayMap(const TempFolder& folder, const std::string& name, const s
   std::string error;
   EXPECT_TRUE(runner.LoadScene(file.string(), &error)) << error;
   LevelSession session(runner);
-  std::vector<LevelOutcome> outcomes = session.Play(1, kMaxSecondsPerLevel);
+  std::vector<LevelOutcome> outcomes = session.Play(1, kMaxSecondsPerMapLevel);
   MapRun run;
   if (!outcomes.empty()) run.outcome = outcomes.front();
   run.trace = runner.GetPlatform().Trace().Entries();

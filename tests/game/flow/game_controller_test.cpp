@@ -176,15 +176,40 @@ TEST_F(GameControllerTest, EndingReportsToBothSdksEveryTimeAndOpensItsScreenASec
     EXPECT_FALSE(Controller().IsGame);
     EXPECT_EQ(Calls(), (Strings{"Player.StartMovePlayer", "EnemyController.StartGame", "MonsterController.StartGame",
                                 "ClipperA.off", "ClipperB.off", "Player.FinishMovePlayer", c.screenCall}));
-    // The end does not look at IsGame: a second call reports and schedules again.
-    (Controller().*c.end)();
     LevelFinishCall finished{"42", c.result, "", "", ""};
-    EXPECT_EQ(_publisher.levelFinishes, (std::vector<LevelFinishCall>{finished, finished}));
-    EXPECT_EQ(_analytics.progressions, (std::vector<ProgressionCall>{{c.status, "0042"}, {c.status, "0042"}}));
+    EXPECT_EQ(_publisher.levelFinishes, (std::vector<LevelFinishCall>{finished}));
+    EXPECT_EQ(_analytics.progressions, (std::vector<ProgressionCall>{{c.status, "0042"}}));
 
     ASSERT_TRUE(StepUntil([&] { return !Hud().opened.empty(); }, 120));
     EXPECT_EQ(Hud().opened.front().screen, c.screen);
     EXPECT_NEAR(Hud().opened.front().time - end, 1.0, kFrame);
+    GetEngine().Destroy(*GetEngine().Find("/GlobalGameManager"));
+    Step();
+  }
+}
+
+// A rival's push in the second before the win screen must not open the lose screen over it.
+TEST_F(GameControllerTest, ADecidedLevelIsNeitherRestartedByATouchNorDecidedAgain) {
+  for (const EndCase& first : kEnds) {
+    SCOPED_TRACE(first.name);
+    Calls().clear();
+    _publisher.levelFinishes.clear();
+    PlayLevel(5);
+    Controller().StartControl();
+    (Controller().*first.end)();
+    Calls().clear();
+
+    Controller().StartControl();
+    EXPECT_FALSE(Controller().IsGame);
+    for (const EndCase& later : kEnds) (Controller().*later.end)();
+    EXPECT_EQ(Calls(), Strings{"Player.StartMovePlayer"});
+    ASSERT_EQ(_publisher.levelFinishes.size(), 1u);
+    EXPECT_EQ(_publisher.levelFinishes[0].result, first.result);
+
+    Step(120);
+    ASSERT_EQ(Hud().opened.size(), 1u);
+    EXPECT_EQ(Hud().opened[0].screen, first.screen);
+    Hud().opened.clear();
     GetEngine().Destroy(*GetEngine().Find("/GlobalGameManager"));
     Step();
   }

@@ -29,12 +29,15 @@ class EnemyStandIn : public Enemy {
     ++fightsWithPlayer;
     Player& player = *Player::Instance;
     if (player.Level() < Level()) {
-      player.GetPushed(GetNode().Position());
+      player.GetPushed(GetNode().Position(), &GetGameObject());
       return;
     }
     player.FightWithEnemy(this);
   }
-  void GetPushed(Vec3 sourcePos) override { pushedFrom.push_back(sourcePos); }
+  void GetPushed(Vec3 sourcePos, const GameObject* by) override {
+    (void)by;
+    pushedFrom.push_back(sourcePos);
+  }
   // Takes the crown for itself, as a rival reaching the stand does.
   Node* TakeCrown(FinishStand& stand) { return stand.GetCrown(); }
 

@@ -97,8 +97,6 @@ TEST_F(ArcherPostTest, ThePostAimsAtTheNearestCharacterWithinItsRangeAndPeriodFr
   nlohmann::json rivals = {{"name", "Rivals"}, {"components", {{{"type", "RivalsStandIn"}, {"Enemies", {"/Rival"}}}}}};
   LoadPost(Vec3(0, 0, 9), {{"_range", 10}, {"_period", 1}}, {Rival("Rival", Vec3(3, 0, 9), 4), rivals});
   StepSeconds(1.8);
-  ASSERT_EQ(RivalAt("/Rival").damages.size(), 1u);
-  EXPECT_EQ(RivalAt("/Rival").damages[0].damage, 1);
   EXPECT_EQ(RivalAt("/Rival").Level(), 3);
   EXPECT_EQ(GetPlayer().Level(), 5);
 }

@@ -28,7 +28,7 @@ TEST_F(BoosterTest, TakingAddsItsHealthToThePlayersOrTheRivalsLevel) {
   EXPECT_EQ(GetPlayer().Level(), 8);
 
   LoadWorld(5);
-  TheBooster().UsingByEnemy(&RivalAt("/Rival"));
+  TheBooster().UsingByEnemy(RivalAt("/Rival"));
   EXPECT_EQ(RivalAt("/Rival").Level(), 12);
   nlohmann::json traced = LastTraced("booster");
   EXPECT_EQ(traced["who"], "Rival");
@@ -39,7 +39,7 @@ TEST_F(BoosterTest, TakingAddsItsHealthToThePlayersOrTheRivalsLevel) {
 TEST_F(BoosterTest, TheModelFliesToWhereTheTakerStoodPopsAwayAndTheBoosterGoesASecondLater) {
   LoadWorld(2);
   Node& rival = Object("/Rival").GetNode();
-  TheBooster().UsingByEnemy(&RivalAt("/Rival"));
+  TheBooster().UsingByEnemy(RivalAt("/Rival"));
   // A taker that runs on does not drag it along.
   rival.SetPosition(Vec3(30, 0, 0));
   StepSeconds(0.35);

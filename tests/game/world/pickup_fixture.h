@@ -21,7 +21,7 @@ inline nlohmann::json Rival(const std::string& name, Vec3 position, int level = 
           {"position", {position.x, position.y, position.z}},
           {"components",
            {{{"type", "SphereCollider"}, {"_isTrigger", true}, {"_radius", 0.3}},
-            {{"type", "RivalStandIn"}, {"_level", level}}}}};
+            {{"type", "RivalStandIn"}, {"_initialLevel", level}}}}};
 }
 
 // A room monster of room `room`, without its model: enough to be hit and knocked down.

@@ -1,5 +1,4 @@
-// Stand-ins for the rivals that pickups act on: they note the damage and the knock-backs they
-// are handed, and keep the level the way the real rivals do.
+// Stand-ins for the rivals that pickups act on: they note the knock-backs they are handed.
 #pragma once
 
 #include <vector>
@@ -10,23 +9,25 @@
 
 namespace tc {
 
-struct DamageTaken {
-  TrapTypes type;
-  std::int32_t damage;
-  Vec3 from;
-};
-
+// A rival that notes who pushed it from where; its levels and damage are the real rival's.
 class RivalStandIn : public Enemy {
  public:
-  static void Reflect(TypeBuilder<RivalStandIn>& t) { t.Field("_level", &RivalStandIn::_level); }
-  void GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos) override {
-    damages.push_back({damageType, damage, damagePos});
-    Enemy::GetDamage(damageType, damage, damagePos);
+  static void Reflect(TypeBuilder<RivalStandIn>& t) { t.Field("_initialLevel", &RivalStandIn::_initialLevel); }
+  void GetPushed(Vec3 sourcePos, const GameObject* by = nullptr) override {
+    (void)by;
+    pushedFrom.push_back(sourcePos);
   }
-  void GetPushed(Vec3 sourcePos) override { pushedFrom.push_back(sourcePos); }
 
-  std::vector<DamageTaken> damages;
   std::vector<Vec3> pushedFrom;
+
+ protected:
+  void Start() override {
+    Enemy::Start();
+    SetLevel(_initialLevel);
+  }
+
+ private:
+  std::int32_t _initialLevel = 1;
 };
 
 // A director whose list of rivals the scene writes.

@@ -1,0 +1,77 @@
+// RaceBoard: keeps the progress board of a level with rivals — a row for the player ("You") and
+// one per rival under a nickname, each showing in percent how much of its way to the crown it has
+// covered, twice a second; a rival out of the race loses its row, and the board leaves when the
+// level is decided. A level without rivals shows no board.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/math.h"
+#include "engine/scene/reflection.h"
+
+namespace tc {
+
+class Engine;
+class Enemy;
+class PlayersProgressPanel;
+
+// The way to the crown as rooms joined by doors: from a point of room r it runs to the door out
+// of room r, then door to door, then to the crown, measured along navigation paths.
+class RaceCourse {
+ public:
+  // `exits[r - 1]` is where room r is left; the crown ends the last room.
+  RaceCourse(std::vector<Vec3> exits, Vec3 crown, Engine& engine);
+
+  // The way still to go from `position` in room `room`.
+  float Remaining(Vec3 position, std::int32_t room) const;
+  // Of a way `total` long, with `remaining` to go: the share covered in whole percent, 0 to 100.
+  static std::int32_t Percent(float total, float remaining);
+
+ private:
+  float PathLength(Vec3 from, Vec3 to) const;
+
+  Engine& _engine;
+  // The room's exit, then the crown.
+  std::vector<Vec3> _marks;
+  // From each mark to the crown.
+  std::vector<float> _restAfter;
+};
+
+class RaceBoard : public Behaviour {
+ public:
+  static void Reflect(TypeBuilder<RaceBoard>& t);
+
+  // The current percent of every row: the player's first, then the rivals' in the director's order.
+  const std::vector<std::int32_t>& Scores() const { return _scores; }
+
+ protected:
+  void Start() override;
+
+ private:
+  struct Competitor {
+    // None on the player's row.
+    Ref<Enemy> rival;
+    bool isPlayer = false;
+    float total = 0;
+    bool out = false;
+  };
+
+  void Tick();
+  void Measure();
+  Node* CompetitorNode(const Competitor& competitor) const;
+  std::int32_t RoomOf(const Competitor& competitor) const;
+  void NameRows();
+
+  Ref<PlayersProgressPanel> _board;
+  float _updatePeriod = 0.5f;
+
+  std::vector<Competitor> _competitors;
+  std::vector<std::int32_t> _scores;
+  std::unique_ptr<RaceCourse> _course;
+  bool _hidden = false;
+};
+
+}  // namespace tc

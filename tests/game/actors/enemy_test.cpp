@@ -1,0 +1,309 @@
+// The rival bot: its size and reach by level, digging, keys, its wandering cycle, fights by level
+// against rivals and the player, pushes, damage and death.
+#include <gtest/gtest.h>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/collider.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "game/flow/game_controller.h"
+#include "game/ui/game_ui.h"
+#include "game/world/runtime_circle_clipper.h"
+#include "tests/game/actors/rival_fixture.h"
+#include "tests/game/play/stand_ins.h"
+
+namespace tc {
+namespace {
+
+class EnemyTest : public RivalFixture {
+ protected:
+  // Rivals A and B side by side at levels `a` and `b`, two keys, a ground piece and a director
+  // whose first room has one wandering point and one door point.
+  void StartLevel(int a = 3, int b = 5, float speed = 4) {
+    nlohmann::json extra = NavigationFloor();
+    extra.push_back(RivalObject({"A", Vec3(10, 0, 0), a, speed}));
+    extra.push_back(RivalObject({"B", Vec3(12, 0, 0), b, speed}));
+    extra.push_back(KeyObject("Key1", Vec3(-10, 0, 10)));
+    extra.push_back(KeyObject("Key2", Vec3(-12, 0, 12)));
+    extra.push_back({{"name", "Piece"},
+                     {"tag", "TerrainHelpPart"},
+                     {"position", {25, 0, 25}},
+                     {"components", {{{"type", "SphereCollider"}, {"_isTrigger", true}}}}});
+    extra.push_back(Points("Wander", {Vec3(10, 0, 20)}));
+    extra.push_back(Points("Doors", {Vec3(-20, 0, 20)}));
+    extra.push_back(Points("Far", {Vec3(-20, 0, -20)}));
+    extra.push_back({{"name", "Rivals"},
+                     {"components",
+                      {{{"type", "EnemyController"},
+                        {"FirstRoomTargets", PointPaths("Wander", 1)},
+                        {"FirstDoors", PointPaths("Doors", 1)}}}}});
+    LoadLevel(extra);
+    StepSeconds(1.1);
+  }
+  void Touch(const std::string& rival, const std::string& path) {
+    Rival(rival).OnTriggerEnter(*Object(path).GetComponent<Collider>());
+  }
+  NavAgent& Agent(const std::string& rival) { return Get<NavAgent>("/" + rival); }
+  Node& Model(const std::string& rival) { return Object("/" + rival + "/Model").GetNode(); }
+};
+
+TEST_F(EnemyTest, TheLevelSetsSizeAndReachAndLevelZeroStillRunsTheSetter) {
+  struct Case {
+    int level;
+    float scale;
+    float radius;
+  };
+  const Case cases[] = {{1, 1.0f, 0.62f}, {11, 1.2f, 0.82f}, {0, 0.98f, 0.6f}};
+  StartLevel();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Rival("A").SetLevel(c.level);
+    StepSeconds(0.18);
+    // The overshoot first.
+    EXPECT_GT(Model("A").LocalScale().x, c.scale * 1.05f);
+    StepSeconds(0.4);
+    ExpectNear(Model("A").LocalScale(), Vec3(c.scale));
+    EXPECT_NEAR(Get<RuntimeCircleClipper>("/A/Clipper").radius, c.radius, 1e-4);
+  }
+}
+
+TEST_F(EnemyTest, AGroundPieceHalvesTheSpeedUntilHalfASecondAfterTheLastAndAKeyRunMultipliesBoth) {
+  StartLevel();
+  for (float koef : {1.0f, 1.5f}) {
+    SCOPED_TRACE(koef);
+    if (koef > 1) Rival("A").RunToKey();
+    Touch("A", "/Piece");
+    EXPECT_FALSE(Object("/Piece").ActiveSelf());
+    EXPECT_FLOAT_EQ(Agent("A").Speed(), 2 * koef);
+    StepSeconds(0.4);
+    EXPECT_FLOAT_EQ(Agent("A").Speed(), 2 * koef);
+    StepSeconds(0.15);
+    EXPECT_FLOAT_EQ(Agent("A").Speed(), 4 * koef);
+    Object("/Piece").SetActive(true);
+  }
+}
+
+TEST_F(EnemyTest, ARivalCarriesTheFirstKeyItTouchesAndPassesTheNextOneBy) {
+  StartLevel();
+  Node& model = Object("/Key1/Model").GetNode();
+  Touch("A", "/Key1/Collect");
+  EXPECT_TRUE(Rival("A").HasKey);
+  EXPECT_EQ(Get<KeyStandIn>("/Key1").collected, 1);
+  EXPECT_EQ(Rival("A").GetKeyTransform(), &model);
+  EXPECT_EQ(model.Parent(), &Object("/A/Model/KeyHolder").GetNode());
+  EXPECT_TRUE(Object("/Key1/Collect").CompareTag("Untagged"));
+
+  Touch("A", "/Key2/Collect");
+  EXPECT_EQ(Get<KeyStandIn>("/Key2").collected, 0);
+  EXPECT_TRUE(Object("/Key2/Collect").CompareTag("Key"));
+}
+
+// Arrival is tested on the squared distance against 4: a point 1.9 away counts, one 2.1 away
+// does not. A standing rival that has arrived picks its next point; one that has not keeps it.
+TEST_F(EnemyTest, ArrivalCountsWithinTwoUnitsOnTheSquaredDistance) {
+  for (float distance : {1.9f, 2.1f}) {
+    SCOPED_TRACE(distance);
+    StartLevel(3, 5, 0);
+    Object("/Wander/P0").GetNode().SetPosition(RivalNode("A").Position() + Vec3(0, 0, distance));
+    GameController::Instance->StartControl();
+    Step();
+    EXPECT_EQ(Rival("A").CurrentNavigationTarget(), &Object("/Wander/P0").GetNode());
+    // From now on the room offers only a point far away.
+    Director().FirstRoomTargets = {Ref<Node>(Object("/Far/P0").GetNode())};
+    StepSeconds(1);
+    Node* expected = distance < 2 ? &Object("/Far/P0").GetNode() : &Object("/Wander/P0").GetNode();
+    EXPECT_EQ(Rival("A").CurrentNavigationTarget(), expected);
+  }
+}
+
+TEST_F(EnemyTest, ARivalWithAKeyHeadsForTheDoorAndWalksThere) {
+  StartLevel();
+  Touch("A", "/Key1/Collect");
+  GameController::Instance->StartControl();
+  Step();
+  EXPECT_EQ(Rival("A").CurrentNavigationTarget(), &Object("/Doors/P0").GetNode());
+  EXPECT_TRUE(Get<Animator>("/A").GetBool("Walk"));
+  Vec3 start = RivalNode("A").Position();
+  StepSeconds(2);
+  float before = glm::distance(start, Object("/Doors/P0").GetNode().Position());
+  float now = glm::distance(RivalNode("A").Position(), Object("/Doors/P0").GetNode().Position());
+  EXPECT_LT(now, before - 4);
+}
+
+TEST_F(EnemyTest, WhenThePlayerMovesOnARivalWithoutAKeyRunsForTheNearestKeyFaster) {
+  StartLevel();
+  GameController::Instance->StartControl();
+  Director().PlayerMoveToNextRoom();
+  EXPECT_EQ(Rival("A").CurrentNavigationTarget(), &Object("/Key1").GetNode());
+  Step();
+  EXPECT_FLOAT_EQ(Agent("A").Speed(), 6);
+}
+
+// Fights between rivals.
+
+struct RivalFight {
+  const char* name;
+  int a;
+  int b;
+  // Who starts it: A's tool touches B, or B's touches A.
+  bool aStarts;
+};
+
+const RivalFight kRivalFights[] = {
+    {"weaker starts", 3, 5, true},
+    {"stronger starts", 3, 5, false},
+};
+
+TEST_F(EnemyTest, TheStrongerRivalPushesTheWeakerAndTakesItsKeyWhicheverToolTouched) {
+  for (const RivalFight& c : kRivalFights) {
+    SCOPED_TRACE(c.name);
+    StartLevel(c.a, c.b);
+    Node& key = Object("/Key1/Model").GetNode();
+    Touch("A", "/Key1/Collect");
+    int logged = LogCount("Враг толкнул врага 3 уровня");
+    Vec3 aStart = RivalNode("A").Position();
+    if (c.aStarts) {
+      Rival("A").FightWithEnemy(&Rival("B"));
+    } else {
+      Rival("B").FightWithEnemy(&Rival("A"));
+    }
+    EXPECT_TRUE(Rival("B").HasKey);
+    EXPECT_FALSE(Rival("A").HasKey);
+    EXPECT_EQ(Rival("B").GetKeyTransform(), &key);
+    EXPECT_TRUE(Rival("A").IsPushed());
+    EXPECT_FALSE(Rival("B").IsPushed());
+    EXPECT_EQ(LogCount("Враг толкнул врага 3 уровня"), logged + 1);
+    StepSeconds(0.4);
+    // Pushed away from B, which stands 2 units to its +x.
+    ExpectNear(RivalNode("A").Position(), aStart - Vec3(2.1f, 0, 0), 0.05f);
+  }
+}
+
+TEST_F(EnemyTest, EqualRivalsOnlyClearTheFightFlag) {
+  StartLevel(4, 4);
+  Touch("A", "/Key1/Collect");
+  Get<Animator>("/A").SetBool("FightHit", true);
+  Rival("A").FightWithEnemy(&Rival("B"));
+  EXPECT_TRUE(Rival("A").HasKey);
+  EXPECT_FALSE(Rival("A").IsPushed());
+  EXPECT_FALSE(Rival("B").IsPushed());
+  EXPECT_FALSE(Get<Animator>("/A").GetBool("FightHit"));
+}
+
+// A push in progress is not renewed: the rival is back on its feet one second after the first.
+TEST_F(EnemyTest, APushDuringAPushIsIgnored) {
+  StartLevel();
+  Vec3 start = RivalNode("A").Position();
+  Rival("A").GetPushed(start + Vec3(1, 0, 0));
+  EXPECT_FALSE(Agent("A").Enabled());
+  StepSeconds(0.5);
+  Rival("A").GetPushed(RivalNode("A").Position() + Vec3(0, 0, 1));
+  StepSeconds(0.3);
+  ExpectNear(RivalNode("A").Position(), start - Vec3(2.1f, 0, 0), 0.05f);
+  EXPECT_TRUE(Get<Animator>("/A").GetBool("Damage"));
+  StepSeconds(0.25);
+  EXPECT_FALSE(Rival("A").IsPushed());
+  EXPECT_TRUE(Agent("A").Enabled());
+  EXPECT_FALSE(Get<Animator>("/A").GetBool("Damage"));
+}
+
+// Fights with the player: ties go to the player.
+
+struct PlayerFight {
+  const char* name;
+  int rival;
+  int player;
+  bool rivalWins;
+};
+
+const PlayerFight kPlayerFights[] = {
+    {"tie", 4, 4, false},
+    {"player stronger", 2, 5, false},
+    {"rival stronger", 5, 3, true},
+};
+
+TEST_F(EnemyTest, AgainstThePlayerTheStrongerPushesAndTakesTheKeyAndTiesGoToThePlayer) {
+  for (const PlayerFight& c : kPlayerFights) {
+    for (bool rivalStarts : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (rivalStarts ? ", rival's tool" : ", player's tool"));
+      StartLevel(c.rival, 1);
+      GameController::Instance->StartControl();
+      GetPlayer().SetLevel(c.player);
+      Node& playersKey = Object("/Key2/Model").GetNode();
+      // The loser carries a key, for the winner to take.
+      if (c.rivalWins) {
+        GetPlayer().OnTriggerEnter(*Object("/Key2/Collect").GetComponent<Collider>());
+        ASSERT_TRUE(GetPlayer().HasKey);
+      } else {
+        Touch("A", "/Key1/Collect");
+      }
+      rivalStarts ? Rival("A").FightWithPlayer() : GetPlayer().FightWithEnemy(&Rival("A"));
+      if (c.rivalWins) {
+        EXPECT_TRUE(GetPlayer().IsPushed());
+        EXPECT_FALSE(GetPlayer().HasKey);
+        EXPECT_EQ(Rival("A").GetKeyTransform(), &playersKey);
+        StepSeconds(0.55);
+        EXPECT_FALSE(GetPlayer().IsAlive);
+        EXPECT_EQ(GetPlayer().GetDownfall().cause, "rival");
+        EXPECT_EQ(GetPlayer().GetDownfall().by, "A");
+        EXPECT_EQ(GameController::Instance->EndReason(), "pushed by A");
+      } else {
+        EXPECT_TRUE(Rival("A").IsPushed());
+        EXPECT_FALSE(Rival("A").HasKey);
+        EXPECT_TRUE(GetPlayer().HasKey);
+        EXPECT_TRUE(GetPlayer().IsAlive);
+      }
+    }
+  }
+}
+
+// Damage and death.
+
+TEST_F(EnemyTest, DamageTakesLevelsAndAtZeroTheRivalDiesOnceAndLeavesTheRace) {
+  StartLevel(3, 5);
+  Rival("A").GetDamage(TrapTypes::Frost, 0, Vec3(0));
+  EXPECT_EQ(Rival("A").Level(), 3);
+  Rival("A").GetDamage(TrapTypes::Frost, 5, Vec3(0));
+  EXPECT_EQ(Rival("A").Level(), 0);
+  EXPECT_FALSE(Rival("A").IsAlive);
+  EXPECT_FALSE(Object("/A").GetComponent<Collider>()->Enabled());
+  EXPECT_FALSE(Object("/A/ToolHitbox").GetComponent<Collider>()->Enabled());
+  EXPECT_FALSE(Agent("A").Enabled());
+  int death = Get<Animator>("/A").GetInteger("Death");
+  EXPECT_TRUE(death == 1 || death == 2);
+  EXPECT_EQ(Director().Enemies.size(), 1u);
+  EXPECT_EQ(Rival("A").Death(Vec3(0)), 0);
+  // A dead rival fights no more.
+  Rival("B").FightWithEnemy(&Rival("A"));
+  EXPECT_FALSE(Rival("A").IsPushed());
+  EXPECT_FALSE(GameController::Instance->IsDecided());
+  Rival("B").GetDamage(TrapTypes::Light, 9, Vec3(0));
+  EXPECT_TRUE(GameController::Instance->IsDecided());
+}
+
+// The game's own rival, as levels place it: each one the director finds wears its own colour.
+TEST(RivalPrefab, EachRivalTheDirectorFindsWearsItsOwnSkin) {
+  HeadlessRunner runner;
+  std::string error;
+  ASSERT_TRUE(runner.LoadScene("Sandbox", &error)) << error;
+  Engine& engine = runner.GetEngine();
+  std::vector<GameObject*> rivals;
+  for (int i = 0; i < 3; ++i) {
+    rivals.push_back(engine.Instantiate("rival"));
+    ASSERT_NE(rivals.back(), nullptr);
+  }
+  engine.CreateObject("Rivals").AddComponent<EnemyController>();
+  std::vector<const Material*> skins;
+  for (GameObject* rival : rivals) {
+    std::vector<SkinnedMeshRenderer*> skin = rival->GetComponentsInChildren<SkinnedMeshRenderer>();
+    ASSERT_EQ(skin.size(), 1u);
+    skins.push_back(skin[0]->GetSharedMaterial().get());
+  }
+  EXPECT_NE(skins[0], skins[1]);
+  EXPECT_NE(skins[1], skins[2]);
+  EXPECT_NE(skins[0], skins[2]);
+}
+
+}  // namespace
+}  // namespace tc

@@ -1,0 +1,155 @@
+// The race board: the leaderboard's ranking and slides, and the race it shows — the player and
+// the rivals by their way covered to the crown, a row gone with its rival, the board gone at the end.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/ui/ui_text.h"
+#include "game/flow/game_controller.h"
+#include "game/ui/players_progress_panel.h"
+#include "game/ui/race_board.h"
+#include "tests/game/actors/rival_fixture.h"
+
+namespace tc {
+namespace {
+
+constexpr int kRows = 4;
+
+// A board of four rows on its own canvas, at (300, 500), rows 60 apart.
+nlohmann::json BoardObject() {
+  nlohmann::json rows = nlohmann::json::array();
+  nlohmann::json panels = nlohmann::json::array();
+  nlohmann::json names = nlohmann::json::array();
+  nlohmann::json progresses = nlohmann::json::array();
+  for (int i = 0; i < kRows; ++i) {
+    std::string row = "Row" + std::to_string(i);
+    rows.push_back({{"name", row},
+                    {"position", {0, -60 * i, 0}},
+                    {"children",
+                     {{{"name", "Name"}, {"components", {{{"type", "UiText"}}}}},
+                      {{"name", "Progress"}, {"components", {{{"type", "UiText"}}}}}}}});
+    panels.push_back("/Screen/Board/" + row);
+    names.push_back("/Screen/Board/" + row + "/Name");
+    progresses.push_back("/Screen/Board/" + row + "/Progress");
+  }
+  nlohmann::json board = {{"name", "Board"},
+                          {"position", {300, 500, 0}},
+                          {"components",
+                           {{{"type", "PlayersProgressPanel"},
+                             {"_progressPanels", panels},
+                             {"_playersNames", names},
+                             {"_playersProgresses", progresses},
+                             {"_nicknames", {"Ant", "Bee", "Cat"}}},
+                            {{"type", "RaceBoard"}, {"_board", "/Screen/Board"}}}},
+                          {"children", rows}};
+  return {{"name", "Screen"}, {"components", {{{"type", "Canvas"}}}}, {"children", {board}}};
+}
+
+nlohmann::json CrownStand(Vec3 position) {
+  return {{"name", "Stand"},
+          {"position", ToJson(position)},
+          {"components", {{{"type", "FinishStand"}, {"_crownModel", "/Stand/Crown"}}}},
+          {"children", {{{"name", "Crown"}}}}};
+}
+
+class RaceBoardTest : public RivalFixture {
+ protected:
+  // The player at the origin, the crown 20 ahead; rivals as given, all in one room.
+  void StartLevel(const std::vector<RivalSpec>& rivals) {
+    nlohmann::json extra = NavigationFloor();
+    extra.push_back(CrownStand(Vec3(0, 0, 20)));
+    for (const RivalSpec& rival : rivals) extra.push_back(RivalObject(rival));
+    if (!rivals.empty()) extra.push_back({{"name", "Rivals"}, {"components", {{{"type", "EnemyController"}}}}});
+    extra.push_back(BoardObject());
+    LoadLevel(extra);
+  }
+  PlayersProgressPanel& Board() { return Get<PlayersProgressPanel>("/Screen/Board"); }
+  Node& Row(int i) { return Object("/Screen/Board/Row" + std::to_string(i)).GetNode(); }
+  std::string Text(int row, const char* part) {
+    return Get<UiText>("/Screen/Board/Row" + std::to_string(row) + "/" + part).Text();
+  }
+};
+
+TEST_F(RaceBoardTest, RowsSlideIntoRankingOrderAndKeepTheirOwnNumbers) {
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> scores;
+    // The slot each row ends in.
+    std::vector<size_t> slots;
+    int hidden;
+  };
+  const Case cases[] = {
+      {"3-7-7-1", {3, 7, 7, 1}, {2, 0, 1, 3}, -1},
+      {"all equal", {5, 5, 5, 5}, {0, 1, 2, 3}, -1},
+      {"hidden row keeps its slot", {1, 9, 4, 0}, {2, 0, 1, 3}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartLevel({});
+    // Without rivals the board is off; the panel itself still ranks what it is given.
+    Object("/Screen/Board").SetActive(true);
+    Step();
+    if (c.hidden >= 0) Board().HidePinel(c.hidden);
+    Board().UpdateInfo(c.scores);
+    StepSeconds(0.5);
+    for (int row = 0; row < kRows; ++row) {
+      SCOPED_TRACE(row);
+      ExpectNear(Row(row).LocalPosition(), Board().SlotPosition(c.slots[static_cast<size_t>(row)]));
+      EXPECT_EQ(Text(row, "Progress"), std::to_string(c.scores[static_cast<size_t>(row)]));
+    }
+    if (c.hidden >= 0) EXPECT_FALSE(Row(c.hidden).GetGameObject().ActiveSelf());
+  }
+}
+
+TEST_F(RaceBoardTest, ProgressIsTheShareOfTheWayCoveredInWholePercent) {
+  struct Case {
+    float total;
+    float remaining;
+    std::int32_t percent;
+  };
+  const Case cases[] = {{20, 20, 0}, {20, 15, 25}, {20, 0, 100}, {20, 25, 0}, {0, 0, 0}, {3, 2, 33}};
+  for (const Case& c : cases) EXPECT_EQ(RaceCourse::Percent(c.total, c.remaining), c.percent) << c.remaining;
+}
+
+TEST_F(RaceBoardTest, ALevelWithoutRivalsShowsNoBoard) {
+  StartLevel({});
+  Step();
+  EXPECT_FALSE(Object("/Screen/Board").ActiveSelf());
+}
+
+TEST_F(RaceBoardTest, TheBoardFollowsTheRaceLosesADeadRivalsRowAndLeavesAtTheEnd) {
+  StartLevel({{"Rival1", Vec3(5, 0, 0), 2}, {"Rival2", Vec3(-5, 0, 0), 3}});
+  EXPECT_EQ(Text(0, "Name"), "You");
+  for (int row : {1, 2}) {
+    std::string name = Text(row, "Name");
+    EXPECT_TRUE(name == "Ant" || name == "Bee" || name == "Cat") << name;
+  }
+  EXPECT_NE(Text(1, "Name"), Text(2, "Name"));
+  // Nobody races in the last row.
+  EXPECT_FALSE(Row(3).GetGameObject().ActiveSelf());
+  StepSeconds(0.6);
+  ExpectNear(Object("/Screen/Board").GetNode().LocalPosition(), Vec3(300, 500, 0));
+
+  // The player goes three quarters of the way; Rival1 is carried half way.
+  Object("/Player").GetNode().SetPosition(Vec3(0, 0, 15));
+  Node& rival1 = Object("/Rival1").GetNode();
+  float rivalTotal = glm::distance(rival1.Position(), Vec3(0, 0, 20));
+  rival1.SetPosition(Vec3(0, 0, 20) + (rival1.Position() - Vec3(0, 0, 20)) * 0.5f);
+  StepSeconds(0.6);
+  EXPECT_NEAR(Get<RaceBoard>("/Screen/Board").Scores()[0], 75, 2);
+  EXPECT_NEAR(Get<RaceBoard>("/Screen/Board").Scores()[1], 50, 2);
+  EXPECT_GT(rivalTotal, 0);
+  ExpectNear(Row(0).LocalPosition(), Board().SlotPosition(0));
+  ExpectNear(Row(1).LocalPosition(), Board().SlotPosition(1));
+
+  Rival("Rival2").GetDamage(TrapTypes::Frost, 5, Vec3(0));
+  StepSeconds(0.6);
+  EXPECT_FALSE(Row(2).GetGameObject().ActiveSelf());
+
+  Rival("Rival1").GetDamage(TrapTypes::Frost, 5, Vec3(0));
+  ASSERT_TRUE(GameController::Instance->IsDecided());
+  StepSeconds(1.2);
+  EXPECT_GT(Object("/Screen/Board").GetNode().LocalPosition().x, 1000);
+}
+
+}  // namespace
+}  // namespace tc
