@@ -11,6 +11,7 @@
 #include "game/world/booster.h"
 #include "game/world/key_door.h"
 #include "game/world/trap.h"
+#include "game/world/upgrade_tool.h"
 
 namespace tc {
 
@@ -75,6 +76,7 @@ void EnemyController::Awake() {
   Enemies = EveryActive<Enemy>(engine);
   Traps = EveryActive<Trap>(engine);
   Boosters = EveryActive<Booster>(engine);
+  Tools = EveryActive<UpgradeTool>(engine);
   Keys = EveryActive<Key>(engine);
   totalEnemyCount = static_cast<float>(Enemies.size());
   // Each rival its own colour, so they are told apart from the player and from each other.
@@ -116,6 +118,8 @@ Key* EnemyController::GetKeyTarget(Vec3 position) const { return Nearest(Keys, p
 Trap* EnemyController::GetTrapTarget(Vec3 position) const { return Nearest(Traps, position); }
 
 Booster* EnemyController::GetBoosterTarget(Vec3 position) const { return Nearest(Boosters, position); }
+
+UpgradeTool* EnemyController::GetToolTarget(Vec3 position) const { return Nearest(Tools, position); }
 
 Enemy* EnemyController::GetAttackTarget(const Enemy& e) const {
   if (Enemies.empty()) return nullptr;

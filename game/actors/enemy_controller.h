@@ -16,6 +16,7 @@ class Booster;
 class Enemy;
 class Key;
 class Trap;
+class UpgradeTool;
 
 class EnemyController : public Behaviour {
  public:
@@ -34,6 +35,7 @@ class EnemyController : public Behaviour {
   Key* GetKeyTarget(Vec3 position) const;
   Trap* GetTrapTarget(Vec3 position) const;
   Booster* GetBoosterTarget(Vec3 position) const;
+  UpgradeTool* GetToolTarget(Vec3 position) const;
   // The nearest rival weaker than `e`, or the player when it is nearer and stronger than `e`.
   Enemy* GetAttackTarget(const Enemy& e) const;
   bool CheckEnemyIsMinimum(const Enemy& e) const;
@@ -59,6 +61,7 @@ class EnemyController : public Behaviour {
   std::vector<Ref<Enemy>> Enemies;
   std::vector<Ref<Trap>> Traps;
   std::vector<Ref<Booster>> Boosters;
+  std::vector<Ref<UpgradeTool>> Tools;
   // The keys still on the ground.
   std::vector<Ref<Key>> Keys;
 

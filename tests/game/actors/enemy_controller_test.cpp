@@ -1,10 +1,11 @@
-// The rival director: room points, the nearest key, the attack choice, and the race's end as the
+// The rival director: room points, the nearest key and tool upgrade, the attack choice, and the race's end as the
 // rivals drop out one by one.
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui_image.h"
 #include "game/flow/game_controller.h"
+#include "game/world/upgrade_tool.h"
 #include "tests/game/actors/rival_fixture.h"
 #include "tests/game/play/stand_ins.h"
 
@@ -23,6 +24,8 @@ class EnemyControllerTest : public RivalFixture {
     extra.push_back(RivalObject({"R3", Vec3(6, 0, 10), 3}));
     extra.push_back(KeyObject("KeyA", Vec3(-5, 0, 10)));
     extra.push_back(KeyObject("KeyB", Vec3(5, 0, 10)));
+    extra.push_back({{"name", "ToolA"}, {"position", {-5, 0, 30}}, {"components", {{{"type", "UpgradeTool"}}}}});
+    extra.push_back({{"name", "ToolB"}, {"position", {5, 0, 30}}, {"components", {{{"type", "UpgradeTool"}}}}});
     extra.push_back(Points("Wander", {Vec3(10, 0, 20), Vec3(-10, 0, 20)}));
     extra.push_back({{"name", "Rivals"},
                      {"components", {{{"type", "EnemyController"}, {"FirstRoomTargets", PointPaths("Wander", 2)}}}}});
@@ -50,6 +53,9 @@ TEST_F(EnemyControllerTest, TheNearestKeyWinsAndATieGoesToTheEarlierOne) {
   StartLevel();
   EXPECT_EQ(Director().GetKeyTarget(Vec3(0, 0, 10)), &Get<Key>("/KeyA"));
   EXPECT_EQ(Director().GetKeyTarget(Vec3(4, 0, 10)), &Get<Key>("/KeyB"));
+  // Tool upgrades are searched the same way.
+  EXPECT_EQ(Director().GetToolTarget(Vec3(0, 0, 30)), &Get<UpgradeTool>("/ToolA"));
+  EXPECT_EQ(Director().GetToolTarget(Vec3(4, 0, 30)), &Get<UpgradeTool>("/ToolB"));
 }
 
 TEST_F(EnemyControllerTest, TheFirstRivalNeverFindsAnAttackTarget) {
