@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 RUN_ARGS ?=
 
-.PHONY: run test bench format deps build configure clean
+.PHONY: run test bench format deps build configure clean sanitize fuzz soak
 
 deps:
 	@bash scripts/install-deps
@@ -26,6 +26,18 @@ bench: build
 
 format:
 	@bash scripts/format
+
+# Long checks, each in a build folder of its own (see the README).
+sanitize: deps
+	@bash scripts/sanitize $(BUILD_DIR)-sanitize $(JOBS)
+
+FUZZ_S ?= 60
+fuzz:
+	@bash scripts/install-deps --fuzz
+	@bash scripts/fuzz $(BUILD_DIR)-fuzz $(JOBS) $(FUZZ_S)
+
+soak: build
+	@bash scripts/soak $(BUILD_DIR)
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -14,6 +14,7 @@
 #include "app/scene_renderer.h"
 #include "app/screenshot.h"
 #include "app/sdl_audio_output.h"
+#include "app/storage_notice.h"
 #include "app/window.h"
 #include "autoplay/level_session.h"
 #include "engine/audio/audio_system.h"
@@ -207,14 +208,15 @@ class WindowedRun {
     engine.Module<AudioSystem>().SetOutput(&audio);
     SceneWatch watch(engine, _out);
     if (_options.autoplay) _bot.emplace(engine);
-    Loop(engine, audio, watch);
+    Loop(runner, audio, watch);
     engine.Module<AudioSystem>().SetOutput(nullptr);
     Finish(engine, _out);
     return 0;
   }
 
  private:
-  void Loop(Engine& engine, SdlAudioOutput& audio, SceneWatch& watch) {
+  void Loop(HeadlessRunner& runner, SdlAudioOutput& audio, SceneWatch& watch) {
+    Engine& engine = runner.GetEngine();
     auto last = std::chrono::steady_clock::now();
     int framesLeft = _options.frames.value_or(-1);
     while (_running && framesLeft != 0) {
@@ -236,6 +238,7 @@ class WindowedRun {
       if (_bot) _bot->BeforeFrame();
       engine.Frame(seconds);
       watch.AfterFrame();
+      _notice.AfterFrame(engine, runner.GetPlatform());
       _renderer.Render(engine, width, height);
       if (_screenshotWanted) TakeScreenshot(engine, width, height);
       _window->Swap();
@@ -290,6 +293,7 @@ class WindowedRun {
   PointerInput _pointer;
   std::filesystem::path _dataFolder;
   std::optional<AutoplayBot> _bot;
+  StorageNotice _notice;
   bool _running = true;
   bool _paused = false;
   bool _screenshotWanted = false;

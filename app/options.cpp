@@ -67,8 +67,11 @@ std::string Apply(std::string_view option, std::string_view value, AppOptions& o
     return "";
   }
   if (option == "--at") {
-    return ParseSeconds(value, options.screenshotAt) && options.screenshotAt >= 0 ? ""
-                                                                                  : "a number of seconds, 0 or more";
+    // The run steps frame by frame up to the moment: an hour is far past any level, and a larger
+    // value would keep it busy for days.
+    constexpr double latest = 3600;
+    bool ok = ParseSeconds(value, options.screenshotAt) && options.screenshotAt >= 0 && options.screenshotAt <= latest;
+    return ok ? "" : "a number of seconds from 0 to 3600";
   }
   if (value.empty()) return "a non-empty value";
   if (option == "--scene") options.scene = value;

@@ -89,6 +89,24 @@ function(add_test_executables folder)
   endforeach()
 endfunction()
 
+# fuzz/<name>.cpp becomes the libFuzzer target fuzz_<name>, built only in a clang build with TC_FUZZ
+# (`make fuzz`). A target named after a tool also compiles that tool's sources but its main.cpp.
+# Every target is also a dependency of `fuzz_targets`, which builds them all.
+function(add_fuzz_executables folder)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+  add_custom_target(fuzz_targets)
+  foreach(source ${sources})
+    get_filename_component(name "${source}" NAME_WE)
+    file(GLOB tool_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/${name}/*.cpp")
+    list(FILTER tool_sources EXCLUDE REGEX "/main\\.cpp$")
+    add_executable(fuzz_${name} "${source}" ${tool_sources})
+    link_every_layer(fuzz_${name})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz-bin")
+    add_dependencies(fuzz_targets fuzz_${name})
+  endforeach()
+endfunction()
+
 # bench/*.cpp: each file is one Google Benchmark executable named after it.
 function(add_bench_executables folder)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")

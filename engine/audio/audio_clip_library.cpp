@@ -77,7 +77,7 @@ Layer ReadLayer(const nlohmann::json& value, double duration, const std::string&
   if (!value.is_object()) throw LoadError(where + ": a layer is an object");
   for (const auto& [key, ignored] : value.items()) {
     static const char* known[] = {"wave", "start", "length", "frequency", "volume", "attack", "decay"};
-    if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; })) {
+    if (std::none_of(std::begin(known), std::end(known), [&name = key](const char* k) { return name == k; })) {
       throw LoadError(where + ": unknown key '" + key + "'");
     }
   }

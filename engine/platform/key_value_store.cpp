@@ -41,8 +41,14 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std:
   return text.str();
 }
 
-// The offending value as JSON, cut short so a large one cannot flood the log line.
+// A store holds a dozen integers; a file far larger is not one, and is not read into memory.
+constexpr std::uintmax_t kLargestStoreBytes = 1024 * 1024;
+
+// The offending value as JSON, cut short so a large one cannot flood the log line. Arrays and
+// objects are only named: writing one out recurses, and a damaged file can nest past the stack.
 std::string Shown(const nlohmann::json& value) {
+  if (value.is_array()) return "an array";
+  if (value.is_object()) return "an object";
   constexpr std::size_t longest = 40;
   std::string text = value.dump();
   if (text.size() <= longest) return text;
@@ -169,6 +175,11 @@ void KeyValueStore::Load() {
     return;
   }
 
+  std::uintmax_t bytes = std::filesystem::file_size(_file, error);
+  if (!error && bytes > kLargestStoreBytes) {
+    SetAside(std::to_string(bytes) + " bytes, more than a store ever holds");
+    return;
+  }
   std::string problem;
   std::optional<std::string> text = ReadWholeFile(_file, problem);
   if (!text) {
@@ -218,9 +229,12 @@ void KeyValueStore::Save() {
   }
   if (problem) {
     std::filesystem::remove(temporary, error);
-    _log.Error("store: " + *problem + "; the change is kept for this run only");
+    // Said once: a folder that cannot be written fails every later change the same way.
+    if (_saveProblem.empty()) _log.Error("store: " + *problem + "; changes are kept for this run only");
+    _saveProblem = *problem;
     return;
   }
+  _saveProblem.clear();
   SyncFolder(folder);
 }
 

@@ -23,6 +23,8 @@ class KeyValueStore {
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
   void SetInt(std::string_view key, std::int32_t value);
   void DeleteKey(std::string_view key);
+  // Why the last change could not be written (empty while every write succeeds).
+  const std::string& SaveProblem() const { return _saveProblem; }
 
  private:
   void Load();
@@ -32,6 +34,7 @@ class KeyValueStore {
   Logger& _log;
   std::filesystem::path _file;  // empty: memory only
   std::map<std::string, std::int32_t, std::less<>> _values;
+  std::string _saveProblem;
 };
 
 }  // namespace tc

@@ -6,14 +6,16 @@ namespace tc {
 
 namespace {
 
-// Returns the folder ready for use, or an empty path (everything in memory) when it cannot be made.
-std::filesystem::path PrepareDataFolder(const std::filesystem::path& folder, Logger& log) {
+// Returns the folder ready for use, or an empty path (everything in memory) when it cannot be made,
+// with the reason in `problem`.
+std::filesystem::path PrepareDataFolder(const std::filesystem::path& folder, Logger& log, std::string& problem) {
   if (folder.empty()) return {};
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!error && std::filesystem::is_directory(folder, error)) return folder;
   std::string reason = error ? error.message() : "it is not a folder";
-  log.Error("cannot use data folder " + folder.string() + " (" + reason + "); nothing is saved this run");
+  problem = "cannot use data folder " + folder.string() + " (" + reason + ")";
+  log.Error(problem + "; nothing is saved this run");
   return {};
 }
 
@@ -22,7 +24,7 @@ std::filesystem::path PrepareDataFolder(const std::filesystem::path& folder, Log
 Platform::Platform(const PlatformOptions& options) {
   if (options.logToStderr) _log.AddSink(std::make_shared<StderrLogSink>());
 
-  std::filesystem::path folder = PrepareDataFolder(options.dataFolder, _log);
+  std::filesystem::path folder = PrepareDataFolder(options.dataFolder, _log, _folderProblem);
   if (folder.empty()) {
     _store = std::make_unique<KeyValueStore>(_log);
     _journal = std::make_unique<EventJournal>(_log);
@@ -53,5 +55,7 @@ Analytics& Platform::GetAnalytics() { return *_analytics; }
 Publisher* Platform::GetPublisher() { return _publisher.get(); }
 
 Haptics& Platform::GetHaptics() { return *_haptics; }
+
+std::string Platform::StorageProblem() const { return _folderProblem.empty() ? _store->SaveProblem() : _folderProblem; }
 
 }  // namespace tc

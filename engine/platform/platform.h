@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace tc {
 
@@ -33,6 +34,8 @@ class Platform {
   Analytics& GetAnalytics();
   Publisher* GetPublisher();  // nullptr when the publisher is turned off
   Haptics& GetHaptics();
+  // What keeps progress from being saved, for a notice to the player; empty while saving works.
+  std::string StorageProblem() const;
 
  private:
   Logger _log;
@@ -42,6 +45,7 @@ class Platform {
   std::unique_ptr<JournalAnalytics> _analytics;
   std::unique_ptr<JournalPublisher> _publisher;
   std::unique_ptr<JournalHaptics> _haptics;
+  std::string _folderProblem;
 };
 
 }  // namespace tc

@@ -29,6 +29,8 @@ const std::string& StampedLines::Append(nlohmann::ordered_json head, nlohmann::j
 
   // Replacing bad UTF-8 keeps one odd text from throwing away the whole event.
   _lastLine = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  // Moving the few kept entries down is cheap next to writing the line.
+  if (_entries.size() == kKeptEntries) _entries.erase(_entries.begin());
   _entries.push_back(nlohmann::json::parse(_lastLine));  // exactly what the line says
   if (!_writing) return _lastLine;
   _stream << _lastLine << '\n';

@@ -2,6 +2,7 @@
 // shared by the event journal and the game trace.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,10 @@ class StampedLines {
   // Writes the stamp, then `head`, then `fields` (a non-object becomes {"value": ...}); a field that
   // clashes with the stamp or the head is dropped. Returns the line as written.
   const std::string& Append(nlohmann::ordered_json head, nlohmann::json fields);
+  // The latest lines, oldest first: at most kKeptEntries, so a long session does not grow without
+  // end (the file and the log keep every one).
   const std::vector<nlohmann::json>& Entries() const { return _entries; }
+  static constexpr std::size_t kKeptEntries = 1024;
 
  private:
   Logger& _log;

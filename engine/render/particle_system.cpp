@@ -5,8 +5,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/scene/scene_limits.h"
 
 namespace tc {
+
+std::string ParticleSystem::Validate() const {
+  if (_maxParticles > kMostParticles) return "_maxParticles is at most " + std::to_string(kMostParticles);
+  return {};
+}
 
 void ParticleSystem::Awake() {
   SizePool();

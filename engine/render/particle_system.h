@@ -1,6 +1,7 @@
 // ParticleSystem: an effect that emits, moves and ages particles on the CPU; the app draws them.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -38,6 +39,9 @@ class ParticleSystem : public Behaviour {
         .Field("_maxParticles", &ParticleSystem::_maxParticles);
     t.Method("Play", &ParticleSystem::Play).Method("Stop", &ParticleSystem::Stop);
   }
+
+  // The pool is made up front, so its size is bounded.
+  std::string Validate() const;
 
   // Starts emitting from the beginning of the duration, with the burst; child effects play too.
   void Play();

@@ -5,6 +5,7 @@
 
 #include "engine/scene/load_error.h"
 #include "engine/scene/scene_formats.h"
+#include "engine/scene/scene_limits.h"
 
 namespace tc {
 
@@ -31,6 +32,11 @@ std::string ReadTextFile(const std::filesystem::path& file) {
   if (std::filesystem::is_directory(file, error)) throw LoadError(file.string() + ": is a folder, not a file");
   std::ifstream stream(file, std::ios::binary);
   if (!stream) throw LoadError(file.string() + ": cannot be read (missing or not permitted)");
+  std::uintmax_t bytes = std::filesystem::file_size(file, error);
+  if (!error && bytes > kLargestSceneFileBytes) {
+    throw LoadError(file.string() + ": " + std::to_string(bytes) + " bytes, more than the " +
+                    std::to_string(kLargestSceneFileBytes) + " a file may hold");
+  }
   return ReadWhole(stream);
 }
 

@@ -265,7 +265,7 @@ static void Read(const nlohmann::json& value, T& out, LoadContext& context) {
   if (!value.is_object()) context.Fail("expected an object, found " + detail::JsonKind(value));
   for (const auto& [key, item] : value.items()) {
     const auto& entries = Fields().Entries();
-    auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.name == key; });
+    auto entry = std::find_if(entries.begin(), entries.end(), [&name = key](const auto& e) { return e.name == name; });
     auto at = context.AtField(context.field + "." + key);
     if (entry == entries.end()) context.Fail("unknown field");
     entry->read(out, item, context);

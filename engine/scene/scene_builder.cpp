@@ -3,12 +3,11 @@
 #include "engine/core/engine.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/reflection.h"
+#include "engine/scene/scene_limits.h"
 
 namespace tc {
 
 namespace {
-
-constexpr int kMaxDepth = 64;
 
 GameObject* ResolvePath(std::string_view path, GameObject* relativeRoot, const std::vector<GameObject*>& roots) {
   if (path.starts_with('/')) return FindByPath(path.substr(1), roots);
@@ -77,7 +76,8 @@ GameObject& SceneBuilder::BuildPrefabRoot(const nlohmann::json& document, GameOb
 }
 
 void SceneBuilder::CheckObjectShape(const nlohmann::json& description, int depth) {
-  if (depth > kMaxDepth) _context.Fail("objects are nested too deeply");
+  if (depth > kDeepestNesting)
+    _context.Fail("objects are nested too deeply (more than " + std::to_string(kDeepestNesting) + " levels)");
   if (!description.is_object())
     _context.Fail("an object description is a JSON object, found " + detail::JsonKind(description));
 }
@@ -160,6 +160,9 @@ const nlohmann::json& SceneBuilder::PrefabDocument(const std::string& prefab) {
 }
 
 GameObject& SceneBuilder::NewObject(std::string name, GameObject* parent) {
+  // Prefabs that instance each other many times over multiply quickly: stop before memory runs out.
+  if (_staged.objects.size() >= kMostObjectsPerLoad)
+    _context.Fail("more than " + std::to_string(kMostObjectsPerLoad) + " objects in one load");
   auto object = std::make_unique<GameObject>(_engine, std::move(name));
   GameObject& created = *object;
   if (parent) created.GetNode().SetParent(&parent->GetNode(), false);

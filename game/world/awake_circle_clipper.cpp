@@ -11,6 +11,8 @@ namespace tc {
 
 TC_REGISTER_COMPONENT(AwakeCircleClipper);
 
+std::string AwakeCircleClipper::Validate() const { return CircleShape::CheckSegmentCount(segmentCount); }
+
 namespace {
 std::string OneDecimal(float value) {
   char buffer[64];

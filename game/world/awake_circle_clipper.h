@@ -19,6 +19,7 @@ class AwakeCircleClipper : public Behaviour, public IClip {
     t.Method("CutOnStart", &AwakeCircleClipper::CutOnStart);
   }
 
+  std::string Validate() const;
   void Start() override;
   void CutOnStart();
   // The circle around `center`, into the vertex list.

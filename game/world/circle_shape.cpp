@@ -45,6 +45,11 @@ int WindingAround(Point c, const IntPolygon& outline) {
 
 CircleShape::CircleShape(Vec2 center, float radius, int segmentCount) { Set(center, radius, segmentCount); }
 
+std::string CircleShape::CheckSegmentCount(int segmentCount) {
+  if (segmentCount > kMostSegments) return "segmentCount is at most " + std::to_string(kMostSegments);
+  return {};
+}
+
 void CircleShape::Set(Vec2 center, float radius, int segmentCount) {
   _center = center;
   _radius = radius;

@@ -2,6 +2,8 @@
 // it for cuts made without a scene object.
 #pragma once
 
+#include <string>
+
 #include "game/world/i_clip.h"
 
 namespace tc {
@@ -10,6 +12,11 @@ class CircleShape : public IClip {
  public:
   CircleShape() = default;
   CircleShape(Vec2 center, float radius, int segmentCount);
+
+  // A clipper's circle is rebuilt every frame, so a scene may ask for no more corners than this.
+  static constexpr int kMostSegments = 1000;
+  // What is wrong with a scene's segment count, or "" when it is fine.
+  static std::string CheckSegmentCount(int segmentCount);
 
   // The circle around `center`: the first vertex straight below it (-v), then clockwise.
   static void BuildVertices(Vec2 center, float radius, int segmentCount, IntPolygon& vertices);

@@ -32,6 +32,11 @@ bool TakesArea(const IntPolygons& before, const IntPolygons& after) {
 constexpr const char* kBlockName = "DestructableBlock";
 constexpr const char* kBlockTag = "TerrainPart";
 
+// A grid's cells become a block and a help piece each: real levels have a few hundred.
+constexpr double kMostCells = 20000;
+// Block corners are integer points of float × 100000; this keeps every one far inside the range.
+constexpr float kLargestBlockSize = 1000;
+
 int TruncateToInt(float value) {
   // Far outside any grid either way; the clamp keeps the conversion defined.
   return static_cast<int>(std::clamp(std::trunc(value), -1.0e9f, 1.0e9f));
@@ -48,7 +53,14 @@ void DestructibleTerrain::Reflect(TypeBuilder<DestructibleTerrain>& t) {
 
 std::string DestructibleTerrain::Validate() const {
   if (!_myOrigin) return "_myOrigin is not set: the grid takes its size from that marker";
-  if (!(blockSize > 0) || !std::isfinite(blockSize)) return "blockSize must be a number above 0";
+  if (!(blockSize > 0) || !(blockSize <= kLargestBlockSize))
+    return "blockSize must be a number above 0 and at most " + std::to_string(int(kLargestBlockSize));
+  // The marker's scale x and z are the columns and rows, y the depth.
+  Vec3 scale = _myOrigin->LocalScale();
+  if (!std::isfinite(scale.y)) return "the depth (_myOrigin's scale y) must be a number";
+  double cells = std::max(0.0, std::trunc(double(scale.x))) * std::max(0.0, std::trunc(double(scale.z)));
+  if (!(cells <= kMostCells))
+    return "the grid (_myOrigin's scale x by z) has more than " + std::to_string(int(kMostCells)) + " cells";
   return {};
 }
 

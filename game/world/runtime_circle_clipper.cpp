@@ -8,6 +8,8 @@ namespace tc {
 
 TC_REGISTER_COMPONENT(RuntimeCircleClipper);
 
+std::string RuntimeCircleClipper::Validate() const { return CircleShape::CheckSegmentCount(segmentCount); }
+
 void RuntimeCircleClipper::Start() {
   terrains.clear();
   for (DestructibleTerrain* terrain : GetEngine().FindAll<DestructibleTerrain>()) terrains.emplace_back(terrain);

@@ -2,6 +2,8 @@
 // every frame while it is active — the digging of the characters and the level's one-off cuts.
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -21,6 +23,7 @@ class RuntimeCircleClipper : public Behaviour, public IClip {
     t.Method("DisableClipper", &RuntimeCircleClipper::DisableClipper);
   }
 
+  std::string Validate() const;
   void Start() override;
   void Update() override;
   // Switches the clipper's own object off.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace tc {
@@ -61,6 +62,19 @@ TEST_F(EventJournalTest, OpeningStartsAFreshJournalForTheRun) {
   journal.Record("analytics", "initialize");
 
   EXPECT_EQ(ReadFile(file), "{\"time\":0.0,\"frame\":0,\"service\":\"analytics\",\"event\":\"initialize\"}\n");
+}
+
+TEST_F(EventJournalTest, ALongSessionKeepsOnlyTheLatestEntriesInMemoryAndEveryLineInTheFile) {
+  std::filesystem::path file = _folder / "events.jsonl";
+  EventJournal journal(file, _log);
+  const int events = int(StampedLines::kKeptEntries) + 10;
+  for (int i = 0; i < events; ++i) journal.Record("haptics", "pulse", {{"n", i}});
+
+  ASSERT_EQ(journal.Entries().size(), StampedLines::kKeptEntries);
+  EXPECT_EQ(journal.Entries().front()["n"], 10);
+  EXPECT_EQ(journal.Entries().back()["n"], events - 1);
+  std::string text = ReadFile(file);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), events);
 }
 
 TEST_F(EventJournalTest, UnopenableFileIsReportedAndEventsAreStillKept) {

@@ -140,7 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"InvalidUtf8Text", "{\"Name\": \"\xC3(\"}", "not valid JSON"},
                     // Long enough to be cut short in the message, with the cut inside a character.
                     DamagedCase{"LongUnicodeText", "{\"Name\": \"" + Repeated("é", 30) + "\"}", "\"Name\" holds \"éé"},
-                    DamagedCase{"GoodThenBad", "{\"Level\": 3, \"Money\": null}", "\"Money\" holds null"}),
+                    DamagedCase{"GoodThenBad", "{\"Level\": 3, \"Money\": null}", "\"Money\" holds null"},
+                    // Deeper than the stack would allow if the value were written out whole.
+                    DamagedCase{"DeeplyNestedValue",
+                                "{\"Level\": " + Repeated("[", 200000) + Repeated("]", 200000) + "}",
+                                "\"Level\" holds an array, which is not an integer"},
+                    DamagedCase{"FarTooLarge", "{\"Level\": 3" + std::string(2 * 1024 * 1024, ' ') + "}",
+                                "bytes, more than a store ever holds"}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 
 TEST_F(KeyValueStoreTest, UnreadableStoreIsSetAsideToo) {

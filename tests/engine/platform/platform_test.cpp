@@ -48,6 +48,30 @@ TEST(Platform, UnusableDataFolderIsReportedAndEverythingStaysInMemory) {
   EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
   platform.Store().SetInt("Level", 4);
   EXPECT_EQ(platform.Store().GetInt("Level"), 4);
+  EXPECT_EQ(platform.StorageProblem().rfind("cannot use data folder", 0), 0u) << platform.StorageProblem();
+}
+
+TEST(Platform, AStoreThatCannotBeWrittenIsReportedOnceAndNamedAsTheStorageProblem) {
+  TempFolder folder;
+  // A folder in the way of the store's temporary file: every write fails, even for root.
+  std::filesystem::create_directories(folder / "store.json.tmp" / "in-the-way");
+  Platform platform({folder.Path(), true, false});
+  auto lines = std::make_shared<MemoryLogSink>();
+  platform.Log().AddSink(lines);
+  EXPECT_EQ(platform.StorageProblem(), "");
+
+  for (int level = 1; level <= 5; ++level) platform.Store().SetInt("Level", level);
+
+  EXPECT_EQ(platform.Store().GetInt("Level"), 5);
+  EXPECT_EQ(lines->Lines().size(), 1u);
+  EXPECT_TRUE(lines->Contains("error: store: cannot create")) << lines->Lines().front();
+  EXPECT_NE(platform.StorageProblem().find("store.json.tmp"), std::string::npos) << platform.StorageProblem();
+
+  // Once the way is clear again the next change is written and the problem is gone.
+  std::filesystem::remove_all(folder / "store.json.tmp");
+  platform.Store().SetInt("Level", 6);
+  EXPECT_EQ(platform.StorageProblem(), "");
+  EXPECT_EQ(KeyValueStore(folder / "store.json", platform.Log()).GetInt("Level"), 6);
 }
 
 }  // namespace

@@ -297,6 +297,8 @@ TEST_F(SceneLoad, ImmediateLoadInsideAFrameIsRefusedAndLoadSceneSwitchesAtItsEnd
   ASSERT_EQ(Load("First"), "ok");
   GameObject& loaderObject = GetEngine().CreateObject("Loader");
   auto& loader = loaderObject.AddComponent<EagerLoader>();
+  // The loader is read after the switch, so it must outlive the old scene.
+  GetEngine().DontDestroyOnLoad(loaderObject);
   Runner().Step();
   EXPECT_FALSE(loader.loaded);
   EXPECT_NE(loader.error.find("inside a frame"), std::string::npos) << loader.error;

@@ -1,0 +1,7 @@
+// Fuzz target: a level map, built into its scene and loaded the way validate-scene loads it.
+#include "fuzz/fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  tc::fuzz::CheckSceneFile(data, size, "Fuzzed.level");
+  return 0;
+}
