@@ -17,6 +17,7 @@
 #include "app/storage_notice.h"
 #include "app/window.h"
 #include "autoplay/level_session.h"
+#include "engine/audio/audio_mixdown.h"
 #include "engine/audio/audio_system.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
@@ -52,6 +53,42 @@ class SceneWatch {
   Engine& _engine;
   std::ostream& _out;
   std::string _scene;
+};
+
+// The --audio-out file: while it lives, every one-shot of the run goes to the mixdown as well as
+// to the device (if any); Write puts it on disk.
+class SoundFile {
+ public:
+  SoundFile(Engine& engine, const AppOptions& options, AudioOutput* device = nullptr)
+      : _engine(engine), _file(options.audioOut) {
+    if (_file.empty()) {
+      _engine.Module<AudioSystem>().SetOutput(device);
+      return;
+    }
+    if (device) _fanOut.emplace(*device, _mixdown);
+    _engine.Module<AudioSystem>().SetOutput(device ? static_cast<AudioOutput*>(&*_fanOut) : &_mixdown);
+  }
+  SoundFile(const SoundFile&) = delete;
+  SoundFile& operator=(const SoundFile&) = delete;
+  ~SoundFile() { _engine.Module<AudioSystem>().SetOutput(nullptr); }
+
+  // False, with the reason told, when the file cannot be written.
+  bool Write(std::ostream& out, std::ostream& err) {
+    if (_file.empty()) return true;
+    std::string error;
+    if (!_mixdown.WriteWav(_file, &error)) {
+      err << "tunnelcrown: " << error << "\n";
+      return false;
+    }
+    out << "tunnelcrown: wrote the run's sound to " << _file << "\n";
+    return true;
+  }
+
+ private:
+  Engine& _engine;
+  std::string _file;
+  AudioMixdown _mixdown;
+  std::optional<AudioFanOut> _fanOut;
 };
 
 // The decimal separator of the player's locale, for the game's number texts.
@@ -98,6 +135,7 @@ int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
   HeadlessRunner runner(runnerOptions);
   runner.GetPlatform().Log().AddSink(std::make_shared<StderrLogSink>(LogLevel::Warning));
   if (!LoadFirstScene(runner, options, err)) return 1;
+  SoundFile sound(runner.GetEngine(), options);
   LevelSession session(runner);
   int levels = options.levels.value_or(1);
   auto outcomes = session.Play(levels, kAutoplaySecondsPerLevel, [&out](const LevelOutcome& outcome) {
@@ -105,6 +143,7 @@ int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
   });
   if (outcomes.empty()) err << "tunnelcrown: no level to play in scene '" << options.scene << "'\n";
   Finish(runner.GetEngine(), out);
+  if (!sound.Write(out, err)) return 1;
   bool allPlayed = static_cast<int>(outcomes.size()) == levels && (outcomes.empty() || !outcomes.back().TimedOut());
   return allPlayed ? 0 : 3;
 }
@@ -116,12 +155,13 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
   out << "tunnelcrown: headless run of scene '" << options.scene << "' for " << frames << " frames\n";
   if (!LoadFirstScene(runner, options, err)) return 1;
   SceneWatch watch(runner.GetEngine(), out);
+  SoundFile sound(runner.GetEngine(), options);
   for (int i = 0; i < frames; ++i) {
     runner.Step();
     watch.AfterFrame();
   }
   Finish(runner.GetEngine(), out);
-  return 0;
+  return sound.Write(out, err) ? 0 : 1;
 }
 
 int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& err) {
@@ -205,13 +245,12 @@ class WindowedRun {
     if (!LoadFirstScene(runner, _options, _err)) return 1;
     Engine& engine = runner.GetEngine();
     SdlAudioOutput audio;
-    engine.Module<AudioSystem>().SetOutput(&audio);
+    SoundFile sound(engine, _options, &audio);
     SceneWatch watch(engine, _out);
     if (_options.autoplay) _bot.emplace(engine);
     Loop(runner, audio, watch);
-    engine.Module<AudioSystem>().SetOutput(nullptr);
     Finish(engine, _out);
-    return 0;
+    return sound.Write(_out, _err) ? 0 : 1;
   }
 
  private:

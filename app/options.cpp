@@ -20,6 +20,7 @@ constexpr std::string_view kUsage =
     "  --screenshot FILE   render off screen and write a PNG, no display needed\n"
     "  --at SECONDS        game time at which the screenshot is taken (default 0)\n"
     "  --map FILE          write a PNG of the level seen from straight above, and exit\n"
+    "  --audio-out FILE    also write every sound the run plays, at its game time, to a WAV file\n"
     "  --no-publisher      run without the publisher SDK\n"
     "  --help, --version\n";
 
@@ -51,7 +52,7 @@ ParsedOptions Finish(std::string message) {
 bool TakesValue(std::string_view option) {
   return option == "--seed" || option == "--scene" || option == "--levels" || option == "--frames" ||
          option == "--data-dir" || option == "--trace" || option == "--screenshot" || option == "--map" ||
-         option == "--at";
+         option == "--at" || option == "--audio-out";
 }
 
 // Stores one option's value; returns what is wrong with it, or "".
@@ -79,6 +80,7 @@ std::string Apply(std::string_view option, std::string_view value, AppOptions& o
   if (option == "--trace") options.trace = value;
   if (option == "--screenshot") options.screenshot = value;
   if (option == "--map") options.mapPicture = value;
+  if (option == "--audio-out") options.audioOut = value;
   return "";
 }
 

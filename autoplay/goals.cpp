@@ -1,17 +1,21 @@
 #include "autoplay/goals.h"
 
+#include <limits>
+
 #include "autoplay/monster_sense.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_world.h"
-#include "engine/physics/collider.h"
 #include "game/actors/enemy.h"
 #include "game/actors/enemy_controller.h"
+#include "game/actors/monster.h"
 #include "game/actors/player.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/tags.h"
+#include "game/world/archer_post.h"
+#include "game/world/booster.h"
 #include "game/world/finish_stand.h"
 #include "game/world/trap.h"
 #include "game/world/tutorial_arrow.h"
+#include "game/world/upgrade_tool.h"
 
 namespace tc {
 
@@ -45,6 +49,67 @@ Enemy* NearestRival(float range, Wanted wanted) {
   return nearest;
 }
 
+// A pickup is worth this much of a detour from the way to the crown, in world units.
+constexpr float kCheapDetour = 8;
+// Without a crown to head for, pickups this near are worth the walk.
+constexpr float kCheapReach = 12;
+// An arrow coming down nearer than this is run from, this far.
+constexpr float kDodgeDistance = 2.5f;
+constexpr float kDodgeRun = 4;
+
+float GroundDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+std::optional<Vec3> FreeCrown(Engine& engine) {
+  for (FinishStand* stand : engine.FindAll<FinishStand>()) {
+    if (stand->CrownIsFree()) return stand->GetNode().Position();
+  }
+  return std::nullopt;
+}
+
+// What going to `at` on the way costs beyond the way itself.
+float Detour(Engine& engine, Vec3 from, Vec3 at) {
+  std::optional<Vec3> crown = FreeCrown(engine);
+  if (!crown) return GroundDistance(from, at) * (kCheapDetour / kCheapReach);
+  return GroundDistance(from, at) + GroundDistance(at, *crown) - GroundDistance(from, *crown);
+}
+
+// Can the player walk there now? Not through a closed door into another room, say.
+bool Reachable(Engine& engine, Vec3 from, Vec3 at) {
+  NavWorld* navigation = engine.FindModule<NavWorld>();
+  if (!navigation || !navigation->HasMesh()) return true;
+  std::vector<Vec3> corners;
+  return navigation->FindPath(from, at, corners);
+}
+
+// Keeps the cheapest of the offered places the player can reach.
+class CheapestPlace {
+ public:
+  CheapestPlace(Engine& engine, Vec3 from) : _engine(engine), _from(from) {}
+  void Offer(Vec3 at) {
+    float detour = Detour(_engine, _from, at);
+    if (detour > kCheapDetour || detour >= _bestDetour || !Reachable(_engine, _from, at)) return;
+    _bestDetour = detour;
+    _best = at;
+  }
+  std::optional<Vec3> Best() const { return _best; }
+
+ private:
+  Engine& _engine;
+  Vec3 _from;
+  float _bestDetour = std::numeric_limits<float>::infinity();
+  std::optional<Vec3> _best;
+};
+
+bool AnyoneWithin(Engine& engine, Vec3 at, float radius) {
+  for (Enemy* rival : engine.FindAll<Enemy>()) {
+    if (rival->IsAlive && GroundDistance(rival->GetNode().Position(), at) <= radius) return true;
+  }
+  for (Monster* monster : engine.FindAll<Monster>()) {
+    if (GroundDistance(monster->GetNode().Position(), at) <= radius) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<Goal> TutorialArrowGoal::Next(Engine& engine) {
@@ -63,14 +128,6 @@ constexpr float kWeaponWatchDistance = 12;
 constexpr float kWeaponReach = 10;
 
 bool KnocksMonstersDown(const Trap& trap) { return trap.Type() == TrapTypes::Bomb || trap.Type() == TrapTypes::Rocket; }
-
-// Its collect collider keeps the "Trap" tag until someone uses it.
-bool StillUnused(const Trap& trap) {
-  for (Collider* collider : trap.GetGameObject().GetComponentsInChildren<Collider>()) {
-    if (collider->GetGameObject().CompareTag(tags::kTrap)) return true;
-  }
-  return false;
-}
 
 // How far the player walks to `to` over the mesh; none when a wall or a closed door is in the way.
 std::optional<float> WalkLength(NavWorld& navigation, Vec3 from, Vec3 to) {
@@ -95,7 +152,7 @@ std::optional<Goal> MonsterWeaponGoal::Next(Engine& engine) {
   std::optional<Goal> nearest;
   float nearestLength = kWeaponReach;
   for (Trap* trap : engine.FindAll<Trap>()) {
-    if (!KnocksMonstersDown(*trap) || !StillUnused(*trap)) continue;
+    if (!KnocksMonstersDown(*trap) || !trap->CollectPoint()) continue;
     Vec3 at = trap->GetNode().Position();
     std::optional<float> length = WalkLength(*navigation, from, at);
     if (!length || *length > nearestLength) continue;
@@ -132,19 +189,66 @@ std::optional<Goal> WeakerRivalGoal::Next(Engine& engine) {
   return Goal{prey->GetNode().Position(), "weaker rival"};
 }
 
-std::optional<Goal> CrownGoal::Next(Engine& engine) {
-  for (FinishStand* stand : engine.FindAll<FinishStand>()) {
-    if (!stand->CrownIsFree()) continue;
-    return Goal{stand->GetNode().Position(), "crown"};
+std::optional<Goal> ArrowDodgeGoal::Next(Engine& engine) {
+  Vec3 player = Player::Instance->GetNode().Position();
+  for (ArcherPost* post : engine.FindAll<ArcherPost>()) {
+    std::optional<Vec3> aim = post->AimPoint();
+    if (!aim || GroundDistance(*aim, player) > kDodgeDistance) continue;
+    Vec2 away(player.x - aim->x, player.z - aim->z);
+    // Standing right on the spot: any way out will do, so sideways to the post.
+    if (glm::length(away) < 1e-3f) {
+      Vec3 fromPost = player - post->GetNode().Position();
+      away = Vec2(fromPost.z, -fromPost.x);
+    }
+    if (glm::length(away) < 1e-3f) away = Vec2(1, 0);
+    away = glm::normalize(away) * kDodgeRun;
+    return Goal{player + Vec3(away.x, 0, away.y), "away from an arrow"};
   }
+  return std::nullopt;
+}
+
+std::optional<Goal> TrapGoal::Next(Engine& engine) {
+  Vec3 player = Player::Instance->GetNode().Position();
+  CheapestPlace cheapest(engine, player);
+  for (Trap* trap : engine.FindAll<Trap>()) {
+    Node* collect = trap->CollectPoint();
+    if (!collect) continue;
+    Vec3 at = trap->GetNode().Position();
+    // A rocket flies to its target wherever it is; the others catch only who stands near.
+    float reach =
+        trap->Type() == TrapTypes::Rocket ? std::numeric_limits<float>::infinity() : static_cast<float>(trap->Radius());
+    if (AnyoneWithin(engine, at, reach)) cheapest.Offer(collect->Position());
+  }
+  if (auto best = cheapest.Best()) return Goal{*best, "trap"};
+  return std::nullopt;
+}
+
+std::optional<Goal> PickupGoal::Next(Engine& engine) {
+  Vec3 player = Player::Instance->GetNode().Position();
+  CheapestPlace cheapest(engine, player);
+  for (Booster* booster : engine.FindAll<Booster>()) {
+    if (Node* collect = booster->CollectPoint()) cheapest.Offer(collect->Position());
+  }
+  for (UpgradeTool* upgrade : engine.FindAll<UpgradeTool>()) {
+    if (upgrade->IsAlive) cheapest.Offer(upgrade->GetNode().Position());
+  }
+  if (auto best = cheapest.Best()) return Goal{*best, "pickup"};
+  return std::nullopt;
+}
+
+std::optional<Goal> CrownGoal::Next(Engine& engine) {
+  if (std::optional<Vec3> crown = FreeCrown(engine)) return Goal{*crown, "crown"};
   return std::nullopt;
 }
 
 std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources() {
   std::vector<std::unique_ptr<GoalSource>> sources;
   sources.push_back(std::make_unique<TutorialArrowGoal>());
+  sources.push_back(std::make_unique<ArrowDodgeGoal>());
   sources.push_back(std::make_unique<MonsterWeaponGoal>());
   sources.push_back(std::make_unique<StrongerRivalAvoidance>());
+  sources.push_back(std::make_unique<TrapGoal>());
+  sources.push_back(std::make_unique<PickupGoal>());
   sources.push_back(std::make_unique<WeakerRivalGoal>());
   sources.push_back(std::make_unique<KeysAndDoorsGoal>());
   sources.push_back(std::make_unique<CrownGoal>());

@@ -56,6 +56,25 @@ class MonsterWeaponGoal : public GoalSource {
   std::optional<Goal> Next(Engine& engine) override;
 };
 
+// Away from where an archer's arrow in flight will come down, while the player stands near it.
+class ArrowDodgeGoal : public GoalSource {
+ public:
+  std::optional<Goal> Next(Engine& engine) override;
+};
+
+// A trap not yet used whose blast would catch a rival or a monster now (a rocket finds its own
+// target anywhere), when it lies not far off the way.
+class TrapGoal : public GoalSource {
+ public:
+  std::optional<Goal> Next(Engine& engine) override;
+};
+
+// A booster or a tool upgrade not yet taken, when it lies not far off the way.
+class PickupGoal : public GoalSource {
+ public:
+  std::optional<Goal> Next(Engine& engine) override;
+};
+
 // Keys and doors, while a door leads on from the player's room: without a key, the nearest key it
 // can reach; with one, the point in front of the door, then through it.
 class KeysAndDoorsGoal : public GoalSource {

@@ -15,6 +15,7 @@
 #include "game/actors/enemy_controller.h"
 #include "game/actors/monster_controller.h"
 #include "game/actors/player_level.h"
+#include "game/audio/sound_manager.h"
 #include "game/camera/camera_control.h"
 #include "game/flow/animator_parameters.h"
 #include "game/flow/game_controller.h"
@@ -247,6 +248,7 @@ void Player::CutGround(GameObject& piece) {
   MoveSpeedKoef = SlowMoveKoef + static_cast<float>(_toolLevel) * kCutSpeedPerToolLevel;
   piece.SetActive(false);
   GetEngine().Module<HapticGate>().PulseGated(HapticType::Medium);
+  if (SoundManager::Instance) SoundManager::Instance->GroundCutAt(Body().Position());
 }
 
 void Player::CollectKey(GameObject& collider) {
@@ -305,6 +307,7 @@ void Player::CheckToDisableFightMode() {
 
 void Player::FightWithEnemy(Enemy* enemy) {
   if (!enemy || !enemy->IsAlive) return;
+  if (SoundManager::Instance) SoundManager::Instance->SwordFight();
   // The stronger rival resolves the fight by pushing the player.
   if (_level < enemy->Level()) {
     enemy->FightWithPlayer();

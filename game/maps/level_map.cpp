@@ -258,6 +258,13 @@ const std::vector<MapHeaderKey>& MapHeaderKeys() {
       {"rivals", MapHeaderKind::WholeNumberList, {}, 1, 99, 'R'},
       // The levels a booster adds, for each +.
       {"boosters", MapHeaderKind::WholeNumberList, {}, 1, 99, '+'},
+      // What every trap of a kind costs and how far it reaches: `frost: damage 2 radius 4`.
+      {"frost", MapHeaderKind::NamedNumbers, {"damage", "radius"}, 0, 50},
+      {"light", MapHeaderKind::NamedNumbers, {"damage", "radius"}, 0, 50},
+      {"bomb", MapHeaderKind::NamedNumbers, {"damage", "radius"}, 0, 50},
+      {"rocket", MapHeaderKind::NamedNumbers, {"damage", "radius"}, 0, 50},
+      // How far every archer post shoots and how many seconds it waits between arrows.
+      {"archer", MapHeaderKind::NamedNumbers, {"range", "period"}, 1, 100},
   };
   return keys;
 }

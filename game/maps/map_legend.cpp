@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/maps/map_monsters.h"
+#include "game/maps/map_pickups.h"
 #include "game/maps/map_rivals.h"
 
 namespace tc {
@@ -47,13 +48,13 @@ std::vector<MapLegendRow> BuildLegend() {
       {'K', "a buried key", MapGround::Ground, PlaceKey},
       {'R', "a rival's start", MapGround::OpenFloor, PlaceRival, AddRivalDirector},
       {'M', "a room monster", MapGround::OpenFloor, PlaceMonster, AddMonsterDirector},
-      {'F', "a buried frost trap", MapGround::Ground, nullptr, nullptr, "frost traps are not available yet"},
-      {'L', "a buried light trap", MapGround::Ground, nullptr, nullptr, "light traps are not available yet"},
-      {'B', "a buried bomb trap", MapGround::Ground, nullptr, nullptr, "bomb traps are not available yet"},
-      {'X', "a buried rocket trap", MapGround::Ground, nullptr, nullptr, "rocket traps are not available yet"},
-      {'+', "a buried booster", MapGround::Ground, nullptr, nullptr, "boosters are not available yet"},
-      {'T', "a standing tool upgrade", MapGround::OpenFloor, nullptr, nullptr, "tool upgrades are not available yet"},
-      {'A', "an archer post", MapGround::OpenFloor, nullptr, nullptr, "archer posts are not available yet"},
+      {'F', "a buried frost trap", MapGround::Ground, PlaceFrostTrap},
+      {'L', "a buried light trap", MapGround::Ground, PlaceLightTrap},
+      {'B', "a buried bomb trap", MapGround::Ground, PlaceBombTrap},
+      {'X', "a buried rocket trap", MapGround::Ground, PlaceRocketTrap},
+      {'+', "a buried booster", MapGround::Ground, PlaceBooster},
+      {'T', "a standing tool upgrade", MapGround::OpenFloor, PlaceUpgradeTool},
+      {'A', "an archer post", MapGround::OpenFloor, PlaceArcherPost},
   };
   // The pointers lie in the ground the player digs toward.
   for (char digit = '1'; digit <= '9'; ++digit)

@@ -9,6 +9,7 @@
 #include "engine/scene/async_scene_load.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/audio/sound_manager.h"
 #include "game/flow/global_game_manager.h"
 #include "game/flow/stored_keys.h"
 #include "game/tween/vexa_library.h"
@@ -113,6 +114,7 @@ void WinPanel::UpdateWinPanel(int money) {
 
   FindSkinNextInLine();
 
+  if (SoundManager::Instance) SoundManager::Instance->WinSound();
   StartRoutine(VexaLibrary::ImageAlpha(_finishBackground, 0.3f, 0.3f));
   StartRoutine(VexaLibrary::LocalSmoothMovement(_finishHeadPanel, _finishHeadPanelPos, 0.6f));
   StartRoutine(VexaLibrary::LocalSmoothMovement(_finishButton, _finishButtonPos, 1.0f));

@@ -7,6 +7,7 @@
 #include "engine/scene/asset_library.h"
 #include "engine/scene/load_error.h"
 #include "game/maps/level_map.h"
+#include "game/maps/map_legend.h"
 #include "game/maps/map_rooms.h"
 #include "game/maps/map_scene.h"
 #include "tests/engine/platform/temp_folder.h"
@@ -125,8 +126,9 @@ TEST(LevelMap, EveryFaultIsOneMessageAtItsPlace) {
   }
 }
 
-TEST(LevelMap, KindsThatAreNotBuiltYetAreRefusedByName) {
-  EXPECT_EQ(MessageFor("map:\n#####\n#_CA#\n#.P.#\n#####\n"), "x.level:3:4: A: archer posts are not available yet");
+TEST(LevelMap, EveryKindOfTheLegendIsBuilt) {
+  // A kind still to be built would refuse its maps by name; none is left.
+  for (const MapLegendRow& row : MapLegend()) EXPECT_TRUE(row.unavailable.empty()) << row.mark;
 }
 
 TEST(LevelMap, RoomsAreNumberedFromThePlayersAlongTheDoors) {

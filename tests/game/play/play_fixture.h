@@ -143,8 +143,14 @@ inline nlohmann::json LevelObjectsWithTouchArea() {
 
 class PlayFixture : public testing::Test {
  protected:
-  PlayFixture() {
+  // With the game's assets, scenes may instance the game's own prefabs and play its sounds.
+  explicit PlayFixture(bool withGameAssets = false) {
     std::filesystem::create_directories(_assets / "scenes");
+    if (withGameAssets) {
+      for (const char* shared : {"prefabs", "sounds", "materials.json"}) {
+        std::filesystem::create_symlink(RunnerOptions::DefaultAssetsFolder() / shared, _assets / shared);
+      }
+    }
     RunnerOptions options;
     options.assetsFolder = _assets.Path();
     options.screen = Screen{1080, 1920};

@@ -1,0 +1,120 @@
+#include "game/world/archer_post.h"
+
+#include <limits>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/platform/log.h"
+#include "game/actors/enemy.h"
+#include "game/actors/enemy_controller.h"
+#include "game/actors/player.h"
+#include "game/audio/sound_manager.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/trace.h"
+#include "game/world/flying_arrow.h"
+
+namespace tc {
+
+namespace {
+
+// A level at a time: an arrow costs what a light trap of damage 1 costs.
+constexpr std::int32_t kArrowDamage = 1;
+
+float GroundDistanceSquared(Vec3 a, Vec3 b) {
+  Vec2 apart(a.x - b.x, a.z - b.z);
+  return glm::dot(apart, apart);
+}
+
+}  // namespace
+
+void ArcherPost::Reflect(TypeBuilder<ArcherPost>& t) {
+  t.Field("_range", &ArcherPost::_range)
+      .Field("_period", &ArcherPost::_period)
+      .Field("_hitDistance", &ArcherPost::_hitDistance)
+      .Field("_arrow", &ArcherPost::_arrow)
+      .Field("_bow", &ArcherPost::_bow)
+      .Field("_aimPoint", &ArcherPost::_aimPoint);
+}
+
+void ArcherPost::Start() {
+  if (_arrow && _aimPoint && _bow) return;
+  GetEngine().Log().Warning("ArcherPost at " + GetGameObject().Path() + " needs its _arrow, _bow and _aimPoint");
+}
+
+std::optional<Vec3> ArcherPost::AimPoint() const {
+  if (!_arrowInFlight || !_aimPoint) return std::nullopt;
+  return _aimPoint->Position();
+}
+
+void ArcherPost::Update() {
+  if (!_arrow || !_aimPoint || !_bow) return;
+  if (_arrowInFlight && !_arrow->IsFlying()) {
+    _arrowInFlight = false;
+    ArrowLanded(_arrow->GetNode().Position());
+  }
+  // The post shoots during play only: not before the first touch, nor at a level already decided.
+  GameController* level = GameController::Instance.Get();
+  if (!level || !level->IsGame || !level->EndReason().empty()) return;
+  _sinceShot += GetEngine().GetTime().deltaTime;
+  if (_sinceShot < _period || _arrowInFlight) return;
+  std::optional<Vec3> target = NearestTarget();
+  if (!target) return;
+  _sinceShot = 0;
+  Loose(*target);
+}
+
+std::optional<Vec3> ArcherPost::NearestTarget() const {
+  Vec3 post = GetNode().Position();
+  std::optional<Vec3> nearest;
+  float nearestDistance = _range * _range;
+  auto consider = [&](Vec3 position) {
+    float distance = GroundDistanceSquared(position, post);
+    if (distance > nearestDistance) return;
+    nearestDistance = distance;
+    nearest = position;
+  };
+  if (Player::Instance && Player::Instance->IsAlive) consider(Player::Instance->GetNode().Position());
+  if (EnemyController::Instance) {
+    for (const auto& rival : EnemyController::Instance->Enemies) {
+      if (rival && rival->IsAlive) consider(rival->GetNode().Position());
+    }
+  }
+  return nearest;
+}
+
+void ArcherPost::Loose(Vec3 target) {
+  // The arrow flies to where the target stood, so a character on the move can dodge it.
+  _aimPoint->SetPosition(target);
+  Node& arrow = _arrow->GetNode();
+  arrow.SetPosition(_bow->Position());
+  _arrow->GetGameObject().SetActive(true);
+  _arrow->SetTargetPoint(_aimPoint.Get());
+  _arrow->StartFlyToTarget(static_cast<float>(kArrowDamage));
+  _arrowInFlight = true;
+  if (SoundManager::Instance) SoundManager::Instance->BowRelease();
+}
+
+void ArcherPost::ArrowLanded(Vec3 where) {
+  float reach = _hitDistance * _hitDistance;
+  nlohmann::json hit = nlohmann::json::array();
+  if (Player::Instance && Player::Instance->IsAlive &&
+      GroundDistanceSquared(Player::Instance->GetNode().Position(), where) <= reach) {
+    Player::Instance->GetDamage(TrapTypes::Light, kArrowDamage, where);
+    hit.push_back("Player");
+  }
+  if (EnemyController::Instance) {
+    // A copy: a rival killed by the arrow leaves the director's list.
+    auto rivals = EnemyController::Instance->Enemies;
+    for (const auto& rival : rivals) {
+      if (!rival || !rival->IsAlive || GroundDistanceSquared(rival->GetNode().Position(), where) > reach) continue;
+      rival->GetDamage(TrapTypes::Light, kArrowDamage, where);
+      hit.push_back(TraceName(rival->GetGameObject()));
+    }
+  }
+  TraceEvent(*this, "arrow", {{"landing", {where.x, where.y, where.z}}, {"hit", std::move(hit)}});
+}
+
+TC_REGISTER_COMPONENT(ArcherPost);
+
+}  // namespace tc

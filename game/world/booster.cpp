@@ -1,0 +1,81 @@
+#include "game/world/booster.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/render/particle_system.h"
+#include "game/actors/enemy.h"
+#include "game/actors/player.h"
+#include "game/flow/tags.h"
+#include "game/flow/trace.h"
+#include "game/tween/vexa_library.h"
+
+namespace tc {
+
+namespace {
+
+constexpr float kOpeningCut = 0.2f;
+constexpr float kFlyTime = 0.3f;
+constexpr float kSwitchOffDelay = 1;
+// The model flies to this height above the taker's feet.
+constexpr float kTakerChest = 1;
+
+}  // namespace
+
+void Booster::Reflect(TypeBuilder<Booster>& t) {
+  t.Field("_health", &Booster::_health)
+      .Field("_model", &Booster::_model)
+      .Field("_clipper", &Booster::_clipper)
+      .Field("_hiderMesh", &Booster::_hiderMesh)
+      .Field("_openCollider", &Booster::_openCollider)
+      .Field("_collectCollider", &Booster::_collectCollider)
+      .Field("_tutorialArrow", &Booster::_tutorialArrow)
+      .Field("_idleFx", &Booster::_idleFx)
+      .Field("_usageFx", &Booster::_usageFx);
+}
+
+Node* Booster::CollectPoint() const {
+  // A taker retags the collider before taking the booster.
+  if (!_collectCollider || !_collectCollider->GetGameObject().CompareTag(tags::kBooster)) return nullptr;
+  return &_collectCollider->GetNode();
+}
+
+void Booster::OnTriggerEnter(Collider& other) {
+  if (!IsAlive) return;
+  GameObject& touched = other.GetGameObject();
+  // Monsters dig past boosters without opening them.
+  if (!touched.CompareTag(tags::kEnemy) && !touched.CompareTag(tags::kPlayer)) return;
+  IsAlive = false;
+  if (_tutorialArrow) _tutorialArrow->SetActive(false);
+  if (_hiderMesh) _hiderMesh->SetActive(false);
+  if (_openCollider) _openCollider->SetEnabled(false);
+  if (_idleFx) _idleFx->SetActive(true);
+  if (_clipper) _clipper->SetActive(true);
+  StartRoutine(VexaLibrary::Deactivate(_clipper, kOpeningCut));
+}
+
+void Booster::UsingByPlayer() {
+  if (!Player::Instance) return;
+  Player& player = *Player::Instance;
+  FlyToTaker(player.GetNode().Position());
+  player.SetLevel(player.Level() + _health);
+  TraceEvent(*this, "booster", {{"who", "Player"}, {"amount", _health}, {"level", player.Level()}});
+}
+
+void Booster::UsingByEnemy(Enemy& e) {
+  FlyToTaker(e.GetNode().Position());
+  e.SetLevel(e.Level() + _health);
+  TraceEvent(*this, "booster", {{"who", TraceName(e.GetGameObject())}, {"amount", _health}, {"level", e.Level()}});
+}
+
+void Booster::FlyToTaker(Vec3 takerPosition) {
+  if (_model) {
+    Node* model = &_model->GetNode();
+    StartRoutine(VexaLibrary::LinearMovementWithDelay(model, takerPosition + Vec3(0, kTakerChest, 0), kFlyTime, 0));
+    StartRoutine(VexaLibrary::PopScaleToZero(model, kFlyTime));
+  }
+  StartRoutine(VexaLibrary::Deactivate(&GetGameObject(), kSwitchOffDelay));
+}
+
+TC_REGISTER_COMPONENT(Booster);
+
+}  // namespace tc

@@ -1,0 +1,393 @@
+#include "game/world/trap.h"
+
+#include <limits>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/log.h"
+#include "engine/render/particle_system.h"
+#include "game/actors/enemy.h"
+#include "game/actors/enemy_controller.h"
+#include "game/actors/monster.h"
+#include "game/actors/monster_controller.h"
+#include "game/actors/player.h"
+#include "game/audio/sound_manager.h"
+#include "game/flow/tags.h"
+#include "game/flow/trace.h"
+#include "game/tween/curves.h"
+#include "game/tween/vexa_library.h"
+#include "game/world/destructible_terrain.h"
+
+namespace tc {
+
+namespace {
+
+constexpr float kOpeningCut = 0.2f;
+constexpr float kBlastClipperDelay = 0.1f;
+constexpr float kPlayerBombCut = 0.5f;
+constexpr float kLongCut = 1.0f;
+// The rocket comes down this far above its target's feet.
+constexpr float kRocketAimHeight = 3;
+// A distance-timed flight: seconds and arc height per unit flown.
+constexpr float kFlightTimePerUnit = 0.1f;
+constexpr float kFlightHeightPerUnit = 0.17f;
+// A rocket with no character to aim at cuts its crater this many ground cells ahead of the user.
+constexpr float kCraterCellsAhead = 2;
+
+float SquaredDistance(Vec3 a, Vec3 b) { return glm::dot(a - b, a - b); }
+
+}  // namespace
+
+void Trap::Reflect(TypeBuilder<Trap>& t) {
+  t.Field("_type", &Trap::_type)
+      .Field("_damage", &Trap::_damage)
+      .Field("_radius", &Trap::_radius)
+      .Field("_clipper", &Trap::_clipper)
+      .Field("_boomClipper", &Trap::_boomClipper)
+      .Field("_model", &Trap::_model)
+      .Field("_tutorialArrow", &Trap::_tutorialArrow)
+      .Field("_hiderMesh", &Trap::_hiderMesh)
+      .Field("_openCollider", &Trap::_openCollider)
+      .Field("_collectCollider", &Trap::_collectCollider)
+      .Field("_rocketTransform", &Trap::_rocketTransform)
+      .Field("_idleFx", &Trap::_idleFx)
+      .Field("_trailFx", &Trap::_trailFx)
+      .Field("_usageFx", &Trap::_usageFx);
+  t.Method("UsingByPlayer", &Trap::UsingByPlayer);
+}
+
+Node* Trap::CollectPoint() const {
+  // A user retags the collider before using the trap.
+  if (!_collectCollider || !_collectCollider->GetGameObject().CompareTag(tags::kTrap)) return nullptr;
+  return &_collectCollider->GetNode();
+}
+
+void Trap::OnTriggerEnter(Collider& other) {
+  if (!IsAlive) return;
+  GameObject& touched = other.GetGameObject();
+  bool character =
+      touched.CompareTag(tags::kEnemy) || touched.CompareTag(tags::kPlayer) || touched.CompareTag(tags::kMonster);
+  if (!character) return;
+  IsAlive = false;
+  if (_tutorialArrow) _tutorialArrow->SetActive(false);
+  if (_hiderMesh) _hiderMesh->SetActive(false);
+  if (_openCollider) _openCollider->SetEnabled(false);
+  if (_clipper) _clipper->SetActive(true);
+  if (_idleFx) _idleFx->Play();
+  StartRoutine(VexaLibrary::Deactivate(_clipper, kOpeningCut));
+}
+
+void Trap::UsingByPlayer() {
+  if (_idleFx) _idleFx->Stop();
+  switch (_type) {
+    case TrapTypes::Frost:
+    case TrapTypes::Light:
+      return DamageInBlast(nullptr, true);
+    case TrapTypes::Bomb:
+      return PlayerBomb();
+    case TrapTypes::Rocket:
+      return LaunchPlayerRocket();
+  }
+}
+
+void Trap::UsingByEnemy(Enemy& e) {
+  if (_idleFx) _idleFx->Stop();
+  switch (_type) {
+    case TrapTypes::Frost:
+    case TrapTypes::Light:
+      return DamageInBlast(&e, false);
+    case TrapTypes::Bomb:
+      return EnemyBomb(&e);
+    case TrapTypes::Rocket:
+      return LaunchEnemyRocket(&e);
+  }
+}
+
+void Trap::QueryBlast() {
+  hitColliders = GetEngine().Module<PhysicsWorld>().OverlapSphere(GetNode().Position(), static_cast<float>(_radius));
+}
+
+void Trap::GoOff() {
+  if (_usageFx) {
+    _usageFx->Play();
+    _usageFx->Detach();
+  }
+  if (_model) _model->SetActive(false);
+}
+
+void Trap::SwitchBlastClipper(GameObject* clipper, float offAfter) {
+  StartRoutine(VexaLibrary::Activate(clipper, kBlastClipperDelay));
+  StartRoutine(VexaLibrary::Deactivate(clipper, offAfter));
+}
+
+void Trap::DamageInBlast(Enemy* user, bool userIsPlayer) {
+  GoOff();
+  QueryBlast();
+  Vec3 position = GetNode().Position();
+  nlohmann::json hit = nlohmann::json::array();
+  for (Collider* collider : hitColliders) {
+    GameObject& object = collider->GetGameObject();
+    if (object.CompareTag(tags::kEnemy)) {
+      Enemy* rival = object.GetComponent<Enemy>();
+      if (rival && rival != user) {
+        rival->GetDamage(_type, _damage, position);
+        hit.push_back(TraceName(object));
+      }
+    }
+    // The player's own traps never touch it.
+    if (!userIsPlayer && object.CompareTag(tags::kPlayer) && Player::Instance) {
+      Player::Instance->GetDamage(_type, _damage, position);
+      hit.push_back("Player");
+    }
+    // Only the player's frost freezes the ground away.
+    if (userIsPlayer && _type == TrapTypes::Frost && object.CompareTag(tags::kTerrainHelpPart)) object.SetActive(false);
+  }
+  TraceUse(UserName(user), std::move(hit));
+}
+
+void Trap::PlayerBomb() {
+  GoOff();
+  SwitchBlastClipper(_boomClipper.Get(), kPlayerBombCut);
+  QueryBlast();
+  Vec3 position = GetNode().Position();
+  nlohmann::json hit = nlohmann::json::array();
+  for (Collider* collider : hitColliders) {
+    GameObject& object = collider->GetGameObject();
+    if (object.CompareTag(tags::kTerrainHelpPart)) object.SetActive(false);
+    if (object.CompareTag(tags::kEnemy)) {
+      if (Enemy* rival = object.GetComponent<Enemy>()) {
+        rival->GetPushed(position);
+        hit.push_back(TraceName(object));
+      }
+    }
+    if (object.CompareTag(tags::kMonster)) {
+      if (Monster* monster = object.GetComponent<Monster>()) {
+        monster->GetPushed(position);
+        hit.push_back(TraceName(object));
+      }
+    }
+  }
+  TraceUse(UserName(nullptr), std::move(hit));
+}
+
+void Trap::EnemyBomb(Enemy* user) {
+  GoOff();
+  SwitchBlastClipper(_clipper.Get(), kLongCut);
+  QueryBlast();
+  Vec3 position = GetNode().Position();
+  // The user is known by its object's name: every rival of that name is spared.
+  std::string userName = user ? user->GetGameObject().Name() : std::string();
+  nlohmann::json hit = nlohmann::json::array();
+  for (Collider* collider : hitColliders) {
+    GameObject& object = collider->GetGameObject();
+    if (object.CompareTag(tags::kEnemy) && object.Name() != userName) {
+      if (Enemy* rival = object.GetComponent<Enemy>()) {
+        rival->GetPushed(position);
+        hit.push_back(TraceName(object));
+      }
+    }
+    if (object.CompareTag(tags::kPlayer) && Player::Instance) {
+      Player::Instance->GetPushed(position);
+      hit.push_back("Player");
+    }
+    if (object.CompareTag(tags::kTerrainHelpPart)) object.SetActive(false);
+  }
+  TraceUse(UserName(user), std::move(hit));
+}
+
+void Trap::LaunchPlayerRocket() {
+  _userName = UserName(nullptr);
+  _targetIsPlayer = false;
+  bool aimed = AimAtNearestRival();
+  if (MonsterController::Instance) {
+    aimed = AimAtRoomMonster() || aimed;
+    if (aimed) {
+      float distance = glm::length(_flyingTarget->Position() - _startPosition);
+      _flyingTime = distance * kFlightTimePerUnit;
+      _flyingHeight = distance * kFlightHeightPerUnit;
+    }
+  }
+  if (!aimed) AimAtCrater();
+  Launch();
+}
+
+bool Trap::AimAtNearestRival() {
+  if (!EnemyController::Instance) return false;
+  Vec3 position = GetNode().Position();
+  Enemy* nearest = nullptr;
+  float nearestDistance = std::numeric_limits<float>::infinity();
+  for (const auto& rival : EnemyController::Instance->Enemies) {
+    if (!rival) continue;
+    float distance = SquaredDistance(rival->GetNode().Position(), position);
+    // Strictly nearer: a tie stays with the earlier rival.
+    if (distance < nearestDistance) {
+      nearest = rival.Get();
+      nearestDistance = distance;
+    }
+  }
+  if (!nearest) return false;
+  _flyingTarget = &nearest->GetNode();
+  _targetEnemy = nearest;
+  _startPosition = position;
+  return true;
+}
+
+bool Trap::AimAtRoomMonster() {
+  _startPosition = GetNode().Position();
+  std::int32_t room = Player::Instance ? Player::Instance->RoomNumber : 1;
+  const std::vector<Ref<Monster>>* monsters = MonsterController::Instance->RoomMonsters(room);
+  if (!monsters) return false;
+  Monster* chosen = nullptr;
+  float chosenDistance = 0;
+  for (const auto& monster : *monsters) {
+    if (!monster) continue;
+    float distance = SquaredDistance(monster->GetNode().Position(), _startPosition);
+    // The room's first monster is the choice to beat, knocked down or not; after it, one already
+    // knocked down is passed over.
+    bool replaces = !chosen || (distance < chosenDistance && monster->State != MonsterBehaviourType::Damaged);
+    if (!replaces) continue;
+    chosen = monster.Get();
+    chosenDistance = distance;
+  }
+  if (!chosen) return false;
+  _flyingTarget = &chosen->GetNode();
+  _targetMonster = chosen;
+  _targetEnemy = nullptr;
+  return true;
+}
+
+void Trap::AimAtCrater() {
+  _startPosition = GetNode().Position();
+  // Two ground cells ahead of the player, along its heading, snapped to the nearest ground piece
+  // still standing there; open ground is cut where it is.
+  Vec3 ahead = _startPosition;
+  float cell = 1;
+  if (DestructibleTerrain* terrain = GetEngine().FindFirst<DestructibleTerrain>()) cell = terrain->BlockSize();
+  if (Player::Instance) {
+    Vec3 forward = Player::Instance->GetNode().Forward();
+    forward.y = 0;
+    if (glm::length(forward) > 0)
+      ahead = Player::Instance->GetNode().Position() + glm::normalize(forward) * cell * kCraterCellsAhead;
+  }
+  Vec3 point = ahead;
+  float nearest = std::numeric_limits<float>::infinity();
+  for (Collider* collider : GetEngine().Module<PhysicsWorld>().OverlapSphere(ahead, cell * kCraterCellsAhead)) {
+    if (!collider->GetGameObject().CompareTag(tags::kTerrainHelpPart)) continue;
+    Vec3 piece = collider->GetGameObject().GetNode().Position();
+    float distance = SquaredDistance(piece, ahead);
+    if (distance < nearest) {
+      nearest = distance;
+      point = piece;
+    }
+  }
+  point.y = _startPosition.y;
+  _craterPoint = point;
+}
+
+void Trap::LaunchEnemyRocket(Enemy* user) {
+  _userName = UserName(user);
+  Logger& log = GetEngine().Log();
+  log.Log("Ракета начинает искать ближайшего врага");
+  Vec3 position = GetNode().Position();
+  std::string userName = user ? user->GetGameObject().Name() : std::string();
+  Enemy* nearest = nullptr;
+  float nearestDistance = 0;
+  size_t nearestIndex = 0;
+  size_t count = 0;
+  if (EnemyController::Instance) {
+    const auto& enemies = EnemyController::Instance->Enemies;
+    count = enemies.size();
+    for (size_t i = 0; i < enemies.size(); ++i) {
+      Enemy* rival = enemies[i].Get();
+      if (!rival || rival->GetGameObject().Name() == userName) continue;
+      float distance = SquaredDistance(rival->GetNode().Position(), position);
+      if (nearest && distance >= nearestDistance) continue;
+      nearest = rival;
+      nearestDistance = distance;
+      nearestIndex = i;
+    }
+  }
+  if (nearest) {
+    log.Log("Номер ближайшего врага: " + std::to_string(nearestIndex) + ", его имя " + nearest->GetGameObject().Name());
+  }
+  _startPosition = position;
+  // A tie between the player and the rival goes to the rival.
+  bool playerNearer = Player::Instance && nearest &&
+                      SquaredDistance(Player::Instance->GetNode().Position(), position) < nearestDistance;
+  if (nearest && count != 1 && !playerNearer) {
+    _flyingTarget = &nearest->GetNode();
+    _targetEnemy = nearest;
+  } else {
+    _flyingTarget = Player::Instance ? &Player::Instance->GetNode() : nullptr;
+    _targetEnemy = nullptr;
+    _targetIsPlayer = true;
+  }
+  Launch();
+}
+
+void Trap::Launch() {
+  _lastAim = _startPosition;
+  _isFlying = true;
+  _flyingTimer = 0;
+  if (_trailFx && !_trailFx->IsPlaying()) _trailFx->Play();
+  if (SoundManager::Instance) SoundManager::Instance->BowRelease();
+  std::string target = _flyingTarget ? TraceName(_flyingTarget->GetGameObject()) : "crater";
+  TraceEvent(*this, "rocket", {{"who", _userName}, {"target", target}});
+}
+
+void Trap::Update() {
+  if (_isFlying) Fly();
+}
+
+Vec3 Trap::FlightEnd() {
+  // The arc follows a moving target; one gone in flight leaves the rocket on its last course.
+  if (_flyingTarget) _lastAim = _flyingTarget->Position() + Vec3(0, kRocketAimHeight, 0);
+  return _craterPoint.value_or(_lastAim);
+}
+
+void Trap::Fly() {
+  Vec3 end = FlightEnd();
+  GetNode().SetPosition(Parabola(_startPosition, end, _flyingHeight, _flyingTimer / _flyingTime));
+  if (_rocketTransform) _rocketTransform->LookAt(_flyingTarget ? _flyingTarget->Position() : end);
+  _flyingTimer += GetEngine().GetTime().deltaTime;
+  if (_flyingTimer >= _flyingTime) Land();
+}
+
+void Trap::Land() {
+  _isFlying = false;
+  if (_trailFx) _trailFx->Stop();
+  // A rocket comes down like an arrow, only harder.
+  if (SoundManager::Instance) SoundManager::Instance->BowHit();
+  if (_usageFx) {
+    _usageFx->Play();
+    _usageFx->Detach();
+  }
+  Vec3 position = GetNode().Position();
+  nlohmann::json hit = nlohmann::json::array();
+  if (Enemy* rival = _targetEnemy.Get()) {
+    rival->GetPushed(position);
+    hit.push_back(TraceName(rival->GetGameObject()));
+  } else if (Monster* monster = _targetMonster.Get()) {
+    monster->GetPushed(position);
+    hit.push_back(TraceName(monster->GetGameObject()));
+  } else if (_targetIsPlayer && Player::Instance) {
+    Player::Instance->GetPushed(position);
+    hit.push_back("Player");
+  }
+  TraceUse(_userName, std::move(hit));
+  SwitchBlastClipper(_boomClipper.Get(), kLongCut);
+  if (_model) _model->SetActive(false);
+}
+
+std::string Trap::UserName(const Enemy* user) { return user ? TraceName(user->GetGameObject()) : "Player"; }
+
+void Trap::TraceUse(const std::string& userName, nlohmann::json hit) {
+  TraceEvent(*this, "trap", {{"who", userName}, {"kind", EnumName(_type)}, {"hit", std::move(hit)}});
+}
+
+TC_REGISTER_COMPONENT(Trap);
+
+}  // namespace tc

@@ -1,0 +1,128 @@
+// End to end: the bot plays a map with every kind of pickup; the trace shows it taking boosters and
+// upgrades and setting traps off, and the sound of the run is heard while it digs to them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+
+#include "autoplay/level_session.h"
+#include "engine/audio/audio_mixdown.h"
+#include "engine/audio/audio_system.h"
+#include "engine/platform/platform.h"
+#include "engine/runner/headless_runner.h"
+#include "tests/engine/platform/temp_folder.h"
+
+namespace tc {
+namespace {
+
+// Traps and boosters lie on the way from the start to the crown; the upgrade and a second booster
+// lie a little off it, an archer post covers the last stretch, and a monster guards the start.
+constexpr const char* kPickupMap = R"(// Every pickup kind on one way to the crown.
+ground: Grass
+boosters: 3 2
+frost: damage 1 radius 3
+archer: range 8 period 2
+map:
+###########
+#____C____#
+#.........#
+#....F....#
+#..A......#
+#....B..T.#
+#.........#
+#..+.+....#
+#....L....#
+#.........#
+#....X....#
+#.......M.#
+#.........#
+#____P____#
+###########
+)";
+
+class PickupLevelTest : public testing::Test {
+ protected:
+  PickupLevelTest() {
+    std::filesystem::create_directories(_assets / "levels");
+    for (const char* shared : {"prefabs", "sounds", "materials.json", "scenes"}) {
+      std::filesystem::create_symlink(RunnerOptions::DefaultAssetsFolder() / shared, _assets / shared);
+    }
+    std::ofstream(_assets / "levels" / "Pickups.level") << kPickupMap;
+  }
+
+  // The events of one kind, in the order they happened.
+  std::vector<nlohmann::json> Events(const std::vector<nlohmann::json>& trace, const std::string& event) {
+    std::vector<nlohmann::json> found;
+    for (const auto& entry : trace) {
+      if (entry.value("event", "") == event) found.push_back(entry);
+    }
+    return found;
+  }
+
+  TempFolder _assets;
+  TempFolder _data;
+};
+
+// The loudness of the track over the `seconds` before `time`.
+double LoudnessBefore(const std::vector<float>& track, int sampleRate, double time, double seconds) {
+  auto last = static_cast<size_t>(time * sampleRate);
+  auto first = static_cast<size_t>(std::max(0.0, time - seconds) * sampleRate);
+  double sum = 0;
+  size_t count = 0;
+  for (size_t i = first; i < last && i < track.size(); ++i, ++count) sum += double(track[i]) * track[i];
+  return count ? std::sqrt(sum / double(count)) : 0;
+}
+
+TEST_F(PickupLevelTest, TheBotTakesBoostersAndUpgradesSetsTrapsOffAtAMonsterDodgesArrowsAndIsHeardDigging) {
+  RunnerOptions options;
+  options.assetsFolder = _assets.Path();
+  options.dataFolder = _data.Path();
+  HeadlessRunner runner(options);
+  AudioMixdown mixdown;
+  runner.GetEngine().Module<AudioSystem>().SetOutput(&mixdown);
+  std::string error;
+  ASSERT_TRUE(runner.LoadScene("Pickups", &error)) << error;
+  LevelSession session(runner);
+  std::vector<LevelOutcome> outcomes = session.Play(1, 120);
+  runner.GetEngine().Module<AudioSystem>().SetOutput(nullptr);
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_TRUE(outcomes[0].won) << outcomes[0].Line();
+
+  const std::vector<nlohmann::json>& trace = runner.GetPlatform().Trace().Entries();
+  std::vector<nlohmann::json> boosters = Events(trace, "booster");
+  ASSERT_GE(boosters.size(), 2u);
+  EXPECT_EQ(boosters[0].value("who", ""), "Player");
+  EXPECT_EQ(boosters[1].value("level", 0) - boosters[0].value("level", 0), boosters[1].value("amount", 0));
+  std::vector<nlohmann::json> upgrades = Events(trace, "upgrade");
+  ASSERT_EQ(upgrades.size(), 1u);
+  EXPECT_EQ(upgrades[0].value("toolLevel", 0), 1);
+  std::set<std::string> kinds;
+  for (const auto& trap : Events(trace, "trap")) kinds.insert(trap.value("kind", ""));
+  EXPECT_GE(kinds.size(), 3u);
+  EXPECT_EQ(Events(trace, "rocket").size(), kinds.count("Rocket"));
+  // The rocket goes for the monster of the player's room and knocks it down.
+  std::vector<nlohmann::json> rockets = Events(trace, "rocket");
+  ASSERT_EQ(rockets.size(), 1u);
+  EXPECT_EQ(rockets[0]["target"], "Monster1");
+  // The post shoots at the bot as it passes, and the bot keeps out from under most arrows.
+  std::vector<nlohmann::json> arrows = Events(trace, "arrow");
+  EXPECT_GE(arrows.size(), 3u);
+  size_t hits = 0;
+  for (const auto& arrow : arrows) hits += arrow["hit"].size();
+  EXPECT_LT(hits * 2, arrows.size());
+
+  // Every pickup is dug up to: the digging is heard just before it is taken.
+  std::vector<float> track = mixdown.Mix();
+  for (const auto& entry : trace) {
+    std::string event = entry.value("event", "");
+    // A rocket is set off where it lies and lands later, elsewhere: its launch is the moment.
+    bool setOff = event == "booster" || event == "rocket" || (event == "trap" && entry.value("kind", "") != "Rocket");
+    if (!setOff) continue;
+    SCOPED_TRACE(entry.dump());
+    EXPECT_GT(LoudnessBefore(track, mixdown.SampleRate(), entry.value("time", 0.0), 0.4), 0.01);
+  }
+}
+
+}  // namespace
+}  // namespace tc

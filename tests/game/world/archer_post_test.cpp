@@ -1,0 +1,105 @@
+// Archer posts and their arrows: the arrow's arc and pitch, and the post's choice of target, its
+// period and range, and the level an arrow costs whoever it lands by.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "game/actors/player.h"
+#include "game/flow/game_controller.h"
+#include "game/world/archer_post.h"
+#include "game/world/flying_arrow.h"
+#include "tests/game/world/pickup_fixture.h"
+
+namespace tc {
+namespace {
+
+// The signed difference of two angles in degrees, in [-180, 180).
+float AngleDelta(float from, float to) { return std::remainder(to - from, 360.0f); }
+
+class ArcherPostTest : public PickupFixture {
+ protected:
+  void LoadPost(Vec3 at, nlohmann::json fields = nlohmann::json::object(),
+                nlohmann::json extra = nlohmann::json::array()) {
+    nlohmann::json world =
+        nlohmann::json::array({PrefabAt("archer_post", "Post", at, "ArcherPost", std::move(fields))});
+    for (auto& object : extra) world.push_back(object);
+    LoadLevel(world);
+    GetPlayer().SetLevel(5);
+    GameController::Instance->StartControl();
+  }
+  FlyingArrow& Arrow() { return Get<FlyingArrow>("/Post/Arrow"); }
+};
+
+TEST_F(ArcherPostTest, AnArrowPitchesThroughFifteenDegreesASecondCentredOnItsStartPitchAndGoesOutOnLanding) {
+  LoadLevel(
+      nlohmann::json::array({{{"name", "Arrow"}, {"position", {0, 2, 20}}, {"components", {{{"type", "FlyingArrow"}}}}},
+                             {{"name", "Target"}, {"position", {0, 0, 26}}}}));
+  FlyingArrow& arrow = Get<FlyingArrow>("/Arrow");
+  arrow.SetTargetPoint(&Object("/Target").GetNode());
+  arrow.StartFlyToTarget(2);
+  EXPECT_FLOAT_EQ(arrow.Damage(), 2);
+  EXPECT_NEAR(arrow.FlyHeight(), 3, 0.2 + 1e-6);
+  float startPitch = arrow.StartRotation().x;
+  Step();
+  EXPECT_NEAR(AngleDelta(startPitch, Object("/Arrow").GetNode().EulerAngles().x), -4.5f, 0.3f);
+  Step(34);
+  EXPECT_TRUE(arrow.IsFlying());
+  EXPECT_NEAR(AngleDelta(startPitch, Object("/Arrow").GetNode().EulerAngles().x), 4.5f, 0.3f);
+  EXPECT_TRUE(StepUntil([&] { return !arrow.IsFlying(); }, 3));
+  EXPECT_FALSE(Object("/Arrow").ActiveSelf());
+  // It comes down 1.5 above the target point.
+  ExpectNear(Object("/Arrow").GetNode().Position(), Vec3(0, 1.5f, 26), 0.2f);
+}
+
+TEST_F(ArcherPostTest, APostShootsEveryPeriodAtACharacterInRangeAndTheArrowCostsALevel) {
+  LoadPost(Vec3(0, 0, 6));
+  StepSeconds(2.9);
+  EXPECT_FALSE(Object("/Post/Arrow").ActiveSelf());
+  StepSeconds(0.2);
+  EXPECT_TRUE(Arrow().IsFlying());
+  StepSeconds(0.7);
+  EXPECT_FALSE(Arrow().IsFlying());
+  EXPECT_EQ(GetPlayer().Level(), 4);
+  nlohmann::json traced = LastTraced("arrow");
+  EXPECT_EQ(traced["hit"], nlohmann::json({"Player"}));
+  EXPECT_NEAR(traced["landing"][2].get<double>(), 0, 0.2);
+  StepSeconds(3);
+  EXPECT_EQ(GetPlayer().Level(), 3);
+}
+
+TEST_F(ArcherPostTest, APlayerOutOfRangeIsLeftAloneAndOneWhoMovesOffDodgesTheArrow) {
+  LoadPost(Vec3(0, 0, 8.5f));
+  StepSeconds(4);
+  EXPECT_FALSE(Object("/Post/Arrow").ActiveSelf());
+
+  LoadPost(Vec3(0, 0, 6));
+  StepSeconds(3.05);
+  ASSERT_TRUE(Arrow().IsFlying());
+  Object("/Player").GetNode().SetPosition(Vec3(2.5f, 0, 0));
+  StepSeconds(0.7);
+  EXPECT_FALSE(Arrow().IsFlying());
+  EXPECT_EQ(GetPlayer().Level(), 5);
+  EXPECT_EQ(LastTraced("arrow")["hit"], nlohmann::json::array());
+}
+
+TEST_F(ArcherPostTest, APostHoldsItsFireOnceTheLevelIsDecided) {
+  LoadPost(Vec3(0, 0, 6));
+  GameController::Instance->Finish();
+  // A tap on the win screen touches the HUD as well: play does not start again for the post.
+  GameController::Instance->StartControl();
+  StepSeconds(3.5);
+  EXPECT_FALSE(Object("/Post/Arrow").ActiveSelf());
+  EXPECT_EQ(GetPlayer().Level(), 5);
+}
+
+TEST_F(ArcherPostTest, ThePostAimsAtTheNearestCharacterWithinItsRangeAndPeriodFromTheScene) {
+  nlohmann::json rivals = {{"name", "Rivals"}, {"components", {{{"type", "RivalsStandIn"}, {"Enemies", {"/Rival"}}}}}};
+  LoadPost(Vec3(0, 0, 9), {{"_range", 10}, {"_period", 1}}, {Rival("Rival", Vec3(3, 0, 9), 4), rivals});
+  StepSeconds(1.8);
+  EXPECT_EQ(RivalAt("/Rival").Level(), 3);
+  EXPECT_EQ(GetPlayer().Level(), 5);
+}
+
+}  // namespace
+}  // namespace tc
