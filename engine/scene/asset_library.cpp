@@ -61,9 +61,16 @@ bool AssetLibrary::IsPlainName(std::string_view name) {
   return true;
 }
 
-SceneSource AssetLibrary::FindScene(std::string_view nameOrPath) const {
+SceneSource AssetLibrary::FindScene(std::string_view nameOrPath) {
   std::filesystem::path asPath(nameOrPath);
-  if (FormatOf(asPath)) return {asPath.stem().string(), asPath};
+  if (FormatOf(asPath)) {
+    SceneSource source{asPath.stem().string(), asPath};
+    _scenesByPath[source.name] = asPath;
+    return source;
+  }
+  if (auto byPath = _scenesByPath.find(nameOrPath); byPath != _scenesByPath.end()) {
+    return {byPath->first, byPath->second};
+  }
   if (!IsPlainName(nameOrPath)) throw LoadError("bad scene name '" + std::string(nameOrPath) + "'");
   std::string name(nameOrPath);
   std::vector<std::filesystem::path> found;

@@ -23,8 +23,9 @@ class AssetLibrary {
   const std::filesystem::path& Root() const { return _root; }
   // A plain name is looked up in the folder of every scene format (scenes/X.json, levels/X.level;
   // a name with files in two is an error). A name that ends in a scene format's extension is the
-  // path of that file, wherever it is, named by its stem. Throws a LoadError for anything else.
-  SceneSource FindScene(std::string_view nameOrPath) const;
+  // path of that file, wherever it is, named by its stem; that name then stands for the file for
+  // the rest of the run, so the level reloads from it. Throws a LoadError for anything else.
+  SceneSource FindScene(std::string_view nameOrPath);
   // Throws a LoadError for a name that could reach outside the assets folder.
   std::filesystem::path PrefabPath(std::string_view name) const;
 
@@ -42,6 +43,8 @@ class AssetLibrary {
  private:
   std::filesystem::path _root;
   std::map<std::string, nlohmann::json, std::less<>> _prefabs;
+  // Scenes first named by a path, by the name they go by.
+  std::map<std::string, std::filesystem::path, std::less<>> _scenesByPath;
 };
 
 }  // namespace tc

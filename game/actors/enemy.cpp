@@ -15,6 +15,7 @@
 #include "game/actors/enemy_controller.h"
 #include "game/actors/player.h"
 #include "game/actors/player_level.h"
+#include "game/audio/sound_manager.h"
 #include "game/flow/animator_parameters.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/tags.h"
@@ -150,6 +151,8 @@ void Enemy::CutGround(GameObject& piece) {
   MoveSpeedKoef = SlowMoveKoef + static_cast<float>(_toolLevel) * kDigSpeedPerToolLevel;
   SetAgentSpeed(_moveKeySpeedKoef * MoveSpeedKoef * _defaultNavSpeed);
   piece.SetActive(false);
+  // Heard when near the player the camera follows, as the player's own digging is.
+  if (SoundManager::Instance) SoundManager::Instance->GroundCutAt(GetNode().Position());
 }
 
 void Enemy::CollectKey(GameObject& collider) {

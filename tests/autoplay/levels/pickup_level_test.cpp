@@ -1,5 +1,5 @@
-// End to end: the bot plays a map with every kind of pickup; the trace shows it taking boosters and
-// upgrades and setting traps off, and the sound of the run is heard while it digs to them.
+// End to end: the bot plays a map with every kind of pickup, a monster and a rival; the trace
+// shows it taking boosters and upgrades and setting traps off, and the run is heard digging.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,10 +17,12 @@ namespace tc {
 namespace {
 
 // Traps and boosters lie on the way from the start to the crown; the upgrade and a second booster
-// lie a little off it, an archer post covers the last stretch, and a monster guards the start.
+// lie a little off it, an archer post covers the last stretch, a monster guards the start and a
+// rival races the bot from beside it.
 constexpr const char* kPickupMap = R"(// Every pickup kind on one way to the crown.
 ground: Grass
 boosters: 3 2
+rivals: 4
 frost: damage 1 radius 3
 archer: range 8 period 2
 map:
@@ -37,7 +39,7 @@ map:
 #....X....#
 #.......M.#
 #.........#
-#____P____#
+#__R_P____#
 ###########
 )";
 
@@ -105,12 +107,14 @@ TEST_F(PickupLevelTest, TheBotTakesBoostersAndUpgradesSetsTrapsOffAtAMonsterDodg
   std::vector<nlohmann::json> rockets = Events(trace, "rocket");
   ASSERT_EQ(rockets.size(), 1u);
   EXPECT_EQ(rockets[0]["target"], "Monster1");
-  // The post shoots at the bot as it passes, and the bot keeps out from under most arrows.
+  // The post shoots at whoever passes nearest, and the bot keeps out from under most arrows.
   std::vector<nlohmann::json> arrows = Events(trace, "arrow");
   EXPECT_GE(arrows.size(), 3u);
-  size_t hits = 0;
-  for (const auto& arrow : arrows) hits += arrow["hit"].size();
-  EXPECT_LT(hits * 2, arrows.size());
+  size_t playerHits = 0;
+  for (const auto& arrow : arrows) {
+    for (const auto& who : arrow["hit"]) playerHits += who == "Player" ? 1 : 0;
+  }
+  EXPECT_LT(playerHits * 2, arrows.size());
 
   // Every pickup is dug up to: the digging is heard just before it is taken.
   std::vector<float> track = mixdown.Mix();

@@ -217,9 +217,6 @@ TEST(LevelMap, ANameIsAMapOrASceneFileButNotBoth) {
   AssetLibrary library(assets.Path());
   EXPECT_EQ(library.FindScene("Cave").file, assets / "levels" / "Cave.level");
   EXPECT_EQ(library.FindScene("Hall").file, assets / "scenes" / "Hall.json");
-  // A path names its file wherever it is, by its stem.
-  SceneSource byPath = library.FindScene((assets / "levels" / "Cave.level").string());
-  EXPECT_EQ(byPath.name, "Cave");
   std::ofstream(assets / "scenes" / "Cave.json") << "{\"objects\": []}";
   try {
     library.FindScene("Cave");
@@ -227,6 +224,19 @@ TEST(LevelMap, ANameIsAMapOrASceneFileButNotBoth) {
   } catch (const LoadError& error) {
     EXPECT_NE(std::string(error.what()).find("is both"), std::string::npos) << error.what();
   }
+}
+
+TEST(LevelMap, ALevelNamedByItsPathReloadsFromThatFileByItsName) {
+  TempFolder assets;
+  std::filesystem::create_directories(assets / "scenes");
+  std::filesystem::path elsewhere = assets / "drafts" / "Cave.level";
+  std::filesystem::create_directories(elsewhere.parent_path());
+  std::ofstream(elsewhere) << "map:\n###\n#P#\n###\n";
+  AssetLibrary library(assets.Path());
+  SceneSource byPath = library.FindScene(elsewhere.string());
+  EXPECT_EQ(byPath.name, "Cave");
+  // The lose screen reloads the running level by the name it goes by.
+  EXPECT_EQ(library.FindScene("Cave").file, elsewhere);
 }
 
 }  // namespace
