@@ -51,6 +51,7 @@ void AutoplayBot::BeforeFrame() {
       return;
     }
   }
+  for (const auto& source : _sources) source->Watch(_engine);
   for (const auto& source : _sources) {
     if (auto goal = source->Next(_engine)) {
       Steer(*goal);

@@ -27,6 +27,9 @@ struct Goal {
 class GoalSource {
  public:
   virtual ~GoalSource() = default;
+  // Every frame of play, before any source is asked, so a source that keeps track of the level
+  // sees every moment of it, even while a goal before it leads.
+  virtual void Watch(Engine& engine) { (void)engine; }
   virtual std::optional<Goal> Next(Engine& engine) = 0;
 };
 
@@ -79,11 +82,11 @@ class PickupGoal : public GoalSource {
 // can reach; with one, the point in front of the door, then through it.
 class KeysAndDoorsGoal : public GoalSource {
  public:
+  // Forgets the last level's doors when a new level comes up, and notes a door just come through.
+  void Watch(Engine& engine) override;
   std::optional<Goal> Next(Engine& engine) override;
 
  private:
-  // Forgets the last level's doors when a new level comes up, and notes a door just come through.
-  void Follow();
   Door* OnwardDoor(Engine& engine, Vec3 from) const;
   std::optional<Goal> NearestKey(Engine& engine, Vec3 from) const;
   std::optional<Goal> ThroughDoor(Door& door, Vec3 from);

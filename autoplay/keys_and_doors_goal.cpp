@@ -25,6 +25,23 @@ float PastFarFace(const Door& door, Vec3 point) {
   return glm::dot(point - span.Position(), span.Forward()) - span.LossyScale().z * 0.5f;
 }
 
+// Not yet clear of the doorway's far side, but no further back than its near side.
+bool InOrBeforeDoorway(const Door& door, Vec3 point) {
+  float past = PastFarFace(door, point);
+  return past < kBeyondDoorway && past > -(door.GetNode().LossyScale().z + kBeyondDoorway);
+}
+
+Door* NearestDoor(Engine& engine, Vec3 point) {
+  Door* nearest = nullptr;
+  for (Door* door : engine.FindAll<Door>()) {
+    if (!nearest ||
+        FlatDistance(door->GetNode().Position(), point) < FlatDistance(nearest->GetNode().Position(), point)) {
+      nearest = door;
+    }
+  }
+  return nearest;
+}
+
 // The door's +z points into the room it leads to; its doorway is as deep as its span.
 Vec3 DoorPoint(const Door& door, float side) {
   const Node& span = door.GetNode();
@@ -67,11 +84,9 @@ class NearestReachable {
 std::optional<Goal> KeysAndDoorsGoal::Next(Engine& engine) {
   Player* player = Player::Instance.Get();
   if (!player) return std::nullopt;
-  Follow();
   Vec3 from = player->GetNode().Position();
   // Out of the doorway first: the door closes behind the player and must not close on it.
-  if (_leaving && PastFarFace(*_leaving, from) < kBeyondDoorway)
-    return Goal{DoorPoint(*_leaving, 1), "out of the doorway"};
+  if (_leaving && InOrBeforeDoorway(*_leaving, from)) return Goal{DoorPoint(*_leaving, 1), "out of the doorway"};
   _leaving = nullptr;
   Door* door = OnwardDoor(engine, from);
   if (!door) return std::nullopt;
@@ -79,9 +94,11 @@ std::optional<Goal> KeysAndDoorsGoal::Next(Engine& engine) {
   return NearestKey(engine, from);
 }
 
-void KeysAndDoorsGoal::Follow() {
+void KeysAndDoorsGoal::Watch(Engine& engine) {
   GameController* level = GameController::Instance.Get();
-  Player& player = *Player::Instance;
+  Player* playing = Player::Instance.Get();
+  if (!playing) return;
+  Player& player = *playing;
   if (_level.Get() != level) {
     _level = level;
     _room = player.RoomNumber;
@@ -92,8 +109,11 @@ void KeysAndDoorsGoal::Follow() {
   // A new room: the door just come through is behind the player for good.
   if (player.RoomNumber == _room) return;
   _room = player.RoomNumber;
-  if (_approached) _passedDoors.push_back(_approached);
-  _leaving = _approached;
+  // Another goal may have led the player through (a pickup beyond the doorway): then it is the
+  // door nearest the player.
+  Ref<Door> through = _approached ? _approached : Ref<Door>(NearestDoor(engine, player.GetNode().Position()));
+  if (through) _passedDoors.push_back(through);
+  _leaving = through;
   _approached = nullptr;
 }
 
