@@ -42,9 +42,9 @@ TEST(SceneOption, ALevelStartedByNameWinsIntoTheNextLevelOfTheCycle) {
   options.levels = 2;
   AppRun run = RunHeadless(options, data);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  // The room is level 2 of a fresh store, and the cycle wraps to the tutorial after it.
+  // The room is level 2 of a fresh store, and the cycle goes on to its third level after it.
   EXPECT_NE(run.out.find("Level 2 RoomOne: won"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Level 3 Tutorial: won"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Level 3 KeyLesson: won"), std::string::npos) << run.out;
   EXPECT_EQ(StoredInt(data, "Level"), 4);
   EXPECT_EQ(StoredInt(data, "Money"), 100);
 }

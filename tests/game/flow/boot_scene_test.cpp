@@ -40,7 +40,7 @@ TEST_F(BootSceneTest, StoredLevelChoosesTheLevelSceneInTurn) {
     int stored;
     const char* scene;
   };
-  for (Case c : {Case{1, "Tutorial"}, Case{2, "RoomOne"}, Case{3, "Tutorial"}}) {
+  for (Case c : {Case{1, "Tutorial"}, Case{2, "RoomOne"}, Case{3, "KeyLesson"}, Case{19, "Tutorial"}}) {
     SCOPED_TRACE(c.stored);
     HeadlessRunner runner(Options());
     runner.GetEngine().Store().SetInt("Level", c.stored);
