@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -15,6 +16,7 @@
 namespace tc {
 
 class Door;
+class Enemy;
 class Engine;
 class GameController;
 
@@ -49,7 +51,15 @@ class StrongerRivalAvoidance : public GoalSource {
 // taking and the race is shorter by one.
 class WeakerRivalGoal : public GoalSource {
  public:
+  // Notes each rival as it is pushed, so a beaten one is let be for a while.
+  void Watch(Engine& engine) override;
   std::optional<Goal> Next(Engine& engine) override;
+
+ private:
+  bool RecentlyBeaten(const Enemy& rival, double now) const;
+
+  Ref<GameController> _level;
+  std::vector<std::pair<Ref<Enemy>, double>> _beatenAt;
 };
 
 // A bomb or rocket trap within reach while monsters of the player's room hunt the player: knocked
