@@ -78,7 +78,7 @@ void RaceBoard::Start() {
     exits.push_back(doors.front()->Position());
   }
   _course = std::make_unique<RaceCourse>(std::move(exits), stand->GetNode().Position(), GetEngine());
-  _competitors.push_back({.isPlayer = true});
+  _competitors.push_back({.rival = nullptr, .isPlayer = true});
   for (const Ref<Enemy>& rival : director->Enemies) _competitors.push_back({.rival = rival});
   for (Competitor& competitor : _competitors) {
     if (Node* node = CompetitorNode(competitor)) competitor.total = _course->Remaining(node->Position(), 1);

@@ -58,8 +58,11 @@ TEST(MonsterLevels, MonstersHuntTheBotAndItWinsOnSomeSeeds) {
     SCOPED_TRACE("seed " + std::to_string(seed) + ": " + run.outcome.Line());
     EXPECT_FALSE(run.outcome.TimedOut());
     EXPECT_GT(CountEvents(run.trace, "monster", "state", "hunt"), 0);
-    if (run.outcome.won) ++wins;
-    if (!run.outcome.won) EXPECT_TRUE(run.outcome.how.starts_with("caught by Monster"));
+    if (run.outcome.won) {
+      ++wins;
+    } else {
+      EXPECT_TRUE(run.outcome.how.starts_with("caught by Monster"));
+    }
   }
   EXPECT_GT(wins, 0);
 }
