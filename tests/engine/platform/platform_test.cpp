@@ -9,7 +9,7 @@ namespace {
 
 TEST(Platform, DataFolderHoldsTheStoreTheJournalAndTheLog) {
   TempFolder folder;
-  PlatformOptions options{folder / "data", true, false};
+  PlatformOptions options{folder / "data", true, false, {}};
   {
     Platform platform(options);
     platform.Journal().SetClock([] { return JournalStamp{2.0, 120}; });
@@ -32,7 +32,7 @@ TEST(Platform, DataFolderHoldsTheStoreTheJournalAndTheLog) {
 }
 
 TEST(Platform, PublisherCanBeTurnedOff) {
-  Platform platform({{}, false, false});
+  Platform platform({{}, false, false, {}});
   EXPECT_EQ(platform.GetPublisher(), nullptr);
 }
 
@@ -41,7 +41,7 @@ TEST(Platform, UnusableDataFolderIsReportedAndEverythingStaysInMemory) {
   WriteFile(folder / "blocker", "x");
 
   testing::internal::CaptureStderr();
-  Platform platform({folder / "blocker" / "data", true, true});
+  Platform platform({folder / "blocker" / "data", true, true, {}});
   std::string reported = testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(reported.rfind("error: cannot use data folder", 0), 0u) << reported;
@@ -55,7 +55,7 @@ TEST(Platform, AStoreThatCannotBeWrittenIsReportedOnceAndNamedAsTheStorageProble
   TempFolder folder;
   // A folder in the way of the store's temporary file: every write fails, even for root.
   std::filesystem::create_directories(folder / "store.json.tmp" / "in-the-way");
-  Platform platform({folder.Path(), true, false});
+  Platform platform({folder.Path(), true, false, {}});
   auto lines = std::make_shared<MemoryLogSink>();
   platform.Log().AddSink(lines);
   EXPECT_EQ(platform.StorageProblem(), "");

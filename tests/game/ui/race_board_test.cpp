@@ -96,7 +96,9 @@ TEST_F(RaceBoardTest, RowsSlideIntoRankingOrderAndKeepTheirOwnNumbers) {
       ExpectNear(Row(row).LocalPosition(), Board().SlotPosition(c.slots[static_cast<size_t>(row)]));
       EXPECT_EQ(Text(row, "Progress"), std::to_string(c.scores[static_cast<size_t>(row)]));
     }
-    if (c.hidden >= 0) EXPECT_FALSE(Row(c.hidden).GetGameObject().ActiveSelf());
+    if (c.hidden >= 0) {
+      EXPECT_FALSE(Row(c.hidden).GetGameObject().ActiveSelf());
+    }
   }
 }
 
