@@ -14,7 +14,7 @@
 
 namespace tc {
 
-struct RivalSpec {
+struct RivalSetup {
   std::string name;
   Vec3 position{0};
   int level = 1;
@@ -23,11 +23,11 @@ struct RivalSpec {
 
 inline nlohmann::json ToJson(Vec3 v) { return {v.x, v.y, v.z}; }
 
-// One rival at `spec.position`; paths inside are absolute.
-inline nlohmann::json RivalObject(const RivalSpec& spec) {
-  std::string root = "/" + spec.name;
+// One rival at `setup.position`; paths inside are absolute.
+inline nlohmann::json RivalObject(const RivalSetup& setup) {
+  std::string root = "/" + setup.name;
   nlohmann::json enemy = {{"type", "Enemy"},
-                          {"_startLevel", spec.level},
+                          {"_startLevel", setup.level},
                           {"_agent", root},
                           {"_model", root + "/Model"},
                           {"_animator", root},
@@ -49,14 +49,14 @@ inline nlohmann::json RivalObject(const RivalSpec& spec) {
                              {"_levelText", root + "/Badge/Number"}}}},
                           {"children", {{{"name", "Number"}, {"components", {{{"type", "Text3D"}}}}}}}};
   return {
-      {"name", spec.name},
+      {"name", setup.name},
       {"tag", "Enemy"},
-      {"position", ToJson(spec.position)},
+      {"position", ToJson(setup.position)},
       {"components",
        {{{"type", "Rigidbody"}, {"_isKinematic", true}, {"_useGravity", false}},
         {{"type", "SphereCollider"}, {"_isTrigger", true}, {"_radius", 0.4}},
         {{"type", "Animator"}},
-        {{"type", "NavAgent"}, {"_speed", spec.speed}, {"_radius", 0.4}},
+        {{"type", "NavAgent"}, {"_speed", setup.speed}, {"_radius", 0.4}},
         enemy}},
       {"children",
        {{{"name", "Model"},

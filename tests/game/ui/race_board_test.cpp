@@ -54,10 +54,10 @@ nlohmann::json CrownStand(Vec3 position) {
 class RaceBoardTest : public RivalFixture {
  protected:
   // The player at the origin, the crown 20 ahead; rivals as given, all in one room.
-  void StartLevel(const std::vector<RivalSpec>& rivals) {
+  void StartLevel(const std::vector<RivalSetup>& rivals) {
     nlohmann::json extra = NavigationFloor();
     extra.push_back(CrownStand(Vec3(0, 0, 20)));
-    for (const RivalSpec& rival : rivals) extra.push_back(RivalObject(rival));
+    for (const RivalSetup& rival : rivals) extra.push_back(RivalObject(rival));
     if (!rivals.empty()) extra.push_back({{"name", "Rivals"}, {"components", {{{"type", "EnemyController"}}}}});
     extra.push_back(BoardObject());
     LoadLevel(extra);
