@@ -8,12 +8,12 @@
 #include "game/flow/tags.h"
 #include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
+#include "game/world/buried_cover.h"
 
 namespace tc {
 
 namespace {
 
-constexpr float kOpeningCut = 0.2f;
 constexpr float kFlyTime = 0.3f;
 constexpr float kSwitchOffDelay = 1;
 // The model flies to this height above the taker's feet.
@@ -45,12 +45,8 @@ void Booster::OnTriggerEnter(Collider& other) {
   // Monsters dig past boosters without opening them.
   if (!touched.CompareTag(tags::kEnemy) && !touched.CompareTag(tags::kPlayer)) return;
   IsAlive = false;
-  if (_tutorialArrow) _tutorialArrow->SetActive(false);
-  if (_hiderMesh) _hiderMesh->SetActive(false);
-  if (_openCollider) _openCollider->SetEnabled(false);
+  Uncover(*this, {_tutorialArrow, _hiderMesh, _openCollider, _clipper});
   if (_idleFx) _idleFx->SetActive(true);
-  if (_clipper) _clipper->SetActive(true);
-  StartRoutine(VexaLibrary::Deactivate(_clipper, kOpeningCut));
 }
 
 void Booster::UsingByPlayer() {

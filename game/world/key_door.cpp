@@ -13,13 +13,13 @@
 #include "game/flow/tags.h"
 #include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
+#include "game/world/buried_cover.h"
 
 namespace tc {
 
 namespace {
 
 // The opening clipper cuts the cavity around the key for this long.
-constexpr float kUncoverCutTime = 0.2f;
 // The key's own object lasts this long after it was taken; its model rides on by then.
 constexpr float kCollectedKeyLifetime = 1.0f;
 // The door clippers cut the doorway open during the level's first moments only.
@@ -34,10 +34,6 @@ constexpr float kKeyholeTurnShare = 0.3f;
 constexpr float kLeafSinkDelayShare = 0.6f;
 constexpr float kLeafSinkShare = 0.4f;
 constexpr float kKeyLifetimeShare = 1.1f;
-
-bool CanUncover(const GameObject& toucher) {
-  return toucher.CompareTag(tags::kEnemy) || toucher.CompareTag(tags::kPlayer) || toucher.CompareTag(tags::kMonster);
-}
 
 }  // namespace
 
@@ -56,14 +52,10 @@ void Key::Reflect(TypeBuilder<Key>& t) {
 }
 
 void Key::OnTriggerEnter(Collider& other) {
-  if (!IsAlive || !CanUncover(other.GetGameObject())) return;
+  if (!IsAlive || !DigsBuriedOpen(other.GetGameObject())) return;
   IsAlive = false;
-  if (_tutorialArrow) _tutorialArrow->SetActive(false);
-  if (_hiderMesh) _hiderMesh->SetActive(false);
-  if (_openCollider) _openCollider->SetEnabled(false);
-  if (_clipper) _clipper->SetActive(true);
+  Uncover(*this, {_tutorialArrow, _hiderMesh, _openCollider, _clipper});
   if (_idleFx) _idleFx->Play();
-  StartRoutine(VexaLibrary::Deactivate(_clipper, kUncoverCutTime));
 }
 
 bool Key::CanBeTaken() const {

@@ -19,13 +19,13 @@
 #include "game/flow/trace.h"
 #include "game/tween/curves.h"
 #include "game/tween/vexa_library.h"
+#include "game/world/buried_cover.h"
 #include "game/world/destructible_terrain.h"
 
 namespace tc {
 
 namespace {
 
-constexpr float kOpeningCut = 0.2f;
 constexpr float kBlastClipperDelay = 0.1f;
 constexpr float kPlayerBombCut = 0.5f;
 constexpr float kLongCut = 1.0f;
@@ -67,17 +67,10 @@ Node* Trap::CollectPoint() const {
 
 void Trap::OnTriggerEnter(Collider& other) {
   if (!IsAlive) return;
-  GameObject& touched = other.GetGameObject();
-  bool character =
-      touched.CompareTag(tags::kEnemy) || touched.CompareTag(tags::kPlayer) || touched.CompareTag(tags::kMonster);
-  if (!character) return;
+  if (!DigsBuriedOpen(other.GetGameObject())) return;
   IsAlive = false;
-  if (_tutorialArrow) _tutorialArrow->SetActive(false);
-  if (_hiderMesh) _hiderMesh->SetActive(false);
-  if (_openCollider) _openCollider->SetEnabled(false);
-  if (_clipper) _clipper->SetActive(true);
+  Uncover(*this, {_tutorialArrow, _hiderMesh, _openCollider, _clipper});
   if (_idleFx) _idleFx->Play();
-  StartRoutine(VexaLibrary::Deactivate(_clipper, kOpeningCut));
 }
 
 void Trap::UsingByPlayer() {
