@@ -3,20 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/autoplay/levels/map_run.h"
+#include "tests/game/maps/example_maps.h"
 
 namespace tc {
 namespace {
-
-constexpr const char* kTwoRooms =
-    "ground: Dirt\n"
-    "map:\n"
-    "##########\n"
-    "#__C_____#\n"
-    "#........#\n"
-    "#####D####\n"
-    "#..K.....#\n"
-    "#___P____#\n"
-    "##########\n";
 
 // Three rooms on stone: across to the right through a door in a side wall, then up.
 constexpr const char* kThreeRoomsOnStone =
@@ -46,7 +36,7 @@ std::vector<std::string> Story(const std::vector<nlohmann::json>& trace) {
 
 TEST(MapLevels, TwoRoomsAreWonThroughKeyDoorAndRoomInThatOrder) {
   TempFolder folder;
-  MapRun run = PlayMap(folder, "TwoRooms", kTwoRooms);
+  MapRun run = PlayMap(folder, "TwoRooms", kTwoRoomMap);
   EXPECT_TRUE(run.outcome.won) << run.outcome.Line();
   EXPECT_EQ(run.outcome.scene, "TwoRooms");
   EXPECT_EQ(Story(run.trace), (std::vector<std::string>{"key", "door:2", "room:2", "crown", "end"}));
@@ -64,8 +54,8 @@ TEST(MapLevels, ThreeRoomsOnStoneAreWonDoorAfterDoor) {
 
 TEST(MapLevels, OneSeedGivesTheSameTraceTwice) {
   TempFolder folder;
-  MapRun a = PlayMap(folder, "TwoRooms", kTwoRooms, 5);
-  MapRun b = PlayMap(folder, "TwoRooms", kTwoRooms, 5);
+  MapRun a = PlayMap(folder, "TwoRooms", kTwoRoomMap, 5);
+  MapRun b = PlayMap(folder, "TwoRooms", kTwoRoomMap, 5);
   ASSERT_FALSE(a.trace.empty());
   EXPECT_EQ(a.trace, b.trace);
 }

@@ -11,6 +11,7 @@
 #include "game/maps/map_rooms.h"
 #include "game/maps/map_scene.h"
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/game/maps/example_maps.h"
 
 namespace tc {
 namespace {
@@ -32,18 +33,6 @@ const nlohmann::json* ObjectNamed(const nlohmann::json& objects, const std::stri
   }
   return nullptr;
 }
-
-constexpr const char* kTwoRooms =
-    "// Two rooms: dig to a key, open the door, take the crown.\n"
-    "ground: Dirt\n"
-    "map:\n"
-    "##########\n"
-    "#__C_____#\n"
-    "#........#\n"
-    "#####D####\n"
-    "#..K.....#\n"
-    "#___P____#\n"
-    "##########\n";
 
 TEST(LevelMap, HeaderAndRowsAreRead) {
   LevelMap map = ReadLevelMap(
@@ -163,7 +152,7 @@ TEST(LevelMap, RoomsAreNumberedFromThePlayersAlongTheDoors) {
 }
 
 TEST(LevelMap, TheBuiltSceneHoldsTheLevelAndAPointsListForEachRoom) {
-  nlohmann::json scene = SceneOf(kTwoRooms);
+  nlohmann::json scene = SceneOf(kTwoRoomMap);
   const nlohmann::json& objects = scene["objects"];
   for (const char* name :
        {"GameController", "TerrainController", "Navigation", "CameraRig", "HUD", "Terrain", "OpenFloor", "Floor",
@@ -191,7 +180,7 @@ TEST(LevelMap, TheBuiltSceneHoldsTheLevelAndAPointsListForEachRoom) {
 }
 
 TEST(LevelMap, WallsAndOpenFloorAreCoveredByFewRectangles) {
-  nlohmann::json scene = SceneOf(kTwoRooms);
+  nlohmann::json scene = SceneOf(kTwoRoomMap);
   const nlohmann::json& walls = ObjectNamed(scene["objects"], "Walls")->at("children");
   // Top row, the two side columns, the wall with the door in two halves, the bottom row.
   EXPECT_LE(walls.size(), 8u);
