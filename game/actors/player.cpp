@@ -81,6 +81,7 @@ void Player::Reflect(TypeBuilder<Player>& t) {
       .Field("SlowMoveKoef", &Player::SlowMoveKoef)
       .Field("RoomNumber", &Player::RoomNumber)
       .Field("_pushedDelay", &Player::_pushedDelay)
+      .Field("_startLevel", &Player::_startLevel)
       .Field("_rotateSpeedKoef", &Player::_rotateSpeedKoef);
   t.Method("StartMovePlayer", &Player::StartMovePlayer)
       .Method("FinishMovePlayer", &Player::FinishMovePlayer)
@@ -93,7 +94,7 @@ void Player::Start() {
   State = States::Idle;
   if (_model) _defaultScale = _model->LocalScale();
   if (_clipper) _defaultClipperRadius = _clipper->radius;
-  SetLevel(1);
+  SetLevel(std::max(_startLevel, 1));
   MoveSpeedKoef = 1;
   _rotateSpeedKoef = 0.3f;
   // Present but invisible until the player first cuts.

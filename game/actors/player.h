@@ -132,6 +132,8 @@ class Player : public Behaviour {
   Ref<Node> _keyObject;
   float _defaultClipperRadius = 0;
   float _pushedDelay = 0.5f;
+  // The level the player begins at: 1 unless a level sets it.
+  std::int32_t _startLevel = 1;
   std::int32_t _level = 0;
   std::int32_t _toolLevel = 0;
   bool _isPushed = false;

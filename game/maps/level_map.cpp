@@ -254,6 +254,8 @@ void LevelMap::Fail(MapPlace at, const std::string& what) const {
 
 const std::vector<MapHeaderKey>& MapHeaderKeys() {
   static const std::vector<MapHeaderKey> keys{
+      // The player's start level (1 when absent).
+      {"player", MapHeaderKind::WholeNumberList, {}, 1, 99, 'P'},
       // A rival's start level, for each R.
       {"rivals", MapHeaderKind::WholeNumberList, {}, 1, 99, 'R'},
       // The levels a booster adds, for each +.

@@ -1,6 +1,7 @@
 #include "game/maps/map_legend.h"
 
 #include <string>
+#include <vector>
 
 #include "game/maps/map_monsters.h"
 #include "game/maps/map_pickups.h"
@@ -11,7 +12,12 @@ namespace tc {
 namespace {
 
 void PlacePlayer(MapScene& scene, const MapMark& mark) {
-  scene.Add(scene.PrefabAt("player", "Player", mark.cell));
+  nlohmann::json player = scene.PrefabAt("player", "Player", mark.cell);
+  const std::vector<int>& level = scene.Map().WholeNumbers("player");
+  if (!level.empty()) {
+    player["overrides"] = {{{"path", "."}, {"components", {{{"type", "Player"}, {"_startLevel", level.front()}}}}}};
+  }
+  scene.Add(std::move(player));
   // Clears the ground around the start until play begins, as every level's start pocket does.
   Vec3 at = scene.FloorPosition(mark.cell);
   scene.Add({{"name", "StartPocket"},

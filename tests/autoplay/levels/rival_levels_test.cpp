@@ -80,5 +80,32 @@ TEST(RivalLevels, TheBotWinsATwoRoomRaceAgainstTwoRivals) {
   for (const nlohmann::json& fight : EventsOf(race, "fight")) EXPECT_NE(fight.value("loser", ""), "Player") << fight;
 }
 
+// The player starts at level 4 and a level-2 rival waits in the one way to the crown: the bot
+// goes for the weaker rival, and every fight ends with the rival pushed at the player's level.
+constexpr const char* kStrongerPlayer =
+    "player: 4\n"
+    "rivals: 2\n"
+    "map:\n"
+    "#######\n"
+    "#__C__#\n"
+    "#.....#\n"
+    "###.###\n"
+    "###R###\n"
+    "###.###\n"
+    "#.....#\n"
+    "#__P__#\n"
+    "#######\n";
+
+TEST(RivalLevels, APlayerWhoStartsStrongerBeatsTheRivalItMeets) {
+  TempFolder folder;
+  MapRun race = PlayMap(folder, "StrongerPlayer", kStrongerPlayer);
+  EXPECT_TRUE(race.outcome.won) << race.outcome.Line();
+  std::vector<nlohmann::json> fights = EventsOf(race, "fight");
+  ASSERT_FALSE(fights.empty());
+  EXPECT_EQ(fights.front().value("winner", ""), "Player");
+  EXPECT_EQ(fights.front().value("winnerLevel", 0), 4);
+  EXPECT_EQ(fights.front().value("loserLevel", 0), 2);
+}
+
 }  // namespace
 }  // namespace tc
