@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/engine.h"
+#include "engine/nav/nav_geometry.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 
@@ -26,6 +27,18 @@ struct Box {
   }
 };
 
+// The level's extent is what its characters may walk among: the navigation geometry. Scenery
+// around it (the ground beyond the outer walls) stays out of the picture.
+Box WorldBoundsOfNavGeometry(const Engine& engine) {
+  Box world;
+  for (NavGeometry* geometry : engine.FindAll<NavGeometry>()) {
+    Vec3 corners[8];
+    geometry->WorldCorners(corners);
+    for (Vec3 corner : corners) world.Add(corner);
+  }
+  return world;
+}
+
 Box WorldBoundsOfMeshes(const Engine& engine) {
   Box world;
   for (MeshFilter* filter : engine.FindAll<MeshFilter>()) {
@@ -46,7 +59,8 @@ Box WorldBoundsOfMeshes(const Engine& engine) {
 }  // namespace
 
 std::optional<MapPicture> FrameSceneFromAbove(const Engine& engine, int longSide) {
-  Box bounds = WorldBoundsOfMeshes(engine);
+  Box bounds = WorldBoundsOfNavGeometry(engine);
+  if (bounds.Empty()) bounds = WorldBoundsOfMeshes(engine);
   if (bounds.Empty()) return std::nullopt;
   float margin = kMarginShare * std::max(bounds.upper.x - bounds.lower.x, bounds.upper.z - bounds.lower.z);
   float halfWidth = std::max(0.5f, (bounds.upper.x - bounds.lower.x) * 0.5f + margin);

@@ -16,8 +16,8 @@ struct MapPicture {
   SceneView view;
 };
 
-// Frames every mesh of the running scene; none when it has nothing to see. The picture's longer
-// side is `longSide` pixels.
+// Frames the running scene's navigation geometry (its floor and walls), or every mesh in a scene
+// without any; none when it has nothing to see. The picture's longer side is `longSide` pixels.
 std::optional<MapPicture> FrameSceneFromAbove(const Engine& engine, int longSide);
 
 }  // namespace tc

@@ -17,6 +17,11 @@ constexpr int kMostGroundBlocks = 16384;
 constexpr float kFloorTop = -0.5f;
 constexpr float kWallHeight = 2;
 constexpr float kFloorThickness = 0.1f;
+// The top of the diggable ground (the terrain prefab's slab is one unit thick about y = 0).
+constexpr float kGroundTop = 0.5f;
+// How far the ground runs on past the map's outer walls: far enough that the camera, following
+// the player along an edge, never looks past it into the sky.
+constexpr float kSurroundWidth = 30;
 // Enough points to spread a room's wanderers, few enough to keep the director's lists short.
 constexpr size_t kMostRoomTargets = 6;
 
@@ -195,6 +200,7 @@ nlohmann::json MapScene::Build() {
   AddTerrain();
   AddOpenFloor();
   AddFloorAndWalls();
+  AddSurround();
   AddDoors();
   AddRoomPoints();
   AddMarks();
@@ -261,6 +267,33 @@ void MapScene::AddFloorAndWalls() {
     walls.push_back(std::move(box));
   }
   Add({{"name", "Walls"}, {"children", std::move(walls)}});
+}
+
+// Four slabs of the level's ground around the map, level with the ground inside, to be seen
+// only: nothing digs, stands or walks there, and the outer walls stand up out of it.
+void MapScene::AddSurround() {
+  float width = static_cast<float>(_map.Width()) * CellSize();
+  float depth = static_cast<float>(_map.Height()) * CellSize();
+  float bottom = kFloorTop - kFloorThickness;
+  float height = kGroundTop - bottom;
+  float y = bottom + height * 0.5f;
+  float across = width + 2 * kSurroundWidth;
+  float sideX = (width + kSurroundWidth) * 0.5f;
+  struct Slab {
+    const char* name;
+    Vec3 centre;
+    Vec3 size;
+  };
+  const Slab slabs[] = {
+      {"Near", {0, y, -kSurroundWidth * 0.5f}, {across, height, kSurroundWidth}},
+      {"Far", {0, y, depth + kSurroundWidth * 0.5f}, {across, height, kSurroundWidth}},
+      {"Left", {-sideX, y, depth * 0.5f}, {kSurroundWidth, height, depth}},
+      {"Right", {sideX, y, depth * 0.5f}, {kSurroundWidth, height, depth}},
+  };
+  nlohmann::json children = nlohmann::json::array();
+  std::string ground(EnumNames<TerrainType>::List()[static_cast<size_t>(_map.ground)].first);
+  for (const Slab& slab : slabs) children.push_back(BoxObject(slab.name, slab.centre, slab.size, ground));
+  Add({{"name", "Surround"}, {"children", std::move(children)}});
 }
 
 void MapScene::AddDoors() {

@@ -56,6 +56,7 @@ class MapScene {
   void AddCoreObjects();
   void AddTerrain();
   void AddFloorAndWalls();
+  void AddSurround();
   void AddOpenFloor();
   void AddDoors();
   void AddRoomPoints();
