@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui_image.h"
+#include "game/actors/enemy_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/tween/vexa_library.h"
 #include "game/ui/lose_panel.h"
@@ -64,6 +65,11 @@ void GameUI::Awake() {
 void GameUI::Start() {
   if (_progressFiller) _progressFiller->SetFillAmount(0);
   if (!_progressPanel) return;
+  // The bar counts rivals knocked out: a level without them has nothing to show there.
+  if (!EnemyController::Instance) {
+    _progressPanel->GetGameObject().SetActive(false);
+    return;
+  }
   _progressPanelPos = _progressPanel->LocalPosition();
   _progressPanel->SetLocalPosition(_progressPanelPos + Vec3(0, _hideDistance, 0));
   StartRoutine(VexaLibrary::LocalSmoothMovementPoping(_progressPanel, _progressPanelPos, kProgressSlide));

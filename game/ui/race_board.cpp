@@ -20,6 +20,9 @@ namespace {
 
 constexpr std::int32_t kRooms = 4;
 constexpr const char* kPlayerName = "You";
+// Below every real figure, so a rival that is out sinks under the rows still racing instead of
+// leaving a gap among them.
+constexpr std::int32_t kOutOfTheRace = -1;
 
 }  // namespace
 
@@ -123,8 +126,8 @@ void RaceBoard::Measure() {
     Competitor& competitor = _competitors[i];
     if (competitor.out) continue;
     if (!competitor.isPlayer && (!competitor.rival || !competitor.rival->IsAlive)) {
-      // Its last figure stays; only its row goes.
       competitor.out = true;
+      _scores[i] = kOutOfTheRace;
       _board->HidePinel(static_cast<std::int32_t>(i));
       continue;
     }

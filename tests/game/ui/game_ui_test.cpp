@@ -208,7 +208,11 @@ TEST_F(GameUITest, BlockedTouchesDoNothingAndSteeringResumesFromTheSamePoint) {
   ExpectNear(Recorder().moves.back(), Vec3(100.0f / 216, 0, 0), 1e-4f);
 }
 
-TEST_F(GameUITest, TheSceneOpensFromBlackAndTheBarSlidesIn) {
+TEST_F(GameUITest, TheSceneOpensFromBlackAndTheRivalsBarSlidesIn) {
+  // The bar counts rivals knocked out, so it comes with the rivals' director.
+  nlohmann::json objects = LevelObjects();
+  objects.push_back({{"name", "EnemyController"}, {"components", {{{"type", "EnemyController"}}}}});
+  LoadLevel(objects);
   auto& curtain = Get<UiImage>("/HUD/Curtain");
   EXPECT_TRUE(curtain.GetGameObject().ActiveSelf());
   EXPECT_LT(curtain.GetColor().a, 1.0f);
@@ -218,6 +222,11 @@ TEST_F(GameUITest, TheSceneOpensFromBlackAndTheBarSlidesIn) {
   EXPECT_FALSE(curtain.GetGameObject().ActiveSelf());
   EXPECT_EQ(curtain.GetColor().a, 0);
   ExpectNear(Object("/HUD/Progress").GetNode().LocalPosition(), Vec3(0, 800, 0));
+}
+
+TEST_F(GameUITest, ALevelWithoutRivalsHasNoBar) {
+  StepSeconds(0.6);
+  EXPECT_FALSE(Object("/HUD/Progress").ActiveSelf());
 }
 
 TEST_F(GameUITest, CurtainFadesInAndOut) {

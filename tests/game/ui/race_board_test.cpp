@@ -118,7 +118,7 @@ TEST_F(RaceBoardTest, ALevelWithoutRivalsShowsNoBoard) {
   EXPECT_FALSE(Object("/Screen/Board").ActiveSelf());
 }
 
-TEST_F(RaceBoardTest, TheBoardFollowsTheRaceLosesADeadRivalsRowAndLeavesAtTheEnd) {
+TEST_F(RaceBoardTest, TheBoardFollowsTheRaceClosesUpOverADeadRivalsRowAndLeavesAtTheEnd) {
   StartLevel({{"Rival1", Vec3(5, 0, 0), 2}, {"Rival2", Vec3(-5, 0, 0), 3}});
   EXPECT_EQ(Text(0, "Name"), "You");
   for (int row : {1, 2}) {
@@ -143,9 +143,15 @@ TEST_F(RaceBoardTest, TheBoardFollowsTheRaceLosesADeadRivalsRowAndLeavesAtTheEnd
   ExpectNear(Row(0).LocalPosition(), Board().SlotPosition(0));
   ExpectNear(Row(1).LocalPosition(), Board().SlotPosition(1));
 
+  // Rival2 takes the lead, then is knocked out: the rows still racing close up under it.
+  Object("/Rival2").GetNode().SetPosition(Vec3(0, 0, 19));
+  StepSeconds(0.6);
+  ExpectNear(Row(2).LocalPosition(), Board().SlotPosition(0));
   Rival("Rival2").GetDamage(TrapTypes::Frost, 5, Vec3(0));
   StepSeconds(0.6);
   EXPECT_FALSE(Row(2).GetGameObject().ActiveSelf());
+  ExpectNear(Row(0).LocalPosition(), Board().SlotPosition(0));
+  ExpectNear(Row(1).LocalPosition(), Board().SlotPosition(1));
 
   Rival("Rival1").GetDamage(TrapTypes::Frost, 5, Vec3(0));
   ASSERT_TRUE(GameController::Instance->IsDecided());
