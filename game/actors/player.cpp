@@ -298,6 +298,8 @@ void Player::TakeCrown(GameObject& collider) {
   StartRoutine(VexaLibrary::LocalScale(crown, Vec3(kCrownScale), kCrownEase));
   SetAnimatorBool(params::kFinish, true);
   if (CameraControl::Instance) CameraControl::Instance->SetCameraState(CameraStates::Finish);
+  // The crowned winner faces the camera with nothing floating over the crown.
+  if (_levelInfo) _levelInfo->HideLevel();
   StartRoutine(VexaLibrary::RotateLocalEuler(&Body(), Vec3(0, 180, 0), kFinishTurn));
   if (GameController::Instance) GameController::Instance->Finish();
 }

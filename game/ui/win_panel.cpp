@@ -159,7 +159,7 @@ void WinPanel::AdvanceSkinProgress(bool skinToOpen) {
 }
 
 void WinPanel::ShowSkinProgress(int previous) {
-  std::string counter = std::to_string(current) + "/" + std::to_string(total);
+  std::string counter = "NEW SKIN " + std::to_string(current) + "/" + std::to_string(total);
   SetText(_newSkinCounter, counter);
   SetText(_newSkinCounterShadow, counter);
   if (!_newSkinFiller || total <= 0) return;

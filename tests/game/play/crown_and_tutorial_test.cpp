@@ -71,6 +71,8 @@ TEST_F(CrownAndTutorial, ThePlayerTakesTheCrownAndWins) {
   ExpectNear(crown.LocalScale(), Vec3(1.5f));
   EXPECT_NEAR(Object("/Player").GetNode().EulerAngles().y, 180, 0.01);
   EXPECT_TRUE(Object("/HUD/Win").ActiveSelf());
+  // The level badge has shrunk away from over the crown.
+  ExpectNear(Object("/Badge/Number").GetNode().LocalScale(), Vec3(0));
   // Touching the empty stand again changes nothing.
   EXPECT_EQ(Stand().GetCrown(), nullptr);
   MovePlayerTo(Vec3(0, 0, 0));

@@ -155,7 +155,7 @@ TEST_F(ResultScreens, FourWinsFillTheSkinProgressAndOfferTheSkinStage) {
   for (int win = 1; win <= 4; ++win) {
     ShowWin();
     EXPECT_EQ(Win().SkinProgress(), win);
-    EXPECT_EQ(Get<UiText>("/HUD/Win/SkinProgress/Counter").Text(), std::to_string(win) + "/4");
+    EXPECT_EQ(Get<UiText>("/HUD/Win/SkinProgress/Counter").Text(), "NEW SKIN " + std::to_string(win) + "/4");
     StepSeconds(1.5);
     bool offered = Object("/HUD/Win/GetSkin").ActiveSelf();
     EXPECT_EQ(offered, win == 4) << "win " << win;
