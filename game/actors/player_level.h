@@ -10,6 +10,7 @@
 
 namespace tc {
 
+class Enemy;
 class Text3D;
 
 class PlayerLevel : public Behaviour {
@@ -31,9 +32,15 @@ class PlayerLevel : public Behaviour {
   void Update() override;
 
  private:
+  void TintByPlayersLevel();
+
   Ref<Node> _anchor;
   Ref<Node> _levelTextTransform;
   Ref<Text3D> _levelText;
+  // A rival's badge shows at a glance whether the player can beat it: green while the player is at
+  // least as strong (ties go to the player), red while the rival is stronger.
+  bool _tintByPlayersLevel = false;
+  Ref<Enemy> _tintedRival;
   Vec3 _anchorDeltaPos{0};
   float _levelDeltaPos = 0;
 };

@@ -15,6 +15,8 @@ namespace {
 constexpr float kOffstage = 1000;
 constexpr float kSlideTime = 0.5f;
 constexpr float kRankTime = 0.3f;
+// The player's hat colour.
+constexpr Color kHighlight{1, 0.85f, 0.2f, 1};
 
 }  // namespace
 
@@ -45,6 +47,12 @@ void PlayersProgressPanel::Start() {
 void PlayersProgressPanel::SetName(const std::string& name, std::int32_t pos) {
   if (pos < 0) return;
   if (UiText* text = NameText(static_cast<size_t>(pos))) text->SetText(name);
+}
+
+void PlayersProgressPanel::HighlightRow(std::int32_t number) {
+  if (number < 0) return;
+  if (UiText* text = NameText(static_cast<size_t>(number))) text->SetColor(kHighlight);
+  if (UiText* text = ProgressText(static_cast<size_t>(number))) text->SetColor(kHighlight);
 }
 
 void PlayersProgressPanel::HidePinel(std::int32_t number) {

@@ -22,6 +22,8 @@ class PlayersProgressPanel : public Behaviour {
   static inline RegisteredInstance<PlayersProgressPanel> Instance;
 
   void SetName(const std::string& name, std::int32_t pos);
+  // Writes row `number` in the highlight colour, so the player finds its own row at a glance.
+  void HighlightRow(std::int32_t number);
   // Switches row `number` off; it keeps its place in the ranking.
   void HidePinel(std::int32_t number);
   // One score per row: each row shows its own, and the rows slide into ranking order.

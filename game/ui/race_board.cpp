@@ -100,6 +100,7 @@ void RaceBoard::NameRows() {
     std::swap(nicknames[i - 1], nicknames[j]);
   }
   _board->SetName(kPlayerName, 0);
+  _board->HighlightRow(0);
   for (size_t i = 1; i < _competitors.size(); ++i) {
     std::string name = i - 1 < nicknames.size() ? nicknames[i - 1] : "Rival" + std::to_string(i);
     _board->SetName(name, static_cast<std::int32_t>(i));

@@ -1,5 +1,6 @@
 // The rival bot: its size and reach by level, digging, keys, its wandering cycle, fights by level
-// against rivals and the player, pushes, damage and death.
+// against rivals and the player, pushes, damage and death, and the badge that tells the player
+// whether it can win a fight.
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
@@ -7,6 +8,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/text_3d.h"
 #include "game/flow/game_controller.h"
 #include "game/ui/game_ui.h"
 #include "game/world/runtime_circle_clipper.h"
@@ -66,6 +68,21 @@ TEST_F(EnemyTest, TheLevelSetsSizeAndReachAndLevelZeroStillRunsTheSetter) {
     ExpectNear(Model("A").LocalScale(), Vec3(c.scale));
     EXPECT_NEAR(Get<RuntimeCircleClipper>("/A/Clipper").radius, c.radius, 1e-4);
   }
+}
+
+TEST_F(EnemyTest, TheBadgeShowsWhetherThePlayerCanBeatTheRival) {
+  StartLevel(1, 2);
+  auto tint = [&](const std::string& rival) { return Get<Text3D>("/" + rival + "Badge/Number").GetColor(); };
+  auto beatable = [](Color c) { return c.g > c.r; };
+  // The player starts at 1: a tie goes to the player, a level more does not.
+  EXPECT_TRUE(beatable(tint("A")));
+  EXPECT_FALSE(beatable(tint("B")));
+  Player::Instance->SetLevel(3);
+  Step();
+  EXPECT_TRUE(beatable(tint("B")));
+  Rival("A").SetLevel(4);
+  Step();
+  EXPECT_FALSE(beatable(tint("A")));
 }
 
 TEST_F(EnemyTest, AGroundPieceHalvesTheSpeedUntilHalfASecondAfterTheLastAndAKeyRunMultipliesBoth) {

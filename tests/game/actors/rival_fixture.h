@@ -35,18 +35,20 @@ inline nlohmann::json RivalObject(const RivalSetup& setup) {
                           {"_crownHeadPoint", root + "/Model/CrownPoint"},
                           {"_lifeCollider", root},
                           {"_attackTriggerCollider", root + "/ToolHitbox"},
-                          {"_levelInfo", root + "/Badge"},
+                          {"_levelInfo", root + "/" + setup.name + "Badge"},
                           {"_clipper", root + "/Clipper"},
                           {"_tools", {root + "/Model/Tool"}},
                           {"_toolsFx", {root + "/Model/Tool/Fx"}},
                           {"_skinMesh", root + "/Model/Skin"}};
-  nlohmann::json badge = {{"name", "Badge"},
+  // Named after its rival: the badge leaves the rival at start, to "/<name>Badge".
+  nlohmann::json badge = {{"name", setup.name + "Badge"},
                           {"position", {0, 2.5, 0}},
                           {"components",
                            {{{"type", "PlayerLevel"},
                              {"_anchor", root},
-                             {"_levelTextTransform", root + "/Badge/Number"},
-                             {"_levelText", root + "/Badge/Number"}}}},
+                             {"_levelTextTransform", root + "/" + setup.name + "Badge/Number"},
+                             {"_levelText", root + "/" + setup.name + "Badge/Number"},
+                             {"_tintByPlayersLevel", true}}}},
                           {"children", {{{"name", "Number"}, {"components", {{{"type", "Text3D"}}}}}}}};
   return {
       {"name", setup.name},

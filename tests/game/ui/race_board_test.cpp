@@ -126,6 +126,10 @@ TEST_F(RaceBoardTest, TheBoardFollowsTheRaceClosesUpOverADeadRivalsRowAndLeavesA
     EXPECT_TRUE(name == "Ant" || name == "Bee" || name == "Cat") << name;
   }
   EXPECT_NE(Text(1, "Name"), Text(2, "Name"));
+  // The player's own row stands out from the rivals'.
+  auto colour = [&](int row) { return Get<UiText>("/Screen/Board/Row" + std::to_string(row) + "/Name").GetColor(); };
+  EXPECT_NE(colour(0), colour(1));
+  EXPECT_EQ(colour(1), colour(2));
   // Nobody races in the last row.
   EXPECT_FALSE(Row(3).GetGameObject().ActiveSelf());
   StepSeconds(0.6);
