@@ -382,6 +382,27 @@ bool NavWorld::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
   return path[pathCount - 1] == endRef;
 }
 
+bool NavWorld::WalkableLineEnd(Vec3 from, Vec3 to, Vec3& end) {
+  BuildIfDue();
+  if (!_mesh) return false;
+  Vec3 start;
+  dtPolyRef startRef = _mesh->Nearest(from, 1, start);
+  if (!startRef) return false;
+  float hitShare = 0;
+  float hitNormal[3];
+  dtPolyRef crossed[kMaxPathPolygons];
+  int crossedCount = 0;
+  Vec3 target(to.x, start.y, to.z);
+  dtStatus status = _mesh->query->raycast(startRef, &start.x, &target.x, &_mesh->Filter(), &hitShare, hitNormal,
+                                          crossed, &crossedCount, kMaxPathPolygons);
+  if (dtStatusFailed(status)) return false;
+  // Past 1 (FLT_MAX) the line never left the mesh.
+  float share = std::min(hitShare, 1.0f);
+  Vec3 reached = start + (target - start) * share;
+  end = Vec3(reached.x, to.y, reached.z);
+  return true;
+}
+
 void NavWorld::OnNavigationStep(float deltaSeconds) {
   BuildIfDue();
   if (!_mesh || deltaSeconds <= 0) return;

@@ -32,6 +32,10 @@ class NavWorld : public EngineModule {
   bool SamplePosition(Vec3 point, float range, Vec3& onMesh);
   // A path over open polygons; true when it reaches `to` (else `corners` ends where it must stop).
   bool FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners);
+  // How far the straight line from `from` towards `to` stays on open mesh: `to` itself when
+  // nothing is in the way, else the point where the line meets a wall or a closed door (at the
+  // height of `to`). False, leaving `end` alone, without a mesh or with `from` off it.
+  bool WalkableLineEnd(Vec3 from, Vec3 to, Vec3& end);
 
   void OnSceneActivated() override;
   void OnNavigationStep(float deltaSeconds) override;

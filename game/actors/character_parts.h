@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
+#include "engine/nav/nav_world.h"
 #include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
 #include "game/world/terrain_controller.h"
@@ -32,11 +34,15 @@ inline void CarryTo(Behaviour& carrier, Node& item, Node* holder, float time) {
 
 // Where a knock-back of `distance` away from `from` ends: normalised in three dimensions before
 // the height is dropped, so a push from straight above barely moves; no direction when they meet.
-inline Vec3 KnockBackTarget(Vec3 position, Vec3 from, float distance) {
+// It stops where the walkable ground does, so no one is knocked through a wall or a closed door
+// into the room beyond.
+inline Vec3 KnockBackTarget(Engine& engine, Vec3 position, Vec3 from, float distance) {
   Vec3 away = position - from;
   float length = glm::length(away);
   Vec3 dir = length > 0 ? away / length : Vec3(0);
-  return Vec3(position.x + distance * dir.x, position.y, position.z + distance * dir.z);
+  Vec3 target(position.x + distance * dir.x, position.y, position.z + distance * dir.z);
+  if (NavWorld* navigation = engine.FindModule<NavWorld>()) navigation->WalkableLineEnd(position, target, target);
+  return target;
 }
 
 // The trace's line for a fight: who won, who lost, and both levels.

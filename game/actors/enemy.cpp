@@ -368,8 +368,8 @@ void Enemy::GetPushed(Vec3 sourcePos, const GameObject* by) {
   SetCurrentToolAnimatorEnabled(false);
   SetAnimatorBool(params::kDamage, true);
   Node& body = GetNode();
-  StartRoutine(VexaLibrary::LinearMovementWithDelay(&body, KnockBackTarget(body.Position(), sourcePos, kPushDistance),
-                                                    kPushTime, 0));
+  StartRoutine(VexaLibrary::LinearMovementWithDelay(
+      &body, KnockBackTarget(GetEngine(), body.Position(), sourcePos, kPushDistance), kPushTime, 0));
   // Ends at unit scale, not the level's size; the next level change restores that.
   StartRoutine(VexaLibrary::LocalScaleWithDelay(0, _model, Vec3(kPushPulse), 0.15f));
   StartRoutine(VexaLibrary::LocalScaleWithDelay(0.15f, _model, Vec3(1), 0.15f));

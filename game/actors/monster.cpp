@@ -7,6 +7,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/render/particle_system.h"
+#include "game/actors/character_parts.h"
 #include "game/actors/monster_controller.h"
 #include "game/actors/player.h"
 #include "game/flow/animator_parameters.h"
@@ -155,12 +156,8 @@ void Monster::KnockBack(Vec3 sourcePos) {
   SetAnimatorBool(params::kIdle, false);
   SetAnimatorBool(params::kTaunt, false);
   if (_fxDamageImpact) _fxDamageImpact->Play();
-  Vec3 position = GetNode().Position();
-  Vec3 away = position - sourcePos;
   // No direction when the blast is right on it: it drops where it stands.
-  float length = glm::length(away);
-  Vec3 d = length > 0 ? away / length : Vec3(0);
-  Vec3 target(position.x + kKnockBackDistance * d.x, position.y, position.z + kKnockBackDistance * d.z);
+  Vec3 target = KnockBackTarget(GetEngine(), GetNode().Position(), sourcePos, kKnockBackDistance);
   StartRoutine(VexaLibrary::LinearMovementWithDelay(&GetNode(), target, kKnockBackTime, 0));
   StartRoutine(VexaLibrary::LocalScaleWithDelay(0, _model, _defaultScale * kKnockBackSwell, kSwellTime));
   StartRoutine(VexaLibrary::LocalScaleWithDelay(kSwellTime, _model, _defaultScale, kSwellTime));

@@ -381,7 +381,8 @@ void Player::Death(Vec3 deathPos) {
 
 void Player::KnockBack(Vec3 from, float distance, float time) {
   Node& body = Body();
-  StartRoutine(VexaLibrary::LinearMovementWithDelay(&body, KnockBackTarget(body.Position(), from, distance), time, 0));
+  StartRoutine(VexaLibrary::LinearMovementWithDelay(
+      &body, KnockBackTarget(GetEngine(), body.Position(), from, distance), time, 0));
 }
 
 GameObject* Player::CurrentTool() const { return ForGroundKind(_tools); }

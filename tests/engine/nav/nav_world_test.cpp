@@ -1,5 +1,6 @@
 // Navigation in a running engine: a mesh built from marked floors and walls, agents finding
-// their way around walls, obstacles that close a doorway, and agents switched on and off.
+// their way around walls, obstacles that close a doorway, agents switched on and off, and how
+// far a straight line stays on open ground.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,6 +110,41 @@ TEST_F(NavWorldTest, AnAgentWalksAroundAWallAndThroughTheGroundSlab) {
   EXPECT_GT(farthestZ, 6.5f) << "it went through the doorway";
   EXPECT_TRUE(facedItsMotion);
   EXPECT_NEAR(agent.GetNode().Position().y, 0, 0.15f);
+}
+
+TEST_F(NavWorldTest, AWalkableLineEndsAtTheFirstWallOrClosedDoorInItsWay) {
+  WallWithDoorways({0});
+  NavObstacle& door = Obstacle({0, 1, 0}, {1, 2, 2.5f});
+  struct Case {
+    const char* name;
+    Vec3 from, to;
+    bool stopped;
+  };
+  const Case cases[] = {
+      {"along the open floor", {-8, 0, -6}, {-2, 0, -6}, false},
+      {"into the wall", {-3, 0, -6}, {3, 0, -6}, true},
+      {"into the closed door", {-3, 0, 0}, {3, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vec3 end;
+    ASSERT_TRUE(World().WalkableLineEnd(c.from, c.to, end));
+    if (c.stopped) {
+      // Short of the wall by about an agent's radius, on this side of it.
+      EXPECT_LT(end.x, -0.25f);
+      EXPECT_GT(end.x, -1.5f);
+    } else {
+      EXPECT_NEAR(glm::distance(end, c.to), 0, 0.05f);
+    }
+    EXPECT_NEAR(end.z, c.from.z, 0.05f);
+  }
+  // Open, the doorway lets the line through.
+  door.SetEnabled(false);
+  Vec3 end;
+  ASSERT_TRUE(World().WalkableLineEnd({-3, 0, 0}, {3, 0, 0}, end));
+  EXPECT_NEAR(end.x, 3, 0.05f);
+  // Off the mesh there is no line to follow.
+  EXPECT_FALSE(World().WalkableLineEnd({0, 0, 50}, {3, 0, 50}, end));
 }
 
 TEST_F(NavWorldTest, AnEnabledObstacleKeepsAgentsOutUntilItIsSwitchedOff) {

@@ -22,8 +22,9 @@ class EnemyTest : public RivalFixture {
  protected:
   // Rivals A and B side by side at levels `a` and `b`, two keys, a ground piece and a director
   // whose first room has one wandering point and one door point.
-  void StartLevel(int a = 3, int b = 5, float speed = 4) {
+  void StartLevel(int a = 3, int b = 5, float speed = 4, const nlohmann::json& more = nlohmann::json::array()) {
     nlohmann::json extra = NavigationFloor();
+    for (const nlohmann::json& object : more) extra.push_back(object);
     extra.push_back(RivalObject({"A", Vec3(10, 0, 0), a, speed}));
     extra.push_back(RivalObject({"B", Vec3(12, 0, 0), b, speed}));
     extra.push_back(KeyObject("Key1", Vec3(-10, 0, 10)));
@@ -195,6 +196,19 @@ TEST_F(EnemyTest, TheStrongerRivalPushesTheWeakerAndTakesItsKeyWhicheverToolTouc
     // Pushed away from B, which stands 2 units to its +x.
     ExpectNear(RivalNode("A").Position(), aStart - Vec3(2.1f, 0, 0), 0.05f);
   }
+}
+
+TEST_F(EnemyTest, APushStopsAtAWallInsteadOfCarryingTheRivalThroughIt) {
+  // A wall half a unit thick a unit and a half behind A, on the side it is pushed to.
+  nlohmann::json wall = {{"name", "Wall"},
+                         {"position", {8.25, 1, 0}},
+                         {"scale", {0.5, 2, 10}},
+                         {"components", {{{"type", "NavGeometry"}, {"_kind", "BlockingWall"}}}}};
+  StartLevel(3, 5, 4, nlohmann::json::array({wall}));
+  Rival("B").FightWithEnemy(&Rival("A"));
+  StepSeconds(0.4);
+  EXPECT_GT(RivalNode("A").Position().x, 8.5f);
+  EXPECT_LT(RivalNode("A").Position().x, 9.8f);
 }
 
 TEST_F(EnemyTest, EqualRivalsOnlyClearTheFightFlag) {
