@@ -135,6 +135,7 @@ class MapReader {
     MapHeaderValue read{std::string(value), valueAt, {}, {}};
     if (known->kind == MapHeaderKind::WholeNumberList) ReadWholeNumbers(*known, value, valueAt, read);
     if (known->kind == MapHeaderKind::NamedNumbers) ReadNamedNumbers(*known, value, valueAt, read);
+    if (known->kind == MapHeaderKind::Text) CheckText(*known, value, valueAt);
     _map.headers.emplace(std::string(key), std::move(read));
   }
 
@@ -172,6 +173,12 @@ class MapReader {
       }
       read.wholeNumbers.push_back(number);
     }
+  }
+
+  void CheckText(const MapHeaderKey& key, std::string_view value, MapPlace at) {
+    if (value.size() <= static_cast<size_t>(key.most)) return;
+    _map.Fail(at, std::string(key.key) + " is at most " + std::to_string(int(key.most)) + " characters long, not " +
+                      std::to_string(value.size()));
   }
 
   void ReadNamedNumbers(const MapHeaderKey& key, std::string_view value, MapPlace at, MapHeaderValue& read) {
@@ -241,6 +248,12 @@ const std::vector<int>& LevelMap::WholeNumbers(std::string_view key) const {
   return found == headers.end() ? none : found->second.wholeNumbers;
 }
 
+const std::string& LevelMap::Text(std::string_view key) const {
+  static const std::string none;
+  auto found = headers.find(key);
+  return found == headers.end() ? none : found->second.text;
+}
+
 float LevelMap::NamedNumber(std::string_view key, std::string_view name, float fallback) const {
   auto found = headers.find(key);
   if (found == headers.end()) return fallback;
@@ -254,6 +267,8 @@ void LevelMap::Fail(MapPlace at, const std::string& what) const {
 
 const std::vector<MapHeaderKey>& MapHeaderKeys() {
   static const std::vector<MapHeaderKey> keys{
+      // A line of advice at the foot of the screen for the whole level, as tutorial maps give.
+      {"hint", MapHeaderKind::Text, {}, 0, 60},
       // The player's start level (1 when absent).
       {"player", MapHeaderKind::WholeNumberList, {}, 1, 99, 'P'},
       // A rival's start level, for each R.

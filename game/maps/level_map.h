@@ -53,6 +53,8 @@ struct LevelMap {
   MapPlace PlaceOf(MapCell cell) const { return {firstRowLine + cell.y, cell.x + 1}; }
   // The header's whole numbers, or none when the line is absent.
   const std::vector<int>& WholeNumbers(std::string_view key) const;
+  // A header line's text as written, or empty when the line is absent.
+  const std::string& Text(std::string_view key) const;
   // A named number of a header line (`frost: damage 2`), or `fallback`.
   float NamedNumber(std::string_view key, std::string_view name, float fallback) const;
 
@@ -67,6 +69,8 @@ enum class MapHeaderKind {
   WholeNumberList,
   // Names from a fixed list, each followed by a number: `damage 2 radius 4`.
   NamedNumbers,
+  // A line of words as written, at most `most` characters long.
+  Text,
 };
 
 struct MapHeaderKey {

@@ -221,7 +221,12 @@ void MapScene::AddCoreObjects() {
   Add({{"name", "Navigation"},
        {"components", {{{"type", "NavSurface"}, {"_agentRadius", 0.45}, {"_agentHeight", 1.6}}}}});
   Add({{"prefab", "camera_rig"}, {"name", "CameraRig"}});
-  Add({{"prefab", "hud"}, {"name", "HUD"}});
+  nlohmann::json hud = {{"prefab", "hud"}, {"name", "HUD"}};
+  if (const std::string& hint = _map.Text("hint"); !hint.empty()) {
+    hud["overrides"] = {{{"path", "Hint"}, {"active", true}},
+                        {{"path", "Hint/Text"}, {"components", {{{"type", "UiText"}, {"_text", hint}}}}}};
+  }
+  Add(std::move(hud));
 }
 
 void MapScene::AddTerrain() {

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <string>
 
+#include "engine/runner/headless_runner.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/load_error.h"
+#include "engine/ui/ui_text.h"
 #include "game/maps/level_map.h"
 #include "game/maps/map_legend.h"
 #include "game/maps/map_rooms.h"
@@ -95,6 +97,8 @@ TEST(LevelMap, EveryFaultIsOneMessageAtItsPlace) {
       {"two start levels for one player", "player: 2 3\nmap:\n" + closed,
        "x.level:1:9: player gives 2 values for 1 'P' marks"},
       {"a player who starts dead", "player: 0\nmap:\n" + closed, "x.level:1:9: player takes whole numbers from 1"},
+      {"a hint too long for the screen", "hint: " + std::string(61, 'a') + "\nmap:\n" + closed,
+       "x.level:1:7: hint is at most 60 characters long, not 61"},
       {"pointers outside a tutorial", "map:\n#####\n#_C_#\n#1P.#\n#####\n",
        "x.level:4:2: tutorial pointers belong in tutorial maps"},
       {"a pointer skipped", "tutorial: yes\nmap:\n#####\n#_C_#\n#2P.#\n#####\n",
@@ -159,7 +163,7 @@ TEST(LevelMap, TheBuiltSceneHoldsTheLevelAndAPointsListForEachRoom) {
   const nlohmann::json& objects = scene["objects"];
   for (const char* name :
        {"GameController", "TerrainController", "Navigation", "CameraRig", "HUD", "Terrain", "OpenFloor", "Floor",
-        "Walls", "Player", "StartPocket", "FinishStand", "Key1", "Door1", "Rooms"}) {
+        "Walls", "Surround", "Player", "StartPocket", "FinishStand", "Key1", "Door1", "Rooms"}) {
     EXPECT_TRUE(ObjectNamed(objects, name)) << name;
   }
   EXPECT_EQ((*ObjectNamed(objects, "TerrainController"))["components"][0]["Type"], "Dirt");
@@ -229,6 +233,23 @@ TEST(LevelMap, ALevelNamedByItsPathReloadsFromThatFileByItsName) {
   EXPECT_EQ(byPath.name, "Cave");
   // The lose screen reloads the running level by the name it goes by.
   EXPECT_EQ(library.FindScene("Cave").file, elsewhere);
+}
+
+TEST(LevelMap, AHintShowsOnTheHudForTheWholeLevelAndNoHintShowsNothing) {
+  TempFolder folder;
+  for (const std::string hint : {"Dig up the key: then the door", ""}) {
+    SCOPED_TRACE(hint);
+    std::filesystem::path file = folder / "Hinted.level";
+    std::ofstream(file) << (hint.empty() ? "" : "hint: " + hint + "\n") << "map:\n#####\n#_C_#\n#...#\n#_P_#\n#####\n";
+    HeadlessRunner runner;
+    std::string error;
+    ASSERT_TRUE(runner.LoadScene(file.string(), &error)) << error;
+    runner.Step(30);
+    GameObject* shown = runner.GetEngine().Find("/HUD/Hint");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->ActiveInHierarchy(), !hint.empty());
+    EXPECT_EQ(runner.GetEngine().Find("/HUD/Hint/Text")->GetComponent<UiText>()->Text(), hint);
+  }
 }
 
 }  // namespace
