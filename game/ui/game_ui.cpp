@@ -32,6 +32,7 @@ void GameUI::Reflect(TypeBuilder<GameUI>& t) {
   t.Field("_progressPanel", &GameUI::_progressPanel)
       .Field("_progressFiller", &GameUI::_progressFiller)
       .Field("_tutorialSwipe", &GameUI::_tutorialSwipe)
+      .Field("_hint", &GameUI::_hint)
       .Field("_joystickPanel", &GameUI::_joystickPanel)
       .Field("_joystickCircle", &GameUI::_joystickCircle)
       .Field("_winPanel", &GameUI::_winPanel)
@@ -165,15 +166,22 @@ void GameUI::ShowWinPanelDelay(float delay) { Invoke(&GameUI::ShowWinPanel, "Sho
 void GameUI::ShowGameOverPanelDelay(float delay) { Invoke(&GameUI::ShowGameOverPanel, "ShowGameOverPanel", delay); }
 
 void GameUI::ShowWinPanel() {
+  HidePlayParts();
   if (!_winPanel) return;
   _winPanel->GetGameObject().SetActive(true);
   _winPanel->UpdateWinPanel(kWinReward);
 }
 
 void GameUI::ShowGameOverPanel() {
+  HidePlayParts();
   if (!_losePanel) return;
   _losePanel->GetGameObject().SetActive(true);
   _losePanel->UpdateLosePanel();
+}
+
+void GameUI::HidePlayParts() {
+  SetPartActive(_hint, false);
+  SetPartActive(_progressPanel, false);
 }
 
 Vec3 GameUI::PointerPosition() const {

@@ -54,12 +54,16 @@ class GameUI : public Behaviour {
   void WatchFirstRelease();
   void ShowWinPanel();
   void ShowGameOverPanel();
+  // What only means something during play leaves the screen to the result panel.
+  void HidePlayParts();
   Vec3 PointerPosition() const;
   void PlaceKnob(Vec3 fromTouchDown);
 
   Ref<Node> _progressPanel;
   Ref<UiImage> _progressFiller;
   Ref<GameObject> _tutorialSwipe;
+  // The level's line of advice, when it has one.
+  Ref<GameObject> _hint;
   Ref<GameObject> _joystickPanel;
   Ref<Node> _joystickCircle;
   Ref<WinPanel> _winPanel;

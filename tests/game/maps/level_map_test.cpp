@@ -12,6 +12,7 @@
 #include "game/maps/map_legend.h"
 #include "game/maps/map_rooms.h"
 #include "game/maps/map_scene.h"
+#include "game/ui/game_ui.h"
 #include "tests/engine/platform/temp_folder.h"
 #include "tests/game/maps/example_maps.h"
 
@@ -235,7 +236,7 @@ TEST(LevelMap, ALevelNamedByItsPathReloadsFromThatFileByItsName) {
   EXPECT_EQ(library.FindScene("Cave").file, elsewhere);
 }
 
-TEST(LevelMap, AHintShowsOnTheHudForTheWholeLevelAndNoHintShowsNothing) {
+TEST(LevelMap, AHintShowsOnTheHudUntilTheResultScreenAndNoHintShowsNothing) {
   TempFolder folder;
   for (const std::string hint : {"Dig up the key: then the door", ""}) {
     SCOPED_TRACE(hint);
@@ -249,6 +250,10 @@ TEST(LevelMap, AHintShowsOnTheHudForTheWholeLevelAndNoHintShowsNothing) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->ActiveInHierarchy(), !hint.empty());
     EXPECT_EQ(runner.GetEngine().Find("/HUD/Hint/Text")->GetComponent<UiText>()->Text(), hint);
+    // The result screen has the screen to itself.
+    GameUI::Instance->ShowWinPanelDelay(0);
+    runner.Step(2);
+    EXPECT_FALSE(shown->ActiveInHierarchy());
   }
 }
 
