@@ -339,6 +339,16 @@ void MapScene::AddRoomPoints() {
       size_t index = count == 1 ? cells.size() / 2 : i * (cells.size() - 1) / (count - 1);
       addPoint("Target" + std::to_string(i + 1), cells[index], _roomTargets[static_cast<size_t>(room)]);
     }
+    // A rival that has gone on ahead of the player wanders its room until the player catches up;
+    // among its points are the room's keys, so it finds the way on and the race never waits for
+    // it forever. The first room is left to chance: there the race for the key is the player's.
+    if (room > 1) {
+      int key = 0;
+      for (const MapMark& mark : MarksOf('K')) {
+        if (mark.room == room)
+          addPoint("Key" + std::to_string(++key), mark.cell, _roomTargets[static_cast<size_t>(room)]);
+      }
+    }
     // A rival in the last room must be able to make for the crown.
     if (room == _rooms.count) {
       for (const MapMark& crown : MarksOf('C')) addPoint("Crown", crown.cell, _roomTargets[static_cast<size_t>(room)]);

@@ -1,5 +1,6 @@
 // Rivals on a map: each R starts a rival named in reading order at its level, in its own room,
-// and a map with rivals gets the director with every room's points.
+// and a map with rivals gets the director with every room's points, the keys of the rooms beyond
+// the first among them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,6 +72,37 @@ TEST(MapRivals, AMapWithRivalsGetsTheDirectorWithEveryRoomsPoints) {
 
   nlohmann::json alone = BuildLevelScene(ReadLevelMap("map:\n#####\n#_C_#\n#.P.#\n#####\n", "x.level"))["objects"];
   EXPECT_EQ(ObjectNamed(alone, "EnemyController"), nullptr);
+}
+
+TEST(MapRivals, BeyondTheFirstRoomARivalsWanderingTakesInTheRoomsKeys) {
+  // Rooms 1 to 3 from the bottom; one key in each room with a door onward.
+  nlohmann::json objects =
+      BuildLevelScene(ReadLevelMap("rivals: 1\n"
+                                   "map:\n"
+                                   "#######\n"
+                                   "#__C__#\n"
+                                   "###D###\n"
+                                   "#.K...#\n"
+                                   "###D###\n"
+                                   "#...K.#\n"
+                                   "#R_P__#\n"
+                                   "#######\n",
+                                   "x.level"))["objects"];
+  const nlohmann::json& fields = (*ObjectNamed(objects, "EnemyController"))["components"][0];
+  auto wandersTo = [&](const char* room, const std::string& point) {
+    for (const nlohmann::json& target : fields[room]) {
+      if (target == point) return true;
+    }
+    return false;
+  };
+  // Left to chance in the first room, where the player races for it.
+  EXPECT_FALSE(wandersTo("FirstRoomTargets", "/Rooms/Room1/Key1"));
+  // A rival gone on ahead of the player finds the way on.
+  EXPECT_TRUE(wandersTo("SecondRoomTargets", "/Rooms/Room2/Key1"));
+  const nlohmann::json* key = ObjectNamed(ObjectNamed(objects, "Rooms")->at("children")[1]["children"], "Key1");
+  ASSERT_NE(key, nullptr);
+  // Key marks count in reading order, from the top: room 2's is the first.
+  EXPECT_EQ((*key)["position"], (*ObjectNamed(objects, "Key1"))["position"]);
 }
 
 }  // namespace
