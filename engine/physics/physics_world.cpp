@@ -280,6 +280,16 @@ void PhysicsWorld::TellSide(Collider& self, Collider& other) {
   listeners.clear();
 }
 
+void PhysicsWorld::Touching(const Collider& collider, std::vector<Collider*>& touching) const {
+  touching.clear();
+  if (collider._worldSlot < 0) return;
+  std::uint64_t id = _entries[static_cast<size_t>(collider._worldSlot)].id;
+  for (const Contact& contact : _contacts) {
+    int other = contact.a == id ? contact.slotB : contact.b == id ? contact.slotA : -1;
+    if (other >= 0) touching.push_back(_entries[static_cast<size_t>(other)].collider);
+  }
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius) {
   RefreshEntries();
   WorldShape ball = WorldShape::Sphere(center, radius);

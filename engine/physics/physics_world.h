@@ -33,6 +33,10 @@ class PhysicsWorld : public EngineModule {
   float CellSize() const { return _grid.CellSize(); }
   void SetCellSize(float cellSize) { _grid.SetCellSize(cellSize); }
 
+  // The colliders in an open contact with `collider` now (begun and not yet ended), written into
+  // `touching` in the order the contacts sort; none for a collider that is off.
+  void Touching(const Collider& collider, std::vector<Collider*>& touching) const;
+
   // How many contacts are open now (begun and not yet ended).
   size_t OpenContactCount() const { return _contacts.size(); }
 

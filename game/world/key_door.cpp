@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/render/particle_system.h"
 #include "game/actors/enemy.h"
@@ -106,7 +107,18 @@ void Door::Start() {
   }
 }
 
-void Door::OnTriggerEnter(Collider& other) {
+void Door::OnTriggerEnter(Collider& other) { OfferEntry(other); }
+
+void Door::FixedUpdate() {
+  if (_isOpened || !_checkToOpenCollider) return;
+  GetEngine().Module<PhysicsWorld>().Touching(*_checkToOpenCollider, _standingInTrigger);
+  for (Collider* toucher : _standingInTrigger) {
+    if (_isOpened) break;
+    if (toucher && toucher->IsActiveAndEnabled()) OfferEntry(*toucher);
+  }
+}
+
+void Door::OfferEntry(Collider& other) {
   if (_isOpened) return;
   GameObject& toucher = other.GetGameObject();
   if (toucher.CompareTag(tags::kPlayer)) {

@@ -58,8 +58,13 @@ class Door : public Behaviour {
 
  protected:
   void Start() override;
+  // Someone who takes a key while already standing in the check trigger never enters it again:
+  // a closed door looks at who stands there every step.
+  void FixedUpdate() override;
 
  private:
+  // Opens for `toucher` of the check trigger when it carries a key.
+  void OfferEntry(Collider& toucher);
   // Takes `key` into the keyhole and sinks the leaf, for `opener`.
   void Open(GameObject& opener, Node* key);
   // The triggers and the obstacle as they are for an open or a closed door.
@@ -71,6 +76,7 @@ class Door : public Behaviour {
   std::vector<Ref<GameObject>> _doorClippers;
   Ref<Collider> _waitingToCloseCollider;
   Ref<Collider> _checkToOpenCollider;
+  std::vector<Collider*> _standingInTrigger;
   // The time base of every door movement, in seconds.
   float _openSpeedTime = 1;
   Ref<GameObject> _whoOpenedMe;

@@ -405,5 +405,27 @@ TEST_F(KeyDoorPrefabTest, ThePlayerTakesAKeyOpensTheDoorAndClosesItBehindItself)
   EXPECT_EQ(player.RoomNumber, 2);
 }
 
+TEST_F(KeyDoorPrefabTest, APlayerWhoTakesAKeyWhileStandingAtTheDoorOpensIt) {
+  nlohmann::json objects = LevelObjects();
+  objects.push_back(nlohmann::json::parse(R"({"prefab": "key", "name": "Key1", "position": [6, 0, 0]})"));
+  objects.push_back(nlohmann::json::parse(
+      R"({"prefab": "door", "name": "Door1", "position": [0, 0, 12], "overrides": [{"path": "Span", "scale": [2, 1, 1]}]})"));
+  WriteScene("Level", nlohmann::json{{"objects", objects}}.dump());
+  Load("Level");
+  Runner().Step(1);
+  Player& player = *Player::Instance;
+  Door& door = DoorOf("/Door1");
+  // In front of the leaf, inside the door's check trigger, without a key.
+  player.GetNode().SetPosition(Vec3(0, 0, 11.4f));
+  Runner().Step(10);
+  EXPECT_FALSE(door.IsOpened());
+  // The key comes to the player where it stands: no new contact with the door begins.
+  GetEngine().Find("/Key1")->GetNode().SetPosition(Vec3(0, 0, 11.4f));
+  Runner().Step(3);
+  ASSERT_TRUE(player.HasKey);
+  Runner().Step(2);
+  EXPECT_TRUE(door.IsOpened());
+}
+
 }  // namespace
 }  // namespace tc
