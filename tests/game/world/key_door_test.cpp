@@ -332,6 +332,16 @@ class KeyDoorPrefabTest : public TerrainFixture {
     Load("Doorway");
     Runner().Step(1);
   }
+  // The player's level with a key at `keyAt` and a door two units wide at z = 12.
+  void LoadKeyAndDoor(Vec3 keyAt) {
+    nlohmann::json objects = LevelObjects();
+    objects.push_back({{"prefab", "key"}, {"name", "Key1"}, {"position", {keyAt.x, keyAt.y, keyAt.z}}});
+    objects.push_back(nlohmann::json::parse(
+        R"({"prefab": "door", "name": "Door1", "position": [0, 0, 12], "overrides": [{"path": "Span", "scale": [2, 1, 1]}]})"));
+    WriteScene("Level", nlohmann::json{{"objects", objects}}.dump());
+    Load("Level");
+    Runner().Step(1);
+  }
   Door& DoorOf(const std::string& root) { return *GetEngine().Find(root + "/Span")->GetComponent<Door>(); }
   // Whether the agent gets within half a unit of `target` in `seconds`.
   bool Reaches(NavAgent& agent, Vec3 target, float seconds) {
@@ -368,13 +378,7 @@ TEST_F(KeyDoorPrefabTest, AgentsPassTheDoorwayOnlyWhileTheDoorIsOpen) {
 }
 
 TEST_F(KeyDoorPrefabTest, ThePlayerTakesAKeyOpensTheDoorAndClosesItBehindItself) {
-  nlohmann::json objects = LevelObjects();
-  objects.push_back(nlohmann::json::parse(R"({"prefab": "key", "name": "Key1", "position": [0, 0, 5]})"));
-  objects.push_back(nlohmann::json::parse(
-      R"({"prefab": "door", "name": "Door1", "position": [0, 0, 12], "overrides": [{"path": "Span", "scale": [2, 1, 1]}]})"));
-  WriteScene("Level", nlohmann::json{{"objects", objects}}.dump());
-  Load("Level");
-  Runner().Step(1);
+  LoadKeyAndDoor(Vec3(0, 0, 5));
   Player& player = *Player::Instance;
   Node& body = player.GetNode();
   Door& door = DoorOf("/Door1");
@@ -406,13 +410,7 @@ TEST_F(KeyDoorPrefabTest, ThePlayerTakesAKeyOpensTheDoorAndClosesItBehindItself)
 }
 
 TEST_F(KeyDoorPrefabTest, APlayerWhoTakesAKeyWhileStandingAtTheDoorOpensIt) {
-  nlohmann::json objects = LevelObjects();
-  objects.push_back(nlohmann::json::parse(R"({"prefab": "key", "name": "Key1", "position": [6, 0, 0]})"));
-  objects.push_back(nlohmann::json::parse(
-      R"({"prefab": "door", "name": "Door1", "position": [0, 0, 12], "overrides": [{"path": "Span", "scale": [2, 1, 1]}]})"));
-  WriteScene("Level", nlohmann::json{{"objects", objects}}.dump());
-  Load("Level");
-  Runner().Step(1);
+  LoadKeyAndDoor(Vec3(6, 0, 0));
   Player& player = *Player::Instance;
   Door& door = DoorOf("/Door1");
   // In front of the leaf, inside the door's check trigger, without a key.
