@@ -1,7 +1,7 @@
 // AllocationCounter: counts the heap allocations one thread makes while it is counting, through a
-// replaced global operator new. Include this header in exactly one source file of a benchmark
-// executable: it defines the replacement operators, which a program may define only once, and the
-// game's own libraries stay as they are.
+// replaced global operator new. Include this header in exactly one source file of a program (a
+// benchmark, or a test that pins an allocation-free path): it defines the replacement operators,
+// which a program may define only once, and the game's own libraries stay as they are.
 #pragma once
 
 #include <cstddef>
