@@ -15,6 +15,7 @@ constexpr int kFloatsPerVertex = 6;
 
 GpuMeshCache::~GpuMeshCache() {
   for (auto& [key, entry] : _entries) Free(entry);
+  for (auto& [key, entry] : _batches) Free(entry);
 }
 
 void GpuMeshCache::Free(Entry& entry) {
@@ -27,12 +28,29 @@ void GpuMeshCache::Free(Entry& entry) {
 const GpuMeshCache::Entry& GpuMeshCache::Get(const Mesh& mesh, const void* key, std::int64_t frame) {
   Entry& entry = _entries[key ? key : &mesh];
   entry.lastUsedFrame = frame;
+  _single.assign(1, &mesh);
   // Versions are unique across meshes, so a new mesh at a freed one's address is caught too.
-  if (entry.vertexArray == 0 || entry.version != mesh.Version()) Upload(mesh, entry);
+  if (!Holds(entry, _single)) Upload(_single, entry);
   return entry;
 }
 
-void GpuMeshCache::Upload(const Mesh& mesh, Entry& entry) {
+const GpuMeshCache::Entry& GpuMeshCache::GetBatch(const std::vector<const Mesh*>& meshes, const void* key,
+                                                  std::int64_t frame) {
+  Entry& entry = _batches[key];
+  entry.lastUsedFrame = frame;
+  if (!Holds(entry, meshes)) Upload(meshes, entry);
+  return entry;
+}
+
+bool GpuMeshCache::Holds(const Entry& entry, const std::vector<const Mesh*>& meshes) {
+  if (entry.vertexArray == 0 || entry.versions.size() != meshes.size()) return false;
+  for (size_t i = 0; i < meshes.size(); ++i) {
+    if (entry.versions[i] != meshes[i]->Version()) return false;
+  }
+  return true;
+}
+
+void GpuMeshCache::Upload(const std::vector<const Mesh*>& meshes, Entry& entry) {
   auto started = std::chrono::steady_clock::now();
   if (entry.vertexArray == 0) {
     glGenVertexArrays(1, &entry.vertexArray);
@@ -47,37 +65,45 @@ void GpuMeshCache::Upload(const Mesh& mesh, Entry& entry) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kFloatsPerVertex * sizeof(float),
                           reinterpret_cast<void*>(3 * sizeof(float)));
   }
-  const auto& vertices = mesh.Vertices();
-  const auto& normals = mesh.Normals();
-  _scratch.resize(vertices.size() * kFloatsPerVertex);
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    // A mesh whose normals were never computed lights as if it faced up.
-    Vec3 normal = i < normals.size() ? normals[i] : axis::Up;
-    float* out = &_scratch[i * kFloatsPerVertex];
-    out[0] = vertices[i].x, out[1] = vertices[i].y, out[2] = vertices[i].z;
-    out[3] = normal.x, out[4] = normal.y, out[5] = normal.z;
+  _scratch.clear();
+  _indexScratch.clear();
+  entry.versions.clear();
+  for (const Mesh* mesh : meshes) {
+    const auto& vertices = mesh->Vertices();
+    const auto& normals = mesh->Normals();
+    auto offset = static_cast<std::uint32_t>(_scratch.size() / kFloatsPerVertex);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      // A mesh whose normals were never computed lights as if it faced up.
+      Vec3 normal = i < normals.size() ? normals[i] : axis::Up;
+      _scratch.insert(_scratch.end(), {vertices[i].x, vertices[i].y, vertices[i].z, normal.x, normal.y, normal.z});
+    }
+    for (std::uint32_t index : mesh->Triangles()) _indexScratch.push_back(offset + index);
+    entry.versions.push_back(mesh->Version());
   }
   glBindVertexArray(entry.vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_scratch.size() * sizeof(float)), _scratch.data(),
                GL_DYNAMIC_DRAW);
-  const auto& triangles = mesh.Triangles();
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(std::uint32_t)),
-               triangles.data(), GL_DYNAMIC_DRAW);
-  entry.indexCount = static_cast<GLsizei>(triangles.size());
-  entry.version = mesh.Version();
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indexScratch.size() * sizeof(std::uint32_t)),
+               _indexScratch.data(), GL_DYNAMIC_DRAW);
+  entry.indexCount = static_cast<GLsizei>(_indexScratch.size());
   ++_uploads;
   _uploadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void GpuMeshCache::Trim(std::int64_t frame) {
-  for (auto it = _entries.begin(); it != _entries.end();) {
+  FreeUnused(_entries, frame);
+  FreeUnused(_batches, frame);
+}
+
+void GpuMeshCache::FreeUnused(std::unordered_map<const void*, Entry>& entries, std::int64_t frame) {
+  for (auto it = entries.begin(); it != entries.end();) {
     if (frame - it->second.lastUsedFrame <= kUnusedFrames) {
       ++it;
       continue;
     }
     Free(it->second);
-    it = _entries.erase(it);
+    it = entries.erase(it);
   }
 }
 

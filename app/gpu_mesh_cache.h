@@ -1,4 +1,5 @@
-// GpuMeshCache: meshes on the GPU, uploaded again only when their version says they were rebuilt.
+// GpuMeshCache: meshes on the GPU, uploaded again only when their version says they were rebuilt;
+// alone, or several in one buffer so they go down in one draw call.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,8 @@ class GpuMeshCache {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
-    std::uint64_t version = 0;
+    // The versions of the meshes uploaded, in their order: one for a mesh alone.
+    std::vector<std::uint64_t> versions;
     std::int64_t lastUsedFrame = 0;
   };
 
@@ -30,6 +32,10 @@ class GpuMeshCache {
   // The mesh ready to draw, uploaded first if it is new or changed. `key` tells apart copies of
   // one mesh that differ (blend-shaped ones); plain meshes use the mesh's own address.
   const Entry& Get(const Mesh& mesh, const void* key, std::int64_t frame);
+  // Meshes drawn with one transform and one material, as one: their vertices one after another and
+  // their triangles in the order given, so they draw exactly as one call each would. `key` names
+  // the batch (its first member's key); it is uploaded again when the list or any mesh changed.
+  const Entry& GetBatch(const std::vector<const Mesh*>& meshes, const void* key, std::int64_t frame);
   // Frees meshes no frame has drawn for a while (their Mesh may be gone).
   void Trim(std::int64_t frame);
 
@@ -42,11 +48,18 @@ class GpuMeshCache {
   }
 
  private:
-  void Upload(const Mesh& mesh, Entry& entry);
+  // Is the entry what these meshes are now?
+  static bool Holds(const Entry& entry, const std::vector<const Mesh*>& meshes);
+  void Upload(const std::vector<const Mesh*>& meshes, Entry& entry);
   static void Free(Entry& entry);
+  static void FreeUnused(std::unordered_map<const void*, Entry>& entries, std::int64_t frame);
 
   std::unordered_map<const void*, Entry> _entries;
+  // Apart from the meshes alone: a batch is named by its first member's key.
+  std::unordered_map<const void*, Entry> _batches;
+  std::vector<const Mesh*> _single;
   std::vector<float> _scratch;
+  std::vector<std::uint32_t> _indexScratch;
   int _uploads = 0;
   double _uploadSeconds = 0;
 };

@@ -68,6 +68,9 @@ bool QuadBatch::Init(std::string* error) {
 }
 
 void QuadBatch::Add(const Vec3 (&corners)[4], Color color, QuadShape shape, Vec2 uvMin, Vec2 uvMax) {
+  // Every fragment of a clear quad is discarded, yet each costs its share of the fill: a hidden
+  // panel's backdrop covers the whole screen.
+  if (color.a <= 0) return;
   const Vec2 uv[4] = {uvMin, Vec2(uvMax.x, uvMin.y), uvMax, Vec2(uvMin.x, uvMax.y)};
   const float kind = static_cast<float>(shape);
   // Two triangles: 0 1 2 and 0 2 3.

@@ -63,6 +63,9 @@ constexpr float kShadowFadeHeight = 6;
 constexpr float kShadowAlpha = 0.45f;
 // Frames a skinned mesh may go undrawn before its blended copy is dropped.
 constexpr std::int64_t kUnusedFrames = 120;
+// Meshes in one draw call at most: a terrain block rebuilt uploads its batch again, so a batch
+// stays small enough for that to cost little. Software GL pays for every call, far more than this.
+constexpr size_t kMostBatched = 64;
 
 const Mesh* MeshOf(const Renderer& renderer) {
   auto* filter = renderer.GetGameObject().GetComponent<MeshFilter>();
@@ -244,19 +247,35 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Mat4& v
   _litProgram.Set("uToLight", kToLight);
   _litProgram.Set("uLightColor", kLightColor);
   _litProgram.Set("uAmbient", kAmbient);
-  for (const DrawItem& item : items) {
-    const GpuMeshCache::Entry& gpu = _meshes.Get(*item.mesh, item.key, _frame);
-    const Mat4& model = item.renderer->GetNode().LocalToWorld();
-    const Material* material = item.renderer->DrawnMaterial();
-    GlProgram::Set(_perDraw.model, model);
-    GlProgram::Set(_perDraw.normalMatrix, glm::transpose(glm::inverse(glm::mat3(model))));
-    GlProgram::Set(_perDraw.color, material ? material->GetColor() : Color(1));
-    Color emission = material ? material->GetColor(kEmissionColorProperty) : Color(0);
-    GlProgram::Set(_perDraw.emission, Vec3(emission));
-    glBindVertexArray(gpu.vertexArray);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+  for (size_t first = 0; first < items.size();) {
+    const DrawItem& item = items[first];
+    DrawLook look = LookOf(item);
+    // The items after it that look the same (a level's terrain blocks) go down in the same call.
+    size_t end = first + 1;
+    while (end < items.size() && end - first < kMostBatched && LookOf(items[end]) == look) ++end;
+    const GpuMeshCache::Entry* gpu = nullptr;
+    if (end - first == 1) {
+      gpu = &_meshes.Get(*item.mesh, item.key, _frame);
+    } else {
+      _batch.clear();
+      for (size_t i = first; i < end; ++i) _batch.push_back(items[i].mesh);
+      gpu = &_meshes.GetBatch(_batch, item.key, _frame);
+    }
+    GlProgram::Set(_perDraw.model, look.model);
+    GlProgram::Set(_perDraw.normalMatrix, glm::transpose(glm::inverse(glm::mat3(look.model))));
+    GlProgram::Set(_perDraw.color, look.color);
+    GlProgram::Set(_perDraw.emission, Vec3(look.emission));
+    glBindVertexArray(gpu->vertexArray);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++_stats.meshDraws;
+    first = end;
   }
+}
+
+SceneRenderer::DrawLook SceneRenderer::LookOf(const DrawItem& item) {
+  const Material* material = item.renderer->DrawnMaterial();
+  return DrawLook{item.renderer->GetNode().LocalToWorld(), material ? material->GetColor() : Color(1),
+                  material ? material->GetColor(kEmissionColorProperty) : Color(0)};
 }
 
 void SceneRenderer::AddBlobShadows() {

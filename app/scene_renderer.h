@@ -66,6 +66,13 @@ class SceneRenderer {
     const void* key;
     float depth;
   };
+  // What a draw call sets besides its mesh: items that agree on all of it can share a call.
+  struct DrawLook {
+    Mat4 model;
+    Color color;
+    Color emission;
+    bool operator==(const DrawLook&) const = default;
+  };
   // The lit program's uniforms set for every mesh, found once when the program is built.
   struct PerDrawUniforms {
     GLint model = -1;
@@ -86,7 +93,9 @@ class SceneRenderer {
   void EndFrame();
   void GatherMeshes(Engine& engine, const CameraPose& pose);
   const Mesh* Blended(const SkinnedMeshRenderer& renderer, const Mesh& source);
+  // In the items' order; a run of items that look alike goes down as one call.
   void DrawMeshes(const std::vector<DrawItem>& items, const Mat4& viewProjection);
+  static DrawLook LookOf(const DrawItem& item);
   // Under the renderers GatherMeshes found casting a blob shadow.
   void AddBlobShadows();
   void AddParticles(Engine& engine, Vec3 right, Vec3 up);
@@ -111,6 +120,7 @@ class SceneRenderer {
   std::unordered_map<const void*, BlendedMesh> _blended;
   // Scratch lists, kept between frames so drawing allocates nothing once warmed up.
   std::vector<GlyphQuad> _glyphs;
+  std::vector<const Mesh*> _batch;
   std::vector<UiElement*> _uiElements;
 };
 

@@ -2,10 +2,10 @@
 // same writes done by a plain loop and against an empty frame, with the heap use per frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/allocation_counter.h"
 #include "engine/runner/headless_runner.h"
 #include "game/tween/curves.h"
 #include "game/tween/vexa_library.h"
-#include "tests/game/tween/allocation_counter.h"
 
 namespace tc {
 namespace {
@@ -32,19 +32,19 @@ struct Scene {
   std::vector<Node*> nodes;
 };
 
-void ReportPerItem(benchmark::State& state, long allocations) {
+void ReportPerItem(benchmark::State& state, const bench::AllocationCounter& allocations) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(allocations.Counted().count), benchmark::Counter::kAvgIterations);
 }
 
 void BM_TweenStep(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
   scene.StartTweens();
   Engine& engine = scene.runner.GetEngine();
-  long before = HeapAllocations().load();
+  bench::AllocationCounter allocations;
   for (auto _ : state) engine.Frame(1.0f / 60.0f);
-  ReportPerItem(state, HeapAllocations().load() - before);
+  ReportPerItem(state, allocations);
 }
 BENCHMARK(BM_TweenStep)->Arg(1000);
 
@@ -55,7 +55,7 @@ void BM_DirectSmoothWrite(benchmark::State& state) {
   for (Node* node : scene.nodes) from.push_back(node->LocalPosition());
   Engine& engine = scene.runner.GetEngine();
   float t = 0;
-  long before = HeapAllocations().load();
+  bench::AllocationCounter allocations;
   for (auto _ : state) {
     engine.Frame(1.0f / 60.0f);
     t += engine.GetTime().deltaTime / 3600.0f;
@@ -63,7 +63,7 @@ void BM_DirectSmoothWrite(benchmark::State& state) {
       scene.nodes[i]->SetLocalPosition(Interpolate(Curve::Smooth, from[i], Vec3(0, 1000, 0), t));
     }
   }
-  ReportPerItem(state, HeapAllocations().load() - before);
+  ReportPerItem(state, allocations);
 }
 BENCHMARK(BM_DirectSmoothWrite)->Arg(1000);
 
@@ -71,9 +71,9 @@ BENCHMARK(BM_DirectSmoothWrite)->Arg(1000);
 void BM_EmptyFrame(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
   Engine& engine = scene.runner.GetEngine();
-  long before = HeapAllocations().load();
+  bench::AllocationCounter allocations;
   for (auto _ : state) engine.Frame(1.0f / 60.0f);
-  ReportPerItem(state, HeapAllocations().load() - before);
+  ReportPerItem(state, allocations);
 }
 BENCHMARK(BM_EmptyFrame)->Arg(1000);
 

@@ -70,8 +70,11 @@ class Engine {
   // Every active and enabled component of type T, in creation order.
   template <class T>
   std::vector<T*> FindAll() const {
+    const std::vector<Component*>& candidates = CandidatesOf(typeid(T), &IsA<T>);
+    // One allocation, not one per doubling: the renderer asks for a level's thousand renderers.
     std::vector<T*> found;
-    for (Component* component : CandidatesOf(typeid(T), &IsA<T>)) {
+    found.reserve(candidates.size());
+    for (Component* component : candidates) {
       if (component->IsActiveAndEnabled()) found.push_back(static_cast<T*>(component));
     }
     return found;

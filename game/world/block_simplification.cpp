@@ -28,7 +28,9 @@ bool BlockSimplification::IsOffEdges(const IntPoint& point) const {
 std::optional<IntPolygon> BlockSimplification::Execute(const IntPolygon& inPolygon,
                                                        std::vector<WallChainPoints>& outEdges) const {
   if (inPolygon.size() < 2) return std::nullopt;
-  std::vector<char> removed(inPolygon.size(), 0);
+  // Kept between calls, as a block is rebuilt every frame something digs in it.
+  thread_local std::vector<char> removed;
+  removed.assign(inPolygon.size(), 0);
   if (epsilon > 0) MarkRemoved(inPolygon, removed);
   IntPolygon simplified;
   simplified.reserve(inPolygon.size());
@@ -42,7 +44,8 @@ std::optional<IntPolygon> BlockSimplification::Execute(const IntPolygon& inPolyg
 // Ramer–Douglas–Peucker over the open chain from the first point to the last, with an explicit
 // stack of spans. Only points off the block's edges may go.
 void BlockSimplification::MarkRemoved(const IntPolygon& polygon, std::vector<char>& removed) const {
-  std::vector<std::pair<size_t, size_t>> spans{{0, polygon.size() - 1}};
+  thread_local std::vector<std::pair<size_t, size_t>> spans;
+  spans.assign(1, {0, polygon.size() - 1});
   while (!spans.empty()) {
     auto [first, last] = spans.back();
     spans.pop_back();

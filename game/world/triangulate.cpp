@@ -15,9 +15,16 @@ double Cross(const Vec3& a, const Vec3& b, const Vec3& c) {
 
 bool SamePlace(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y; }
 
+// On the same side of all three edges, and on none. The edge from c back to a goes first: in an
+// ear it is the cut, and most of the polygon lies beyond it.
 bool StrictlyInside(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& p) {
-  double d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
-  return (d1 < 0 && d2 < 0 && d3 < 0) || (d1 > 0 && d2 > 0 && d3 > 0);
+  double d3 = Cross(c, a, p);
+  if (d3 == 0) return false;
+  bool negative = d3 < 0;
+  double d1 = Cross(a, b, p);
+  if (d1 == 0 || (d1 < 0) != negative) return false;
+  double d2 = Cross(b, c, p);
+  return d2 != 0 && (d2 < 0) == negative;
 }
 
 // Inside or on the border of a clockwise triangle.
@@ -37,6 +44,52 @@ bool SegmentsMeet(const Vec3& p, const Vec3& q, const Vec3& r, const Vec3& s) {
   if (d2 == 0 && onSegment(p, q, s) && !SamePlace(s, p) && !SamePlace(s, q)) return true;
   return false;
 }
+
+// A polygon's remaining vertices in the order of their x, so the test for a vertex inside a
+// candidate ear looks only at those within the ear's reach across x instead of at every vertex:
+// a digger crawling along a block's edge leaves rings of hundreds of vertices there.
+class SortedByX {
+ public:
+  void Sort(const std::vector<Vec3>& vertices, int begin, int end) {
+    _points.clear();
+    for (int i = begin; i < end; ++i) _points.push_back(Point{vertices[i].x, vertices[i].y, i});
+    std::sort(_points.begin(), _points.end(), [](const Point& l, const Point& r) { return l.x < r.x; });
+  }
+
+  void Remove(const Vec3& vertex, int index) {
+    auto point = First(vertex.x);
+    while (point != _points.end() && point->index != index) ++point;
+    if (point != _points.end()) _points.erase(point);
+  }
+
+  // Does a remaining vertex other than the corners lie strictly inside the triangle? None outside
+  // its bounding box can: Cross subtracts two rounded products, and rounding never turns the order
+  // of two products round, so a sign it finds is the exact sign (float differences are exact in
+  // double).
+  bool AnyStrictlyInside(const std::vector<Vec3>& vertices, int a, int b, int c) const {
+    const Vec3 &pa = vertices[a], &pb = vertices[b], &pc = vertices[c];
+    float minX = std::min({pa.x, pb.x, pc.x}), maxX = std::max({pa.x, pb.x, pc.x});
+    float minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
+    for (auto point = First(minX); point != _points.end() && point->x <= maxX; ++point) {
+      if (point->y < minY || point->y > maxY || point->index == a || point->index == b || point->index == c) continue;
+      if (StrictlyInside(pa, pb, pc, vertices[point->index])) return true;
+    }
+    return false;
+  }
+
+ private:
+  struct Point {
+    float x;
+    float y;
+    int index;
+  };
+
+  std::vector<Point>::const_iterator First(float x) const {
+    return std::lower_bound(_points.begin(), _points.end(), x, [](const Point& p, float at) { return p.x < at; });
+  }
+
+  std::vector<Point> _points;
+};
 
 class HoleBridger {
  public:
@@ -179,27 +232,28 @@ void Triangulate::Execute(const std::vector<Vec3>& vertices, int begin, int end,
     emit(begin, begin + 1, begin + 2);
     return;
   }
-  std::vector<char> removed(static_cast<size_t>(n), 0);
+  // Kept between calls: a block rebuilt every frame allocates nothing once warmed up.
+  thread_local std::vector<char> removed;
+  thread_local SortedByX remaining;
+  removed.assign(static_cast<size_t>(n), 0);
+  remaining.Sort(vertices, begin, end);
   auto nextRemaining = [&](int index) {
     do {
       index = index + 1 == end ? begin : index + 1;
     } while (removed[static_cast<size_t>(index - begin)]);
     return index;
   };
-  int remaining = n;
+  int remainingCount = n;
   int a = begin, b = begin + 1, c = begin + 2;
   for (int budget = 3 * n; budget > 0; --budget) {
     const Vec3 &pa = vertices[a], &pb = vertices[b], &pc = vertices[c];
-    bool ear = Cross(pa, pb, pc) <= 0;
-    for (int k = begin; ear && k < end; ++k) {
-      if (k == a || k == b || k == c || removed[static_cast<size_t>(k - begin)]) continue;
-      if (StrictlyInside(pa, pb, pc, vertices[k])) ear = false;
-    }
+    bool ear = Cross(pa, pb, pc) <= 0 && !remaining.AnyStrictlyInside(vertices, a, b, c);
     if (ear) {
       emit(a, b, c);
-      if (remaining == 3) return;
+      if (remainingCount == 3) return;
       removed[static_cast<size_t>(b - begin)] = 1;
-      --remaining;
+      remaining.Remove(pb, b);
+      --remainingCount;
     } else {
       a = b;
     }

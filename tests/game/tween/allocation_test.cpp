@@ -1,5 +1,5 @@
 // Running tweens allocate nothing per frame: the routine object made by the call is all.
-#include "allocation_counter.h"
+#include "bench/allocation_counter.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/ui/ui_image.h"
 #include "tween_fixture.h"
@@ -23,9 +23,9 @@ TEST_F(Allocation, RunningTweensAllocateNothingPerFrame) {
   Start(VexaLibrary::SmoothCameraShake(rig, 1, 10));
   Start(VexaLibrary::Deactivate(image.GetGameObject(), 5));
   Step(10);
-  long before = HeapAllocations().load();
+  bench::AllocationCounter allocations;
   Step(60);
-  EXPECT_EQ(HeapAllocations().load() - before, 0);
+  EXPECT_EQ(allocations.Counted().count, 0);
 }
 
 }  // namespace

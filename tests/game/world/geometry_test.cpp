@@ -166,6 +166,17 @@ double AreaOf(const std::vector<Vec3>& v, const std::vector<std::uint32_t>& t, s
   return area;
 }
 
+// A strip 10 long and 1 high whose top is a saw of `teeth` teeth half a unit high: many vertices,
+// most of them within the reach across x of the long triangles from the far corners.
+std::vector<Vec3> SawStrip(int teeth) {
+  std::vector<Vec3> vertices = Points({{0, 0}});
+  for (int i = 0; i <= 2 * teeth; ++i) {
+    vertices.emplace_back(10.0f * static_cast<float>(i) / static_cast<float>(2 * teeth), i % 2 ? 1.5f : 1.0f, 0.0f);
+  }
+  vertices.emplace_back(10, 0, 0);
+  return vertices;
+}
+
 TEST(Triangulate, ClockwisePolygonsWithoutHoles) {
   struct Case {
     const char* name;
@@ -177,6 +188,7 @@ TEST(Triangulate, ClockwisePolygonsWithoutHoles) {
       {"square", Points({{0, 0}, {0, 1}, {1, 1}, {1, 0}}), 1.0},
       {"L shape", Points({{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}), 3.0},
       {"notch", Points({{0, 0}, {0, 1}, {0.5f, 0.2f}, {1, 1}, {1, 0}}), 0.6},
+      {"saw of 100 teeth", SawStrip(100), 10 + 100 * (0.1 * 0.5 / 2)},
   };
   for (const Case& c : cases) {
     std::vector<std::uint32_t> triangles;
