@@ -1,7 +1,5 @@
 #include "autoplay/goals.h"
 
-#include <algorithm>
-
 #include <limits>
 
 #include "autoplay/monster_sense.h"
@@ -23,12 +21,9 @@ namespace tc {
 
 namespace {
 
-// A stronger rival this near is kept away from; a weaker one this near is gone for.
+// A stronger rival this near is kept away from.
 constexpr float kThreatDistance = 4.5f;
-constexpr float kHuntDistance = 4;
-// How long a rival the player has just pushed is let be before it is worth a fight again.
-constexpr double kLetBeatenRivalBe = 12;
-// A weaker rival carrying a key is worth a longer way: the key opens the next door.
+// A weaker rival carrying a key this near is gone for: the key opens the next door.
 constexpr float kKeyHuntDistance = 10;
 constexpr float kFleeStep = 4;
 
@@ -179,51 +174,15 @@ std::optional<Goal> StrongerRivalAvoidance::Next(Engine& engine) {
   return Goal{at + direction * kFleeStep, "away from a stronger rival"};
 }
 
-void WeakerRivalGoal::Watch(Engine& engine) {
-  GameController* level = GameController::Instance.Get();
-  if (_level.Get() != level) {
-    _level = level;
-    _beatenAt.clear();
-  }
-  double now = engine.GetTime().time;
-  EnemyController* director = EnemyController::Instance.Get();
-  if (!director) return;
-  for (const Ref<Enemy>& rival : director->Enemies) {
-    if (!rival || !rival->IsPushed()) continue;
-    auto known =
-        std::find_if(_beatenAt.begin(), _beatenAt.end(), [&](const auto& entry) { return entry.first == rival; });
-    if (known == _beatenAt.end()) {
-      _beatenAt.emplace_back(rival, now);
-    } else {
-      known->second = now;
-    }
-  }
-}
-
-bool WeakerRivalGoal::RecentlyBeaten(const Enemy& rival, double now) const {
-  for (const auto& [beaten, when] : _beatenAt) {
-    if (beaten.Get() == &rival && now - when < kLetBeatenRivalBe) return true;
-  }
-  return false;
-}
-
 std::optional<Goal> WeakerRivalGoal::Next(Engine& engine) {
-  double now = engine.GetTime().time;
-  // A rival just pushed is let be for a while: chasing it round again would only keep the player
-  // from the keys and the crown. One carrying a key the player needs is always worth a fight.
-  auto beatable = [&](const Enemy& rival, const Player& player) {
-    return rival.Level() <= player.Level() && !rival.IsPushed();
-  };
-  Enemy* prey = NearestRival(kKeyHuntDistance, [&](const Enemy& rival, const Player& player) {
-    return beatable(rival, player) && rival.HasKey && !player.HasKey;
+  (void)engine;
+  // A rival pushed is back on its way a moment later, having lost nothing but its key: one
+  // without a key the player needs would only keep the player from the keys and the crown.
+  Enemy* prey = NearestRival(kKeyHuntDistance, [](const Enemy& rival, const Player& player) {
+    return rival.Level() <= player.Level() && !rival.IsPushed() && rival.HasKey && !player.HasKey;
   });
-  if (!prey) {
-    prey = NearestRival(kHuntDistance, [&](const Enemy& rival, const Player& player) {
-      return beatable(rival, player) && !RecentlyBeaten(rival, now);
-    });
-  }
   if (!prey) return std::nullopt;
-  return Goal{prey->GetNode().Position(), "weaker rival"};
+  return Goal{prey->GetNode().Position(), "weaker rival with a key"};
 }
 
 std::optional<Goal> ArrowDodgeGoal::Next(Engine& engine) {
