@@ -23,30 +23,7 @@ namespace {
 
 // A stronger rival this near is kept away from.
 constexpr float kThreatDistance = 4.5f;
-// A weaker rival carrying a key this near is gone for: the key opens the next door.
-constexpr float kKeyHuntDistance = 10;
 constexpr float kFleeStep = 4;
-
-// The nearest live rival within `range` of the player that `wanted` accepts. Only rivals in the
-// player's room count: one behind a closed door can neither be reached nor reach.
-template <class Wanted>
-Enemy* NearestRival(float range, Wanted wanted) {
-  EnemyController* director = EnemyController::Instance.Get();
-  Player* player = Player::Instance.Get();
-  if (!director || !player || !player->IsAlive) return nullptr;
-  Vec3 at = player->GetNode().Position();
-  Enemy* nearest = nullptr;
-  float nearestDistance = range;
-  for (const Ref<Enemy>& rival : director->Enemies) {
-    if (!rival || !rival->IsAlive || rival->CurrentRoomNumber != player->RoomNumber) continue;
-    if (!wanted(*rival, *player)) continue;
-    float distance = glm::distance(rival->GetNode().Position(), at);
-    if (distance >= nearestDistance) continue;
-    nearest = rival.Get();
-    nearestDistance = distance;
-  }
-  return nearest;
-}
 
 // A pickup is worth this much of a detour from the way to the crown, in world units.
 constexpr float kCheapDetour = 8;
@@ -80,6 +57,28 @@ bool Reachable(Engine& engine, Vec3 from, Vec3 at) {
   return navigation->FindPath(from, at, corners);
 }
 
+// The nearest live rival within `range` of the player that `wanted` accepts. Only rivals the
+// player can walk to count: one behind a closed door can neither be reached nor reach. (A rival
+// that slipped through a door another opened still counts its room as the one it left.)
+template <class Wanted>
+Enemy* NearestRival(Engine& engine, float range, Wanted wanted) {
+  EnemyController* director = EnemyController::Instance.Get();
+  Player* player = Player::Instance.Get();
+  if (!director || !player || !player->IsAlive) return nullptr;
+  Vec3 at = player->GetNode().Position();
+  Enemy* nearest = nullptr;
+  float nearestDistance = range;
+  for (const Ref<Enemy>& rival : director->Enemies) {
+    if (!rival || !rival->IsAlive || !wanted(*rival, *player)) continue;
+    Vec3 rivalAt = rival->GetNode().Position();
+    float distance = glm::distance(rivalAt, at);
+    if (distance >= nearestDistance || !Reachable(engine, at, rivalAt)) continue;
+    nearest = rival.Get();
+    nearestDistance = distance;
+  }
+  return nearest;
+}
+
 // Keeps the cheapest of the offered places the player can reach.
 class CheapestPlace {
  public:
@@ -107,6 +106,32 @@ bool AnyoneWithin(Engine& engine, Vec3 at, float radius) {
     if (GroundDistance(monster->GetNode().Position(), at) <= radius) return true;
   }
   return false;
+}
+
+bool CostsLevels(const Trap& trap) { return trap.Type() == TrapTypes::Frost || trap.Type() == TrapTypes::Light; }
+
+// Rivals move on while the player walks to a trap: one this much beyond its blast may be in it by then.
+constexpr float kBlastMargin = 3;
+
+// Could setting `trap` off kill a rival carrying a key the player needs, while the race goes on?
+// The key goes with a rival that dies, and a room without its key shuts the player in.
+bool KillsAKeyCarrier(Engine& engine, const Trap& trap) {
+  Player* player = Player::Instance.Get();
+  if (!CostsLevels(trap) || !player || player->HasKey) return false;
+  Vec3 at = trap.GetNode().Position();
+  auto dies = [&](const Enemy& rival) {
+    return GroundDistance(rival.GetNode().Position(), at) <= static_cast<float>(trap.Radius()) + kBlastMargin &&
+           rival.Level() <= trap.Damage();
+  };
+  bool killsACarrier = false;
+  bool someoneSurvives = false;
+  for (Enemy* rival : engine.FindAll<Enemy>()) {
+    if (!rival->IsAlive) continue;
+    killsACarrier = killsACarrier || (rival->HasKey && dies(*rival));
+    someoneSurvives = someoneSurvives || !dies(*rival);
+  }
+  // With every rival out of the race the level is won, key or no key.
+  return killsACarrier && someoneSurvives;
 }
 
 }  // namespace
@@ -162,8 +187,7 @@ std::optional<Goal> MonsterWeaponGoal::Next(Engine& engine) {
 }
 
 std::optional<Goal> StrongerRivalAvoidance::Next(Engine& engine) {
-  (void)engine;
-  Enemy* threat = NearestRival(kThreatDistance,
+  Enemy* threat = NearestRival(engine, kThreatDistance,
                                [](const Enemy& rival, const Player& player) { return rival.Level() > player.Level(); });
   if (!threat) return std::nullopt;
   Vec3 at = Player::Instance->GetNode().Position();
@@ -175,12 +199,12 @@ std::optional<Goal> StrongerRivalAvoidance::Next(Engine& engine) {
 }
 
 std::optional<Goal> WeakerRivalGoal::Next(Engine& engine) {
-  (void)engine;
   // A rival pushed is back on its way a moment later, having lost nothing but its key: one
   // without a key the player needs would only keep the player from the keys and the crown.
-  Enemy* prey = NearestRival(kKeyHuntDistance, [](const Enemy& rival, const Player& player) {
-    return rival.Level() <= player.Level() && !rival.IsPushed() && rival.HasKey && !player.HasKey;
-  });
+  Enemy* prey =
+      NearestRival(engine, std::numeric_limits<float>::infinity(), [](const Enemy& rival, const Player& player) {
+        return rival.Level() <= player.Level() && !rival.IsPushed() && rival.HasKey && !player.HasKey;
+      });
   if (!prey) return std::nullopt;
   return Goal{prey->GetNode().Position(), "weaker rival with a key"};
 }
@@ -208,7 +232,7 @@ std::optional<Goal> TrapGoal::Next(Engine& engine) {
   CheapestPlace cheapest(engine, player);
   for (Trap* trap : engine.FindAll<Trap>()) {
     Node* collect = trap->CollectPoint();
-    if (!collect) continue;
+    if (!collect || KillsAKeyCarrier(engine, *trap)) continue;
     Vec3 at = trap->GetNode().Position();
     // A rocket flies to its target wherever it is; the others catch only who stands near.
     float reach =
@@ -244,8 +268,8 @@ std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources() {
   sources.push_back(std::make_unique<MonsterWeaponGoal>());
   sources.push_back(std::make_unique<StrongerRivalAvoidance>());
   sources.push_back(std::make_unique<TrapGoal>());
-  sources.push_back(std::make_unique<PickupGoal>());
   sources.push_back(std::make_unique<WeakerRivalGoal>());
+  sources.push_back(std::make_unique<PickupGoal>());
   sources.push_back(std::make_unique<KeysAndDoorsGoal>());
   sources.push_back(std::make_unique<CrownGoal>());
   return sources;

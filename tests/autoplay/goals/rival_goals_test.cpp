@@ -1,9 +1,11 @@
-// The bot's rival goals: a weaker rival is worth a fight only for the key it carries.
+// The bot's rival goals: a weaker rival is worth a fight only for the key it carries, and a trap
+// that would kill the rival carrying the key the player needs is let be.
 #include <gtest/gtest.h>
 
 #include "autoplay/goals.h"
 #include "engine/core/engine.h"
 #include "game/actors/player.h"
+#include "game/world/trap.h"
 #include "tests/game/world/pickup_fixture.h"
 
 namespace tc {
@@ -39,6 +41,23 @@ TEST_F(RivalGoalsTest, AStrongerRivalWithAKeyIsNoPreyButAThreat) {
   std::optional<Goal> away = StrongerRivalAvoidance().Next(GetEngine());
   ASSERT_TRUE(away);
   EXPECT_LT(away->position.x, 0);
+}
+
+// The key goes with a rival that dies: a frost trap that would kill its carrier would leave the
+// player shut in its room, unless it puts every rival out of the race at once.
+TEST_F(RivalGoalsTest, AFrostTrapThatWouldKillTheKeyCarrierIsLetBeWhileTheRaceGoesOn) {
+  nlohmann::json frost = PrefabAt("trap_frost", "Frost", Vec3(3, 0, 3));
+  LoadLevel(nlohmann::json::array({frost, Rival("Carrier", Vec3(4, 0, 4), 1), Rival("Far", Vec3(30, 0, 30), 5)}));
+  ASSERT_TRUE(TrapGoal().Next(GetEngine()));
+  RivalAt("/Carrier").HasKey = true;
+  EXPECT_FALSE(TrapGoal().Next(GetEngine()));
+  // A carrier strong enough to outlive the blast only loses levels, and the key stays in play.
+  RivalAt("/Carrier").SetLevel(5);
+  EXPECT_TRUE(TrapGoal().Next(GetEngine()));
+
+  LoadLevel(nlohmann::json::array({frost, Rival("Carrier", Vec3(4, 0, 4), 1)}));
+  RivalAt("/Carrier").HasKey = true;
+  EXPECT_TRUE(TrapGoal().Next(GetEngine()));
 }
 
 }  // namespace
