@@ -134,6 +134,17 @@ bool KillsAKeyCarrier(Engine& engine, const Trap& trap) {
   return killsACarrier && someoneSurvives;
 }
 
+// Is a rival that could use `trap` nearer to it than the player? It gets there first.
+bool RivalNearerTo(Engine& engine, const Trap& trap, Vec3 player) {
+  Vec3 at = trap.GetNode().Position();
+  float playerDistance = GroundDistance(player, at);
+  for (Enemy* rival : engine.FindAll<Enemy>()) {
+    if (rival->IsAlive && !rival->IsPushed() && GroundDistance(rival->GetNode().Position(), at) < playerDistance)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<Goal> TutorialArrowGoal::Next(Engine& engine) {
@@ -232,7 +243,7 @@ std::optional<Goal> TrapGoal::Next(Engine& engine) {
   CheapestPlace cheapest(engine, player);
   for (Trap* trap : engine.FindAll<Trap>()) {
     Node* collect = trap->CollectPoint();
-    if (!collect || KillsAKeyCarrier(engine, *trap)) continue;
+    if (!collect || KillsAKeyCarrier(engine, *trap) || RivalNearerTo(engine, *trap, player)) continue;
     Vec3 at = trap->GetNode().Position();
     // A rocket flies to its target wherever it is; the others catch only who stands near.
     float reach =

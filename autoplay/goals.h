@@ -68,7 +68,8 @@ class ArrowDodgeGoal : public GoalSource {
 };
 
 // A trap not yet used whose blast would catch a rival or a monster now (a rocket finds its own
-// target anywhere), when it lies not far off the way.
+// target anywhere), when it lies not far off the way and no rival is nearer to it: a rival gets
+// there first and sets it off against the player racing in.
 class TrapGoal : public GoalSource {
  public:
   std::optional<Goal> Next(Engine& engine) override;

@@ -1,5 +1,6 @@
-// The bot's rival goals: a weaker rival is worth a fight only for the key it carries, and a trap
-// that would kill the rival carrying the key the player needs is let be.
+// The bot's rival goals: a weaker rival is worth a fight only for the key it carries; a trap that
+// would kill the rival carrying the key the player needs, or that a rival will reach first, is
+// let be.
 #include <gtest/gtest.h>
 
 #include "autoplay/goals.h"
@@ -46,8 +47,9 @@ TEST_F(RivalGoalsTest, AStrongerRivalWithAKeyIsNoPreyButAThreat) {
 // The key goes with a rival that dies: a frost trap that would kill its carrier would leave the
 // player shut in its room, unless it puts every rival out of the race at once.
 TEST_F(RivalGoalsTest, AFrostTrapThatWouldKillTheKeyCarrierIsLetBeWhileTheRaceGoesOn) {
-  nlohmann::json frost = PrefabAt("trap_frost", "Frost", Vec3(3, 0, 3));
-  LoadLevel(nlohmann::json::array({frost, Rival("Carrier", Vec3(4, 0, 4), 1), Rival("Far", Vec3(30, 0, 30), 5)}));
+  // The trap nearer the player than the carrier, which stands in its blast.
+  nlohmann::json frost = PrefabAt("trap_frost", "Frost", Vec3(1, 0, 1));
+  LoadLevel(nlohmann::json::array({frost, Rival("Carrier", Vec3(3.5f, 0, 1), 1), Rival("Far", Vec3(30, 0, 30), 5)}));
   ASSERT_TRUE(TrapGoal().Next(GetEngine()));
   RivalAt("/Carrier").HasKey = true;
   EXPECT_FALSE(TrapGoal().Next(GetEngine()));
@@ -55,9 +57,19 @@ TEST_F(RivalGoalsTest, AFrostTrapThatWouldKillTheKeyCarrierIsLetBeWhileTheRaceGo
   RivalAt("/Carrier").SetLevel(5);
   EXPECT_TRUE(TrapGoal().Next(GetEngine()));
 
-  LoadLevel(nlohmann::json::array({frost, Rival("Carrier", Vec3(4, 0, 4), 1)}));
+  LoadLevel(nlohmann::json::array({frost, Rival("Carrier", Vec3(3.5f, 0, 1), 1)}));
   RivalAt("/Carrier").HasKey = true;
   EXPECT_TRUE(TrapGoal().Next(GetEngine()));
+}
+
+// A rival nearer the trap sets it off first, against the player racing in to use it.
+TEST_F(RivalGoalsTest, ATrapARivalWillReachFirstIsNoGoal) {
+  nlohmann::json frost = PrefabAt("trap_frost", "Frost", Vec3(3, 0, 3));
+  nlohmann::json monster = RoomMonster("Monster", Vec3(5, 0, 3));
+  LoadLevel(nlohmann::json::array({frost, monster, Rival("Rival", Vec3(20, 0, 20), 5)}));
+  EXPECT_TRUE(TrapGoal().Next(GetEngine()));
+  LoadLevel(nlohmann::json::array({frost, monster, Rival("Rival", Vec3(3.5f, 0, 3.5f), 5)}));
+  EXPECT_FALSE(TrapGoal().Next(GetEngine()));
 }
 
 }  // namespace
