@@ -69,6 +69,7 @@ class NearestReachable {
     _bestReachable = reachable;
   }
   T* Best() const { return _best; }
+  bool BestIsReachable() const { return _bestReachable; }
 
  private:
   NavWorld* _navigation;
@@ -131,7 +132,9 @@ std::optional<Goal> KeysAndDoorsGoal::NearestKey(Engine& engine, Vec3 from) cons
   for (Key* key : engine.FindAll<Key>()) {
     if (key->CanBeTaken()) nearest.Offer(*key, key->GetNode().Position());
   }
-  if (!nearest.Best()) return std::nullopt;
+  // A key behind a closed door is none of the player's business: with none in reach, the other
+  // goals (the crown, if the player got past the door some other way) get their turn.
+  if (!nearest.Best() || !nearest.BestIsReachable()) return std::nullopt;
   return Goal{nearest.Best()->GetNode().Position(), "key"};
 }
 
