@@ -90,6 +90,8 @@ class KeysAndDoorsGoal : public GoalSource {
   std::optional<Goal> Next(Engine& engine) override;
 
  private:
+  // Away from the closing trigger of a door passed that stands open still, while carrying a key.
+  std::optional<Goal> ClearOfPassedDoorways(Vec3 from) const;
   Door* OnwardDoor(Engine& engine, Vec3 from) const;
   std::optional<Goal> NearestKey(Engine& engine, Vec3 from) const;
   std::optional<Goal> ThroughDoor(Door& door, Vec3 from);

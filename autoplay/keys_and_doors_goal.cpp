@@ -17,6 +17,13 @@ constexpr float kInFrontDistance = 0.8f;
 // How far beyond the doorway's faces the points in front and behind stand.
 constexpr float kBeyondDoorway = 1.0f;
 
+// The door's closing trigger stands this many doorway depths past its centre, in the room it leads
+// to; a key carried within this many depths of it is handed in there.
+constexpr float kClosingTriggerDepths = 1.3f;
+constexpr float kClosingTriggerReach = 1.0f;
+// How far the player steps away from such a trigger.
+constexpr float kClearOfTrigger = 3;
+
 float FlatDistance(Vec3 a, Vec3 b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
 
 // How far `point` stands past the door's far face, along the way through it.
@@ -89,6 +96,9 @@ std::optional<Goal> KeysAndDoorsGoal::Next(Engine& engine) {
   // Out of the doorway first: the door closes behind the player and must not close on it.
   if (_leaving && InOrBeforeDoorway(*_leaving, from)) return Goal{DoorPoint(*_leaving, 1), "out of the doorway"};
   _leaving = nullptr;
+  if (player->HasKey) {
+    if (std::optional<Goal> clear = ClearOfPassedDoorways(from)) return clear;
+  }
   Door* door = OnwardDoor(engine, from);
   if (!door) return std::nullopt;
   if (player->HasKey) return ThroughDoor(*door, from);
@@ -116,6 +126,24 @@ void KeysAndDoorsGoal::Watch(Engine& engine) {
   if (through) _passedDoors.push_back(through);
   _leaving = through;
   _approached = nullptr;
+}
+
+std::optional<Goal> KeysAndDoorsGoal::ClearOfPassedDoorways(Vec3 from) const {
+  // A door another opened stays open after the player came through, and its closing trigger would
+  // take the next room's key as if the player came through once more: the room counted twice, and
+  // the door onward left without a key.
+  for (const Ref<Door>& door : _passedDoors) {
+    if (!door || !door->IsOpened()) continue;
+    const Node& span = door->GetNode();
+    Vec3 trigger = span.Position() + span.Forward() * (span.LossyScale().z * kClosingTriggerDepths);
+    if (FlatDistance(trigger, from) > span.LossyScale().z * kClosingTriggerReach + 1) continue;
+    Vec3 away = from - trigger;
+    away.y = 0;
+    float length = glm::length(away);
+    Vec3 direction = length > 1e-4f ? away / length : span.Forward();
+    return Goal{from + direction * kClearOfTrigger, "clear of a doorway passed"};
+  }
+  return std::nullopt;
 }
 
 Door* KeysAndDoorsGoal::OnwardDoor(Engine& engine, Vec3 from) const {
