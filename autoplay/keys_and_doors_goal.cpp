@@ -96,13 +96,11 @@ std::optional<Goal> KeysAndDoorsGoal::Next(Engine& engine) {
   // Out of the doorway first: the door closes behind the player and must not close on it.
   if (_leaving && InOrBeforeDoorway(*_leaving, from)) return Goal{DoorPoint(*_leaving, 1), "out of the doorway"};
   _leaving = nullptr;
-  if (player->HasKey) {
-    if (std::optional<Goal> clear = ClearOfPassedDoorways(from)) return clear;
-  }
   Door* door = OnwardDoor(engine, from);
   if (!door) return std::nullopt;
-  if (player->HasKey) return ThroughDoor(*door, from);
-  return NearestKey(engine, from);
+  if (!player->HasKey) return NearestKey(engine, from);
+  if (std::optional<Goal> clear = ClearOfPassedDoorways(from)) return clear;
+  return ThroughDoor(*door, from);
 }
 
 void KeysAndDoorsGoal::Watch(Engine& engine) {
@@ -137,10 +135,12 @@ std::optional<Goal> KeysAndDoorsGoal::ClearOfPassedDoorways(Vec3 from) const {
     const Node& span = door->GetNode();
     Vec3 trigger = span.Position() + span.Forward() * (span.LossyScale().z * kClosingTriggerDepths);
     if (FlatDistance(trigger, from) > span.LossyScale().z * kClosingTriggerReach + 1) continue;
+    // Away from it, but never back toward the doorway.
     Vec3 away = from - trigger;
     away.y = 0;
+    away -= span.Forward() * std::min(0.0f, glm::dot(away, span.Forward()));
     float length = glm::length(away);
-    Vec3 direction = length > 1e-4f ? away / length : span.Forward();
+    Vec3 direction = length > 1e-4f ? away / length : span.Right();
     return Goal{from + direction * kClearOfTrigger, "clear of a doorway passed"};
   }
   return std::nullopt;
