@@ -1,5 +1,6 @@
 #include "autoplay/autoplay_bot.h"
 
+#include "autoplay/archer_sense.h"
 #include "autoplay/monster_sense.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_world.h"
@@ -97,7 +98,7 @@ void AutoplayBot::TapFirstButton(const Behaviour& panel) {
 
 void AutoplayBot::Steer(const Goal& goal) {
   Vec3 from = Player::Instance->GetNode().Position();
-  Vec3 waypoint = NextWaypoint(from, goal.position);
+  Vec3 waypoint = AroundArcherRanges(_engine, from, NextWaypoint(from, goal.position), goal.position);
   Vec2 toGoal{waypoint.x - from.x, waypoint.z - from.z};
   float distance = glm::length(toGoal);
   // The joystick maps screen x to world x and screen y to world z.

@@ -1,7 +1,5 @@
 #include "autoplay/goals.h"
 
-#include <algorithm>
-
 #include <limits>
 
 #include "autoplay/monster_sense.h"
@@ -23,35 +21,9 @@ namespace tc {
 
 namespace {
 
-// A stronger rival this near is kept away from; a weaker one this near is gone for.
+// A stronger rival this near is kept away from.
 constexpr float kThreatDistance = 4.5f;
-constexpr float kHuntDistance = 4;
-// How long a rival the player has just pushed is let be before it is worth a fight again.
-constexpr double kLetBeatenRivalBe = 12;
-// A weaker rival carrying a key is worth a longer way: the key opens the next door.
-constexpr float kKeyHuntDistance = 10;
 constexpr float kFleeStep = 4;
-
-// The nearest live rival within `range` of the player that `wanted` accepts. Only rivals in the
-// player's room count: one behind a closed door can neither be reached nor reach.
-template <class Wanted>
-Enemy* NearestRival(float range, Wanted wanted) {
-  EnemyController* director = EnemyController::Instance.Get();
-  Player* player = Player::Instance.Get();
-  if (!director || !player || !player->IsAlive) return nullptr;
-  Vec3 at = player->GetNode().Position();
-  Enemy* nearest = nullptr;
-  float nearestDistance = range;
-  for (const Ref<Enemy>& rival : director->Enemies) {
-    if (!rival || !rival->IsAlive || rival->CurrentRoomNumber != player->RoomNumber) continue;
-    if (!wanted(*rival, *player)) continue;
-    float distance = glm::distance(rival->GetNode().Position(), at);
-    if (distance >= nearestDistance) continue;
-    nearest = rival.Get();
-    nearestDistance = distance;
-  }
-  return nearest;
-}
 
 // A pickup is worth this much of a detour from the way to the crown, in world units.
 constexpr float kCheapDetour = 8;
@@ -85,6 +57,28 @@ bool Reachable(Engine& engine, Vec3 from, Vec3 at) {
   return navigation->FindPath(from, at, corners);
 }
 
+// The nearest live rival within `range` of the player that `wanted` accepts. Only rivals the
+// player can walk to count: one behind a closed door can neither be reached nor reach. (A rival
+// that slipped through a door another opened still counts its room as the one it left.)
+template <class Wanted>
+Enemy* NearestRival(Engine& engine, float range, Wanted wanted) {
+  EnemyController* director = EnemyController::Instance.Get();
+  Player* player = Player::Instance.Get();
+  if (!director || !player || !player->IsAlive) return nullptr;
+  Vec3 at = player->GetNode().Position();
+  Enemy* nearest = nullptr;
+  float nearestDistance = range;
+  for (const Ref<Enemy>& rival : director->Enemies) {
+    if (!rival || !rival->IsAlive || !wanted(*rival, *player)) continue;
+    Vec3 rivalAt = rival->GetNode().Position();
+    float distance = glm::distance(rivalAt, at);
+    if (distance >= nearestDistance || !Reachable(engine, at, rivalAt)) continue;
+    nearest = rival.Get();
+    nearestDistance = distance;
+  }
+  return nearest;
+}
+
 // Keeps the cheapest of the offered places the player can reach.
 class CheapestPlace {
  public:
@@ -110,6 +104,43 @@ bool AnyoneWithin(Engine& engine, Vec3 at, float radius) {
   }
   for (Monster* monster : engine.FindAll<Monster>()) {
     if (GroundDistance(monster->GetNode().Position(), at) <= radius) return true;
+  }
+  return false;
+}
+
+bool CostsLevels(const Trap& trap) { return trap.Type() == TrapTypes::Frost || trap.Type() == TrapTypes::Light; }
+
+// Rivals move on while the player walks to a trap: one this much beyond its blast may be in it by then.
+constexpr float kBlastMargin = 3;
+
+// Could setting `trap` off kill a rival carrying a key the player needs, while the race goes on?
+// The key goes with a rival that dies, and a room without its key shuts the player in.
+bool KillsAKeyCarrier(Engine& engine, const Trap& trap) {
+  Player* player = Player::Instance.Get();
+  if (!CostsLevels(trap) || !player || player->HasKey) return false;
+  Vec3 at = trap.GetNode().Position();
+  auto dies = [&](const Enemy& rival) {
+    return GroundDistance(rival.GetNode().Position(), at) <= static_cast<float>(trap.Radius()) + kBlastMargin &&
+           rival.Level() <= trap.Damage();
+  };
+  bool killsACarrier = false;
+  bool someoneSurvives = false;
+  for (Enemy* rival : engine.FindAll<Enemy>()) {
+    if (!rival->IsAlive) continue;
+    killsACarrier = killsACarrier || (rival->HasKey && dies(*rival));
+    someoneSurvives = someoneSurvives || !dies(*rival);
+  }
+  // With every rival out of the race the level is won, key or no key.
+  return killsACarrier && someoneSurvives;
+}
+
+// Is a rival that could use `trap` nearer to it than the player? It gets there first.
+bool RivalNearerTo(Engine& engine, const Trap& trap, Vec3 player) {
+  Vec3 at = trap.GetNode().Position();
+  float playerDistance = GroundDistance(player, at);
+  for (Enemy* rival : engine.FindAll<Enemy>()) {
+    if (rival->IsAlive && !rival->IsPushed() && GroundDistance(rival->GetNode().Position(), at) < playerDistance)
+      return true;
   }
   return false;
 }
@@ -167,8 +198,7 @@ std::optional<Goal> MonsterWeaponGoal::Next(Engine& engine) {
 }
 
 std::optional<Goal> StrongerRivalAvoidance::Next(Engine& engine) {
-  (void)engine;
-  Enemy* threat = NearestRival(kThreatDistance,
+  Enemy* threat = NearestRival(engine, kThreatDistance,
                                [](const Enemy& rival, const Player& player) { return rival.Level() > player.Level(); });
   if (!threat) return std::nullopt;
   Vec3 at = Player::Instance->GetNode().Position();
@@ -179,51 +209,15 @@ std::optional<Goal> StrongerRivalAvoidance::Next(Engine& engine) {
   return Goal{at + direction * kFleeStep, "away from a stronger rival"};
 }
 
-void WeakerRivalGoal::Watch(Engine& engine) {
-  GameController* level = GameController::Instance.Get();
-  if (_level.Get() != level) {
-    _level = level;
-    _beatenAt.clear();
-  }
-  double now = engine.GetTime().time;
-  EnemyController* director = EnemyController::Instance.Get();
-  if (!director) return;
-  for (const Ref<Enemy>& rival : director->Enemies) {
-    if (!rival || !rival->IsPushed()) continue;
-    auto known =
-        std::find_if(_beatenAt.begin(), _beatenAt.end(), [&](const auto& entry) { return entry.first == rival; });
-    if (known == _beatenAt.end()) {
-      _beatenAt.emplace_back(rival, now);
-    } else {
-      known->second = now;
-    }
-  }
-}
-
-bool WeakerRivalGoal::RecentlyBeaten(const Enemy& rival, double now) const {
-  for (const auto& [beaten, when] : _beatenAt) {
-    if (beaten.Get() == &rival && now - when < kLetBeatenRivalBe) return true;
-  }
-  return false;
-}
-
 std::optional<Goal> WeakerRivalGoal::Next(Engine& engine) {
-  double now = engine.GetTime().time;
-  // A rival just pushed is let be for a while: chasing it round again would only keep the player
-  // from the keys and the crown. One carrying a key the player needs is always worth a fight.
-  auto beatable = [&](const Enemy& rival, const Player& player) {
-    return rival.Level() <= player.Level() && !rival.IsPushed();
-  };
-  Enemy* prey = NearestRival(kKeyHuntDistance, [&](const Enemy& rival, const Player& player) {
-    return beatable(rival, player) && rival.HasKey && !player.HasKey;
-  });
-  if (!prey) {
-    prey = NearestRival(kHuntDistance, [&](const Enemy& rival, const Player& player) {
-      return beatable(rival, player) && !RecentlyBeaten(rival, now);
-    });
-  }
+  // A rival pushed is back on its way a moment later, having lost nothing but its key: one
+  // without a key the player needs would only keep the player from the keys and the crown.
+  Enemy* prey =
+      NearestRival(engine, std::numeric_limits<float>::infinity(), [](const Enemy& rival, const Player& player) {
+        return rival.Level() <= player.Level() && !rival.IsPushed() && rival.HasKey && !player.HasKey;
+      });
   if (!prey) return std::nullopt;
-  return Goal{prey->GetNode().Position(), "weaker rival"};
+  return Goal{prey->GetNode().Position(), "weaker rival with a key"};
 }
 
 std::optional<Goal> ArrowDodgeGoal::Next(Engine& engine) {
@@ -249,7 +243,7 @@ std::optional<Goal> TrapGoal::Next(Engine& engine) {
   CheapestPlace cheapest(engine, player);
   for (Trap* trap : engine.FindAll<Trap>()) {
     Node* collect = trap->CollectPoint();
-    if (!collect) continue;
+    if (!collect || KillsAKeyCarrier(engine, *trap) || RivalNearerTo(engine, *trap, player)) continue;
     Vec3 at = trap->GetNode().Position();
     // A rocket flies to its target wherever it is; the others catch only who stands near.
     float reach =
@@ -285,8 +279,8 @@ std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources() {
   sources.push_back(std::make_unique<MonsterWeaponGoal>());
   sources.push_back(std::make_unique<StrongerRivalAvoidance>());
   sources.push_back(std::make_unique<TrapGoal>());
-  sources.push_back(std::make_unique<PickupGoal>());
   sources.push_back(std::make_unique<WeakerRivalGoal>());
+  sources.push_back(std::make_unique<PickupGoal>());
   sources.push_back(std::make_unique<KeysAndDoorsGoal>());
   sources.push_back(std::make_unique<CrownGoal>());
   return sources;

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -47,19 +46,12 @@ class StrongerRivalAvoidance : public GoalSource {
   std::optional<Goal> Next(Engine& engine) override;
 };
 
-// A rival the player can beat (a tie goes to the player), while one is near: its key is worth
-// taking and the race is shorter by one.
+// A rival the player can beat (a tie goes to the player) carrying a key the player needs, while it
+// is near: the fight hands the key over. A push costs a rival only a moment, so one without a key
+// is not worth the way.
 class WeakerRivalGoal : public GoalSource {
  public:
-  // Notes each rival as it is pushed, so a beaten one is let be for a while.
-  void Watch(Engine& engine) override;
   std::optional<Goal> Next(Engine& engine) override;
-
- private:
-  bool RecentlyBeaten(const Enemy& rival, double now) const;
-
-  Ref<GameController> _level;
-  std::vector<std::pair<Ref<Enemy>, double>> _beatenAt;
 };
 
 // A bomb or rocket trap within reach while monsters of the player's room hunt the player: knocked
@@ -76,7 +68,8 @@ class ArrowDodgeGoal : public GoalSource {
 };
 
 // A trap not yet used whose blast would catch a rival or a monster now (a rocket finds its own
-// target anywhere), when it lies not far off the way.
+// target anywhere), when it lies not far off the way and no rival is nearer to it: a rival gets
+// there first and sets it off against the player racing in.
 class TrapGoal : public GoalSource {
  public:
   std::optional<Goal> Next(Engine& engine) override;
@@ -97,6 +90,8 @@ class KeysAndDoorsGoal : public GoalSource {
   std::optional<Goal> Next(Engine& engine) override;
 
  private:
+  // Away from the closing trigger of a door passed that stands open still, while carrying a key.
+  std::optional<Goal> ClearOfPassedDoorways(Vec3 from) const;
   Door* OnwardDoor(Engine& engine, Vec3 from) const;
   std::optional<Goal> NearestKey(Engine& engine, Vec3 from) const;
   std::optional<Goal> ThroughDoor(Door& door, Vec3 from);

@@ -17,6 +17,13 @@ constexpr float kInFrontDistance = 0.8f;
 // How far beyond the doorway's faces the points in front and behind stand.
 constexpr float kBeyondDoorway = 1.0f;
 
+// The door's closing trigger stands this many doorway depths past its centre, in the room it leads
+// to; a key carried within this many depths of it is handed in there.
+constexpr float kClosingTriggerDepths = 1.3f;
+constexpr float kClosingTriggerReach = 1.0f;
+// How far the player steps away from such a trigger.
+constexpr float kClearOfTrigger = 3;
+
 float FlatDistance(Vec3 a, Vec3 b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
 
 // How far `point` stands past the door's far face, along the way through it.
@@ -69,6 +76,7 @@ class NearestReachable {
     _bestReachable = reachable;
   }
   T* Best() const { return _best; }
+  bool BestIsReachable() const { return _bestReachable; }
 
  private:
   NavWorld* _navigation;
@@ -90,8 +98,9 @@ std::optional<Goal> KeysAndDoorsGoal::Next(Engine& engine) {
   _leaving = nullptr;
   Door* door = OnwardDoor(engine, from);
   if (!door) return std::nullopt;
-  if (player->HasKey) return ThroughDoor(*door, from);
-  return NearestKey(engine, from);
+  if (!player->HasKey) return NearestKey(engine, from);
+  if (std::optional<Goal> clear = ClearOfPassedDoorways(from)) return clear;
+  return ThroughDoor(*door, from);
 }
 
 void KeysAndDoorsGoal::Watch(Engine& engine) {
@@ -117,6 +126,26 @@ void KeysAndDoorsGoal::Watch(Engine& engine) {
   _approached = nullptr;
 }
 
+std::optional<Goal> KeysAndDoorsGoal::ClearOfPassedDoorways(Vec3 from) const {
+  // A door another opened stays open after the player came through, and its closing trigger would
+  // take the next room's key as if the player came through once more: the room counted twice, and
+  // the door onward left without a key.
+  for (const Ref<Door>& door : _passedDoors) {
+    if (!door || !door->IsOpened()) continue;
+    const Node& span = door->GetNode();
+    Vec3 trigger = span.Position() + span.Forward() * (span.LossyScale().z * kClosingTriggerDepths);
+    if (FlatDistance(trigger, from) > span.LossyScale().z * kClosingTriggerReach + 1) continue;
+    // Away from it, but never back toward the doorway.
+    Vec3 away = from - trigger;
+    away.y = 0;
+    away -= span.Forward() * std::min(0.0f, glm::dot(away, span.Forward()));
+    float length = glm::length(away);
+    Vec3 direction = length > 1e-4f ? away / length : span.Right();
+    return Goal{from + direction * kClearOfTrigger, "clear of a doorway passed"};
+  }
+  return std::nullopt;
+}
+
 Door* KeysAndDoorsGoal::OnwardDoor(Engine& engine, Vec3 from) const {
   NearestReachable<Door> nearest(engine, from);
   for (Door* door : engine.FindAll<Door>()) {
@@ -131,7 +160,9 @@ std::optional<Goal> KeysAndDoorsGoal::NearestKey(Engine& engine, Vec3 from) cons
   for (Key* key : engine.FindAll<Key>()) {
     if (key->CanBeTaken()) nearest.Offer(*key, key->GetNode().Position());
   }
-  if (!nearest.Best()) return std::nullopt;
+  // A key behind a closed door is none of the player's business: with none in reach, the other
+  // goals (the crown, if the player got past the door some other way) get their turn.
+  if (!nearest.Best() || !nearest.BestIsReachable()) return std::nullopt;
   return Goal{nearest.Best()->GetNode().Position(), "key"};
 }
 

@@ -21,8 +21,10 @@ constexpr float kLookAhead = 2.5f;
 // Closer than this to a monster is within its reach.
 constexpr float kReach = 3.5f;
 constexpr int kHeadings = 16;
-// The probe must land this near the open mesh, or the heading runs into a wall.
+// A probe must land this near the open mesh, or the heading runs into a wall; probes go this far
+// apart, well under a wall's thickness.
 constexpr float kOpenTolerance = 0.5f;
+constexpr float kProbeStep = 0.6f;
 
 // A taunting monster stands its ground and touching it does nothing; only the hunt is a danger.
 bool Hunts(const Monster& monster) { return monster.State == MonsterBehaviourType::Hunt; }
@@ -36,10 +38,20 @@ float Danger(Vec3 probe, const std::vector<Vec3>& monsters) {
   return danger;
 }
 
-bool IsOpen(NavWorld* navigation, Vec3 probe) {
-  if (!navigation || !navigation->HasMesh()) return true;
+bool OnOpenMesh(NavWorld& navigation, Vec3 probe) {
   Vec3 onMesh;
-  return navigation->SamplePosition(probe, 1, onMesh) && GroundDistance(probe, onMesh) < kOpenTolerance;
+  return navigation.SamplePosition(probe, 1, onMesh) && GroundDistance(probe, onMesh) < kOpenTolerance;
+}
+
+// Is the straight way from `from` to `to` open all along? Probing only its end would jump a wall
+// thinner than the look-ahead and run the player into it.
+bool IsOpen(NavWorld* navigation, Vec3 from, Vec3 to) {
+  if (!navigation || !navigation->HasMesh()) return true;
+  int steps = static_cast<int>(std::ceil(GroundDistance(from, to) / kProbeStep));
+  for (int i = 1; i <= steps; ++i) {
+    if (!OnOpenMesh(*navigation, glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps)))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -70,7 +82,7 @@ Vec2 KeepClearOfMonsters(Engine& engine, Vec3 from, Vec2 direction) {
     float angle = static_cast<float>(i) * 2 * 3.14159265f / kHeadings;
     Vec2 heading(std::cos(angle), std::sin(angle));
     Vec3 probe = probeAlong(heading);
-    if (!IsOpen(navigation, probe)) continue;
+    if (!IsOpen(navigation, from, probe)) continue;
     // Out of reach first; among the safe headings, the one nearest the way to the goal.
     float score = glm::dot(heading, direction) - 10 * Danger(probe, monsters);
     if (score > bestScore) {
