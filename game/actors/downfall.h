@@ -11,7 +11,7 @@ namespace tc {
 
 // What put a character out of the race, for the trace and the run's report.
 struct Downfall {
-  // "rival", "monster", "player" (for a rival) or "trap".
+  // "rival", "monster", "player" (for a rival), "trap" or "arrow".
   std::string cause;
   // The character that pushed it, when one did.
   std::string by;
@@ -20,6 +20,7 @@ struct Downfall {
   std::string Describe() const {
     if (!by.empty()) return "pushed by " + by;
     if (cause == "trap") return "killed by a trap";
+    if (cause == "arrow") return "shot by an archer";
     return "the player died";
   }
 };

@@ -389,8 +389,16 @@ void Enemy::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos)
   // Every trap kind costs exactly `damage` levels.
   (void)damageType;
   if (!IsAlive) return;
+  _damageCause = "trap";
   SetLevel(std::max(_level - damage, 0));
   if (_level == 0) Death(damagePos);
+}
+
+void Enemy::GetShot(std::int32_t damage, Vec3 where) {
+  if (!IsAlive) return;
+  _damageCause = "arrow";
+  SetLevel(std::max(_level - damage, 0));
+  if (_level == 0) Death(where);
 }
 
 std::int32_t Enemy::Death(Vec3 deathPos) {
@@ -405,8 +413,8 @@ std::int32_t Enemy::Death(Vec3 deathPos) {
   SetAgentEnabled(false);
   SetCurrentToolAnimatorEnabled(false);
   HideTutorialArrow();
-  // Only traps take levels away, so only traps kill a rival.
-  TraceEvent(*this, "death", {{"who", TraceName(GetGameObject())}, {"cause", "trap"}});
+  // Only traps and arrows take levels away, so only they kill a rival.
+  TraceEvent(*this, "death", {{"who", TraceName(GetGameObject())}, {"cause", _damageCause}});
   if (EnemyController::Instance) EnemyController::Instance->EnemyDeath(*this);
   return _level;
 }

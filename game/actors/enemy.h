@@ -58,6 +58,8 @@ class Enemy : public Behaviour {
   virtual void GetPushed(Vec3 sourcePos, const GameObject* by = nullptr);
   // A trap costs `damage` levels, not below 0; at 0 the bot dies.
   void GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos);
+  // An archer's arrow costs `damage` levels as a trap does; a death by it is put down to the arrow.
+  void GetShot(std::int32_t damage, Vec3 where);
   // Dies once; returns the level it died at (0 after lethal damage), or 0 when already dead.
   std::int32_t Death(Vec3 deathPos);
   // Hooks a scene may bind; they do nothing.
@@ -87,6 +89,8 @@ class Enemy : public Behaviour {
 
   // Kept reachable for stand-ins in tests of other characters.
   std::int32_t _level = 0;
+  // What last took levels away ("trap" or "arrow"): the cause of a death by damage.
+  const char* _damageCause = "trap";
   Ref<Node> _keyObject;
 
  private:

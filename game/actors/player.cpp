@@ -331,6 +331,17 @@ void Player::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos
   // Every trap kind costs exactly `damage` levels.
   (void)damageType;
   if (!IsAlive) return;
+  _damageCause = "trap";
+  LoseLevels(damage, damagePos);
+}
+
+void Player::GetShot(std::int32_t damage, Vec3 where) {
+  if (!IsAlive) return;
+  _damageCause = "arrow";
+  LoseLevels(damage, where);
+}
+
+void Player::LoseLevels(std::int32_t damage, Vec3 damagePos) {
   SetLevel(std::max(_level - damage, 0));
   if (_level == 0) Death(damagePos);
   GetEngine().Module<HapticGate>().PulseGated(HapticType::Light);
@@ -358,8 +369,8 @@ void Player::DisablePushedCondition() { Death(Body().Position()); }
 void Player::Death(Vec3 deathPos) {
   if (!IsAlive) return;
   IsAlive = false;
-  // Only traps take levels away.
-  if (!_isPushed) _downfall = {"trap", ""};
+  // Only traps and arrows take levels away.
+  if (!_isPushed) _downfall = {_damageCause, ""};
   // Shrunk from here, so it goes even when the badge itself is switched off.
   if (_levelInfo) StartRoutine(VexaLibrary::PopScaleToZero(_levelInfo->LevelTextTransform(), 0.3f));
   SetAnimatorBool(params::kWalk, false);

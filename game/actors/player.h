@@ -52,6 +52,8 @@ class Player : public Behaviour {
   void FightWithEnemy(Enemy* enemy);
   // A trap used by a rival costs `damage` levels (not below 0); at 0 the player dies.
   void GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos);
+  // An archer's arrow costs `damage` levels as a trap does; a death by it is put down to the arrow.
+  void GetShot(std::int32_t damage, Vec3 where);
   // Knocked away from `sourcePos`; the player dies half a second later. Only the first counts.
   // `by` is the character that pushed, when one did.
   void GetPushed(Vec3 sourcePos, const GameObject* by = nullptr);
@@ -82,6 +84,8 @@ class Player : public Behaviour {
   void Update() override;
 
  private:
+  // Damage of either kind: levels off, death at 0, a light pulse and shake.
+  void LoseLevels(std::int32_t damage, Vec3 damagePos);
   // Contact steps, each tested on every contact.
   void BumpIntoEnemyBody();
   void CutGround(GameObject& piece);
@@ -135,6 +139,8 @@ class Player : public Behaviour {
   // The level the player begins at: 1 unless a level sets it.
   std::int32_t _startLevel = 1;
   std::int32_t _level = 0;
+  // What last took levels away ("trap" or "arrow"): the cause of a death by damage.
+  const char* _damageCause = "trap";
   std::int32_t _toolLevel = 0;
   bool _isPushed = false;
   Vec3 _defaultScale{1};

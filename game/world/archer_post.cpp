@@ -100,7 +100,7 @@ void ArcherPost::ArrowLanded(Vec3 where) {
   nlohmann::json hit = nlohmann::json::array();
   if (Player::Instance && Player::Instance->IsAlive &&
       GroundDistanceSquared(Player::Instance->GetNode().Position(), where) <= reach) {
-    Player::Instance->GetDamage(TrapTypes::Light, kArrowDamage, where);
+    Player::Instance->GetShot(kArrowDamage, where);
     hit.push_back("Player");
   }
   if (EnemyController::Instance) {
@@ -108,7 +108,7 @@ void ArcherPost::ArrowLanded(Vec3 where) {
     auto rivals = EnemyController::Instance->Enemies;
     for (const auto& rival : rivals) {
       if (!rival || !rival->IsAlive || GroundDistanceSquared(rival->GetNode().Position(), where) > reach) continue;
-      rival->GetDamage(TrapTypes::Light, kArrowDamage, where);
+      rival->GetShot(kArrowDamage, where);
       hit.push_back(TraceName(rival->GetGameObject()));
     }
   }

@@ -1,5 +1,5 @@
 // Archer posts and their arrows: the arrow's arc and pitch, and the post's choice of target, its
-// period and range, and the level an arrow costs whoever it lands by.
+// period and range, the level an arrow costs whoever it lands by, and a death it causes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,6 +66,15 @@ TEST_F(ArcherPostTest, APostShootsEveryPeriodAtACharacterInRangeAndTheArrowCosts
   EXPECT_NEAR(traced["landing"][2].get<double>(), 0, 0.2);
   StepSeconds(3);
   EXPECT_EQ(GetPlayer().Level(), 3);
+}
+
+TEST_F(ArcherPostTest, AnArrowThatKillsIsNamedAsTheCauseAndTheEndOfTheLevel) {
+  LoadPost(Vec3(0, 0, 6));
+  GetPlayer().SetLevel(1);
+  StepSeconds(3.8);
+  EXPECT_FALSE(GetPlayer().IsAlive);
+  EXPECT_EQ(LastTraced("death")["cause"], "arrow");
+  EXPECT_EQ(GameController::Instance->EndReason(), "shot by an archer");
 }
 
 TEST_F(ArcherPostTest, APlayerOutOfRangeIsLeftAloneAndOneWhoMovesOffDodgesTheArrow) {
