@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "game/actors/enemy.h"
 #include "game/actors/player.h"
+#include "game/actors/way_on.h"
 #include "game/flow/game_controller.h"
 #include "game/ui/game_ui.h"
 #include "game/world/booster.h"
@@ -18,6 +19,8 @@ namespace tc {
 namespace {
 
 constexpr size_t kListRoom = 20;
+constexpr float kWayOnCheckPeriod = 1;
+constexpr int kShutInChecks = 3;
 
 template <class T>
 std::vector<Ref<T>> EveryActive(const Engine& engine) {
@@ -84,6 +87,10 @@ void EnemyController::Awake() {
 }
 
 void EnemyController::StartGame() {
+  if (!_watchingWayOn) {
+    _watchingWayOn = true;
+    Invoke(&EnemyController::WatchThePlayersWayOn, "WatchThePlayersWayOn", kWayOnCheckPeriod);
+  }
   if (GameController::Instance && !GameController::Instance->EnemiesIsMoving) return;
   for (const Ref<Enemy>& enemy : std::vector<Ref<Enemy>>(Enemies)) {
     if (enemy) enemy->StartGame();
@@ -170,6 +177,20 @@ void EnemyController::EnemyDeath(Enemy& e) {
   if (!Enemies.empty() || !GameController::Instance) return;
   GameController::Instance->SetEndReason("every rival eliminated");
   GameController::Instance->Finish();
+}
+
+void EnemyController::WatchThePlayersWayOn() {
+  GameController* level = GameController::Instance.Get();
+  if (!level || level->IsDecided()) return;
+  // A few looks in a row, so a path that fails for a moment (a push, a door on its way up or
+  // down) is not taken for a shut door.
+  _checksShutIn = RaceCanGoOn(GetEngine(), *this) ? 0 : _checksShutIn + 1;
+  if (_checksShutIn >= kShutInChecks) {
+    level->SetEndReason("shut in without a key");
+    level->GameOver();
+    return;
+  }
+  Invoke(&EnemyController::WatchThePlayersWayOn, "WatchThePlayersWayOn", kWayOnCheckPeriod);
 }
 
 TC_REGISTER_COMPONENT(EnemyController);

@@ -1,6 +1,7 @@
 // EnemyController: the rival director of a level with rivals — the rooms' wandering and door
 // points, the rivals still in the race and the pickups of the scene. It sets the rivals going,
-// answers their questions, and wins the level for the player when the last rival is gone.
+// answers their questions, wins the level for the player when the last rival is gone, and loses
+// it when they have shut the player in and the race cannot go on.
 #pragma once
 
 #include <vector>
@@ -25,7 +26,8 @@ class EnemyController : public Behaviour {
   // Absent in a level without rivals: test it before use.
   static inline RegisteredInstance<EnemyController> Instance;
 
-  // The first touch of the level sets the rivals going, unless the level keeps them standing.
+  // The first touch of the level sets the rivals going, unless the level keeps them standing,
+  // and starts watching that the race can still go on.
   virtual void StartGame();
   // A random wandering point of room `n` (1 to 4); none for any other room.
   Node* GetTargetPoint(std::int32_t n);
@@ -69,11 +71,16 @@ class EnemyController : public Behaviour {
   void Awake() override;
 
  private:
+  // Once a second: when no one has been able to reach a key or the crown for a few seconds
+  // running, the player, shut in, loses the level.
+  void WatchThePlayersWayOn();
   Node* RandomPointOf(const std::vector<Ref<Node>>* points);
   const std::vector<Ref<Node>>* TargetsOf(std::int32_t n) const;
   const std::vector<Ref<Node>>* DoorsOf(std::int32_t n) const;
 
   float totalEnemyCount = 0;
+  bool _watchingWayOn = false;
+  int _checksShutIn = 0;
 };
 
 }  // namespace tc

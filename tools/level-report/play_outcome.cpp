@@ -72,6 +72,8 @@ std::string_view LossCauseName(LossCause cause) {
       return "trap";
     case LossCause::Arrow:
       return "arrow";
+    case LossCause::ShutIn:
+      return "shut in";
     case LossCause::TimedOut:
       return kTimedOut;
     case LossCause::Other:
@@ -84,6 +86,7 @@ LossCause CauseOfLoss(std::string_view how, std::string_view trace) {
   if (how.starts_with("pushed by")) return LossCause::RivalPush;
   if (how == "a rival took the crown") return LossCause::RivalCrown;
   if (how.starts_with("caught by")) return LossCause::Monster;
+  if (how.starts_with("shut in")) return LossCause::ShutIn;
   if (how == kTimedOut) return LossCause::TimedOut;
   return DeathCause(trace).value_or(LossCause::Other);
 }

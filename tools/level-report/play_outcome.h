@@ -9,9 +9,10 @@
 namespace tc {
 
 // What a lost play is counted under.
-enum class LossCause { RivalPush, RivalCrown, Monster, Trap, Arrow, TimedOut, Other };
-inline constexpr int kLossCauseCount = 7;
-// "rival push", "rival crown", "monster", "trap", "arrow", "timed out", "other": the report's names.
+enum class LossCause { RivalPush, RivalCrown, Monster, Trap, Arrow, ShutIn, TimedOut, Other };
+inline constexpr int kLossCauseCount = 8;
+// "rival push", "rival crown", "monster", "trap", "arrow", "shut in", "timed out", "other": the
+// report's names.
 std::string_view LossCauseName(LossCause cause);
 
 struct PlayOutcome {

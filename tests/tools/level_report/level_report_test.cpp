@@ -53,6 +53,8 @@ TEST(PlayOutcome, LevelLineGivesResultAndTimeAndTheTraceGivesTheCause) {
        "the player died"},
       {Played("Level 1 Den: lost after 9.5 s (the player died)", PlayerDeath("lava")), false, 9.5, LossCause::Other,
        "the player died"},
+      {Played("Level 1 Vault: lost after 41.6 s (shut in without a key)"), false, 41.6, LossCause::ShutIn,
+       "shut in without a key"},
       // Out of time is a loss that was never decided.
       {Played("Level 1 Maze: lost after 180.0 s (timed out)"), false, std::nullopt, LossCause::TimedOut, "timed out"},
   };
@@ -140,12 +142,12 @@ std::vector<LevelRow> SampleRows() {
 TEST(LevelReportFormat, TableHasOneAlignedLineALevelAndAnErrorRowSaysWhy) {
   const std::string expected =
       "level     ground  rooms  rivals  monsters  win rate    median  slowest  rival push  rival crown  monster  "
-      "trap  arrow  timed out  other\n"
+      "trap  arrow  shut in  timed out  other\n"
       "Tutorial  Sand    1      0       0         100% (3/3)  8.6 s   9.1 s    0           0            0        "
-      "0     0      0          0\n"
+      "0     0      0        0          0\n"
       "Missing   levels/Missing.level: cannot be read (missing or not permitted)\n"
       "Arena     -       -      2       1         25% (1/4)   20.0 s  30.0 s   1           1            0        "
-      "0     0      1          0\n";
+      "0     0      0        1          0\n";
   EXPECT_EQ(FormatTable(SampleRows()), expected);
 }
 
@@ -172,7 +174,7 @@ TEST(LevelReportFormat, JsonHoldsTheSameWithNullForWhatIsNotKnown) {
   EXPECT_EQ(arena["winRate"], 0.25);
   EXPECT_EQ(arena["medianSeconds"], 20.0);  // of 12.5, 20 and 30: a timed-out play has no time
   EXPECT_EQ(arena["losses"], nlohmann::ordered_json::parse(R"({"rival push": 1, "rival crown": 1, "monster": 0,
-      "trap": 0, "arrow": 0, "timed out": 1, "other": 0})"));
+      "trap": 0, "arrow": 0, "shut in": 0, "timed out": 1, "other": 0})"));
 }
 
 }  // namespace
