@@ -318,7 +318,7 @@ void Enemy::FightWithEnemy(Enemy* e) {
       TraceFight(*this, GetGameObject(), _level, e->GetGameObject(), e->Level());
       if (SoundManager::Instance) SoundManager::Instance->SwordFight();
     }
-    if (e->HasKey) {
+    if (e->CarriesKey()) {
       TakeKeyFrom(e->GetKeyTransform());
       e->HasKey = false;
     }
@@ -336,7 +336,7 @@ void Enemy::FightWithPlayer() {
   if (player->Level() < _level) {
     GetEngine().Log().Log("Враг толкнул игрока");
     if (!player->IsPushed()) TraceFight(*this, GetGameObject(), _level, player->GetGameObject(), player->Level());
-    if (player->HasKey) {
+    if (player->CarriesKey()) {
       TakeKeyFrom(player->GetKeyTransform());
       player->HasKey = false;
     }

@@ -46,6 +46,9 @@ class Enemy : public Behaviour {
   void ShowTutorialArrow();
   void HideTutorialArrow();
   Node* GetKeyTransform() const { return _keyObject.Get(); }
+  // Holds a key in hand: one handed in at a door is in its keyhole until the closing trigger
+  // clears `HasKey`, and no fight can take it from there.
+  bool CarriesKey() const { return HasKey && _keyObject && _keyObject->Parent() == _keyParent.Get(); }
   // Dresses the body in skin `n` (wrapping around the list).
   void SetSkin(std::int32_t n);
 
@@ -92,6 +95,7 @@ class Enemy : public Behaviour {
   // What last took levels away ("trap" or "arrow"): the cause of a death by damage.
   const char* _damageCause = "trap";
   Ref<Node> _keyObject;
+  Ref<Node> _keyParent;
 
  private:
   // Contact steps, each tested on every contact.
@@ -126,7 +130,6 @@ class Enemy : public Behaviour {
   Ref<NavAgent> _agent;
   Ref<Node> _model;
   Ref<Animator> _animator;
-  Ref<Node> _keyParent;
   Ref<Node> _crownHeadPoint;
   Ref<Collider> _lifeCollider;
   Ref<Collider> _attackTriggerCollider;

@@ -319,7 +319,7 @@ void Player::FightWithEnemy(Enemy* enemy) {
   GetEngine().Log().Log("Игрок толкнул врага " + std::to_string(enemy->Level()) + " уровня");
   // Two touching tools start the same fight twice; the trace tells of the one that pushed.
   if (!enemy->IsPushed()) TraceFight(*this, GetGameObject(), _level, enemy->GetGameObject(), enemy->Level());
-  if (enemy->HasKey) {
+  if (enemy->CarriesKey()) {
     CarryKey(enemy->GetKeyTransform());
     HasKey = true;
     enemy->HasKey = false;

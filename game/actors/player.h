@@ -46,6 +46,9 @@ class Player : public Behaviour {
   void SetToolLevel(std::int32_t value);
   // The carried key's model, for the door.
   Node* GetKeyTransform() const { return _keyObject.Get(); }
+  // Holds a key in hand: one handed in at a door is in its keyhole until the closing trigger
+  // clears `HasKey`, and no fight can take it from there.
+  bool CarriesKey() const { return HasKey && _keyObject && _keyObject->Parent() == _keyParent.Get(); }
 
   // A fight with `enemy`: the higher level pushes the other and takes its key; a tie goes to
   // the player.

@@ -289,6 +289,29 @@ TEST_F(EnemyTest, AgainstThePlayerTheStrongerPushesAndTakesTheKeyAndTiesGoToTheP
   }
 }
 
+TEST_F(EnemyTest, AKeyHandedInAtADoorIsNotWonInAFight) {
+  for (bool playerWins : {true, false}) {
+    SCOPED_TRACE(playerWins ? "the player pushes the rival" : "the rival pushes the player");
+    StartLevel(playerWins ? 1 : 4, 1);
+    GameController::Instance->StartControl();
+    GetPlayer().SetLevel(2);
+    Node& keyhole = GetEngine().CreateObject("Keyhole").GetNode();
+    // The loser has handed its key in at a door: it sits in the keyhole until the loser passes
+    // the closing trigger, which is when its key flag clears.
+    if (playerWins) {
+      Touch("A", "/Key1/Collect");
+      Rival("A").GetKeyTransform()->SetParent(&keyhole, true);
+      GetPlayer().FightWithEnemy(&Rival("A"));
+      EXPECT_FALSE(GetPlayer().HasKey);
+    } else {
+      GetPlayer().OnTriggerEnter(*Object("/Key2/Collect").GetComponent<Collider>());
+      GetPlayer().GetKeyTransform()->SetParent(&keyhole, true);
+      Rival("A").FightWithPlayer();
+      EXPECT_FALSE(Rival("A").HasKey);
+    }
+  }
+}
+
 // Damage and death.
 
 TEST_F(EnemyTest, DamageTakesLevelsAndAtZeroTheRivalDiesOnceAndLeavesTheRace) {

@@ -25,7 +25,7 @@ constexpr int kBoosterHealth = 3;
 const nlohmann::json kWorld = nlohmann::json::parse(R"([
   {"name": "Rival", "tag": "Enemy", "position": [10, 0, 0], "components": [
     {"type": "SphereCollider", "_isTrigger": true, "_radius": 0.3},
-    {"type": "EnemyStandIn", "_level": 1, "_keyObject": "/Rival/Key"}],
+    {"type": "EnemyStandIn", "_level": 1, "_keyObject": "/Rival/Key", "_keyParent": "/Rival"}],
    "children": [
     {"name": "Key"},
     {"name": "Body", "tag": "EnemyBody", "components": [{"type": "SphereCollider", "_isTrigger": true}]},

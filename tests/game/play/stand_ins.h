@@ -23,7 +23,7 @@ class EnemyStandIn : public Enemy {
  public:
   static void Reflect(TypeBuilder<EnemyStandIn>& t) {
     t.Field("_level", &EnemyStandIn::_level).Field("HasKey", &EnemyStandIn::HasKey);
-    t.Field("_keyObject", &EnemyStandIn::_keyObject);
+    t.Field("_keyObject", &EnemyStandIn::_keyObject).Field("_keyParent", &EnemyStandIn::_keyParent);
   }
   void FightWithPlayer() override {
     ++fightsWithPlayer;
