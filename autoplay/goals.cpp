@@ -127,7 +127,7 @@ bool KillsAKeyCarrier(Engine& engine, const Trap& trap) {
   bool someoneSurvives = false;
   for (Enemy* rival : engine.FindAll<Enemy>()) {
     if (!rival->IsAlive) continue;
-    killsACarrier = killsACarrier || (rival->HasKey && dies(*rival));
+    killsACarrier = killsACarrier || (rival->CarriesKey() && dies(*rival));
     someoneSurvives = someoneSurvives || !dies(*rival);
   }
   // With every rival out of the race the level is won, key or no key.
@@ -214,7 +214,7 @@ std::optional<Goal> WeakerRivalGoal::Next(Engine& engine) {
   // without a key the player needs would only keep the player from the keys and the crown.
   Enemy* prey =
       NearestRival(engine, std::numeric_limits<float>::infinity(), [](const Enemy& rival, const Player& player) {
-        return rival.Level() <= player.Level() && !rival.IsPushed() && rival.HasKey && !player.HasKey;
+        return rival.Level() <= player.Level() && !rival.IsPushed() && rival.CarriesKey() && !player.HasKey;
       });
   if (!prey) return std::nullopt;
   return Goal{prey->GetNode().Position(), "weaker rival with a key"};

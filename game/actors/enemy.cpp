@@ -178,7 +178,16 @@ void Enemy::UseBooster(GameObject& collider) {
 void Enemy::PassDoor(GameObject& collider) {
   // The door has taken the key into its keyhole already, or it was never ours to hand in.
   HasKey = false;
-  if (Door* door = collider.GetComponentInParent<Door>()) door->CloseDoor(GetGameObject(), _keyObject.Get());
+  Door* door = collider.GetComponentInParent<Door>();
+  if (!door) return;
+  door->CloseDoor(GetGameObject(), _keyObject.Get());
+  // Through a door someone else opened: the rival is in the next room all the same, and must
+  // wander that room's points, not make for the one it left.
+  if (door->LeadsToRoom() > CurrentRoomNumber) {
+    CurrentRoomNumber = door->LeadsToRoom();
+    TraceEvent(*this, "room", {{"who", TraceName(GetGameObject())}, {"room", CurrentRoomNumber}});
+    SetRandomPointTarget();
+  }
 }
 
 void Enemy::TakeCrown(GameObject& collider) {

@@ -278,11 +278,19 @@ void Player::UseBooster(GameObject& collider) {
 
 void Player::HandInKey(GameObject& collider) {
   GetEngine().Log().Log("Triggered to close the door");
-  if (!HasKey) return;
-  HasKey = false;
-  if (Door* door = collider.GetComponentInParent<Door>()) door->CloseDoor(GetGameObject(), _keyObject.Get());
-  // The room advances even when the door, opened by someone else, stays open for us.
-  RoomNumber += 1;
+  Door* door = collider.GetComponentInParent<Door>();
+  bool doorKnowsItsRoom = door && door->LeadsToRoom() > 0;
+  std::int32_t beyond = doorKnowsItsRoom ? door->LeadsToRoom() : RoomNumber + 1;
+  if (HasKey) {
+    HasKey = false;
+    if (door) door->CloseDoor(GetGameObject(), _keyObject.Get());
+  } else if (!doorKnowsItsRoom) {
+    return;
+  }
+  // The room advances even when the door, opened by someone else, stays open for us, and when we
+  // slip through it without a key; a door behind us is no way on.
+  if (beyond <= RoomNumber) return;
+  RoomNumber = beyond;
   TraceEvent(*this, "room", {{"who", "Player"}, {"room", RoomNumber}});
   if (EnemyController::Instance) EnemyController::Instance->PlayerMoveToNextRoom();
   if (MonsterController::Instance) MonsterController::Instance->PlayerMoveToNextRoom();

@@ -35,7 +35,7 @@ class WaysFrom {
   // A live rival carrying a key within walking reach of `from`.
   bool ReachesAKeyCarrier(Vec3 from) {
     for (const Ref<Enemy>& rival : _rivals.Enemies) {
-      if (rival && rival->IsAlive && rival->HasKey && Reaches(from, rival->GetNode().Position())) return true;
+      if (rival && rival->IsAlive && rival->CarriesKey() && Reaches(from, rival->GetNode().Position())) return true;
     }
     return false;
   }
@@ -60,7 +60,7 @@ bool RaceCanGoOn(Engine& engine, const EnemyController& rivals) {
   if (ways.ReachesCrownOrKey(at) || ways.ReachesAKeyCarrier(at)) return true;
   for (const Ref<Enemy>& rival : rivals.Enemies) {
     if (!rival || !rival->IsAlive) continue;
-    if (rival->HasKey || ways.ReachesCrownOrKey(rival->GetNode().Position())) return true;
+    if (rival->CarriesKey() || ways.ReachesCrownOrKey(rival->GetNode().Position())) return true;
   }
   return false;
 }

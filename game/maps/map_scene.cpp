@@ -314,7 +314,10 @@ void MapScene::AddDoors() {
          {"name", "Door" + std::to_string(++number)},
          {"position", Json(centre)},
          {"rotation", {0, yaw, 0}},
-         {"overrides", {{{"path", "Span"}, {"scale", {width, 1, CellSize()}}}}}});
+         {"overrides",
+          {{{"path", "Span"},
+            {"scale", {width, 1, CellSize()}},
+            {"components", {{{"type", "Door"}, {"_leadsToRoom", door.fromRoom + 1}}}}}}}});
   }
 }
 

@@ -90,7 +90,8 @@ void Door::Reflect(TypeBuilder<Door>& t) {
       .Field("_whoOpenedMe", &Door::_whoOpenedMe)
       .Field("_currentKey", &Door::_currentKey)
       .Field("_doorClosePos", &Door::_doorClosePos)
-      .Field("_isOpened", &Door::_isOpened);
+      .Field("_isOpened", &Door::_isOpened)
+      .Field("_leadsToRoom", &Door::_leadsToRoom);
 }
 
 void Door::Start() {

@@ -2,6 +2,8 @@
 // and the door between two rooms that a carrier opens with it and closes behind itself.
 #pragma once
 
+#include <cstdint>
+
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -55,6 +57,8 @@ class Door : public Behaviour {
   void OnTriggerEnter(Collider& other) override;
 
   bool IsOpened() const { return _isOpened; }
+  // The room it opens into, counted from the player's first; 0 when the scene does not say.
+  std::int32_t LeadsToRoom() const { return _leadsToRoom; }
 
  protected:
   void Start() override;
@@ -83,6 +87,7 @@ class Door : public Behaviour {
   Ref<Node> _currentKey;
   Vec3 _doorClosePos{0};
   bool _isOpened = false;
+  std::int32_t _leadsToRoom = 0;
 };
 
 }  // namespace tc

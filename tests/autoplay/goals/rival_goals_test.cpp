@@ -20,6 +20,11 @@ class RivalGoalsTest : public PickupFixture {
     LoadLevel(nlohmann::json::array({Rival("Rival", at, level), director}));
   }
   std::optional<Goal> WeakerRival() { return WeakerRivalGoal().Next(GetEngine()); }
+  Node& GiveKey(const std::string& rival) {
+    Node& key = GetEngine().CreateObject("Key").GetNode();
+    RivalAt(rival).HoldKey(key);
+    return key;
+  }
 };
 
 // A pushed rival is back on its way a moment later: chasing one without a key kept the bot
@@ -27,17 +32,21 @@ class RivalGoalsTest : public PickupFixture {
 TEST_F(RivalGoalsTest, AWeakerRivalIsGoneForOnlyWhileItCarriesAKeyThePlayerNeeds) {
   LoadWithRival(Vec3(2, 0, 1), 1);
   EXPECT_FALSE(WeakerRival());
-  RivalAt("/Rival").HasKey = true;
+  Node& key = GiveKey("/Rival");
   std::optional<Goal> goal = WeakerRival();
   ASSERT_TRUE(goal);
   EXPECT_NEAR(goal->position.x, 2, 1e-3);
   Player::Instance->HasKey = true;
   EXPECT_FALSE(WeakerRival());
+  // Handed in at a door, the key sits in its keyhole: no fight wins it back.
+  Player::Instance->HasKey = false;
+  key.SetParent(&GetEngine().CreateObject("Keyhole").GetNode(), true);
+  EXPECT_FALSE(WeakerRival());
 }
 
 TEST_F(RivalGoalsTest, AStrongerRivalWithAKeyIsNoPreyButAThreat) {
   LoadWithRival(Vec3(2, 0, 1), 3);
-  RivalAt("/Rival").HasKey = true;
+  GiveKey("/Rival");
   EXPECT_FALSE(WeakerRival());
   std::optional<Goal> away = StrongerRivalAvoidance().Next(GetEngine());
   ASSERT_TRUE(away);
@@ -51,14 +60,14 @@ TEST_F(RivalGoalsTest, AFrostTrapThatWouldKillTheKeyCarrierIsLetBeWhileTheRaceGo
   nlohmann::json frost = PrefabAt("trap_frost", "Frost", Vec3(1, 0, 1));
   LoadLevel(nlohmann::json::array({frost, Rival("Carrier", Vec3(3.5f, 0, 1), 1), Rival("Far", Vec3(30, 0, 30), 5)}));
   ASSERT_TRUE(TrapGoal().Next(GetEngine()));
-  RivalAt("/Carrier").HasKey = true;
+  GiveKey("/Carrier");
   EXPECT_FALSE(TrapGoal().Next(GetEngine()));
   // A carrier strong enough to outlive the blast only loses levels, and the key stays in play.
   RivalAt("/Carrier").SetLevel(5);
   EXPECT_TRUE(TrapGoal().Next(GetEngine()));
 
   LoadLevel(nlohmann::json::array({frost, Rival("Carrier", Vec3(3.5f, 0, 1), 1)}));
-  RivalAt("/Carrier").HasKey = true;
+  GiveKey("/Carrier");
   EXPECT_TRUE(TrapGoal().Next(GetEngine()));
 }
 

@@ -178,6 +178,7 @@ TEST(LevelMap, TheBuiltSceneHoldsTheLevelAndAPointsListForEachRoom) {
   const nlohmann::json& door = *ObjectNamed(objects, "Door1");
   EXPECT_EQ(door["rotation"], nlohmann::json({0, 0, 0}));
   EXPECT_EQ(door["overrides"][0]["scale"], nlohmann::json({2, 1, 2}));
+  EXPECT_EQ(door["overrides"][0]["components"][0]["_leadsToRoom"], 2);
   const nlohmann::json& rooms = ObjectNamed(objects, "Rooms")->at("children");
   ASSERT_EQ(rooms.size(), 2u);
   // Room 1's door point stands in front of the door, on room 1's side.

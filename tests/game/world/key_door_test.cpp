@@ -332,12 +332,21 @@ class KeyDoorPrefabTest : public TerrainFixture {
     Load("Doorway");
     Runner().Step(1);
   }
-  // The player's level with a key at `keyAt` and a door two units wide at z = 12.
+  // The player's level with a key at `keyAt` and a door two units wide at z = 12 into room 2, and
+  // a rival far off carrying a loose key.
   void LoadKeyAndDoor(Vec3 keyAt) {
     nlohmann::json objects = LevelObjects();
     objects.push_back({{"prefab", "key"}, {"name", "Key1"}, {"position", {keyAt.x, keyAt.y, keyAt.z}}});
-    objects.push_back(nlohmann::json::parse(
-        R"({"prefab": "door", "name": "Door1", "position": [0, 0, 12], "overrides": [{"path": "Span", "scale": [2, 1, 1]}]})"));
+    objects.push_back(nlohmann::json::parse(R"({"prefab": "door", "name": "Door1", "position": [0, 0, 12],
+        "overrides": [{"path": "Span", "scale": [2, 1, 1],
+                       "components": [{"type": "Door", "_leadsToRoom": 2}]}]})"));
+    objects.push_back(nlohmann::json::parse(R"({"name": "Rival", "tag": "Enemy", "position": [20, 0, 0],
+        "components": [{"type": "DoorTestRival"}],
+        "children": [{"name": "Body", "tag": "EnemyBody", "components": [{"type": "SphereCollider", "_isTrigger": true}]},
+                     {"name": "KeyModel"}]})"));
+    objects.push_back(nlohmann::json::parse(R"({"name": "Slipper", "tag": "Enemy", "position": [-20, 0, 0],
+        "components": [{"type": "Rigidbody", "_isKinematic": true, "_useGravity": false},
+                       {"type": "SphereCollider", "_isTrigger": true, "_radius": 0.4}, {"type": "DoorTestRival"}]})"));
     WriteScene("Level", nlohmann::json{{"objects", objects}}.dump());
     Load("Level");
     Runner().Step(1);
@@ -423,6 +432,38 @@ TEST_F(KeyDoorPrefabTest, APlayerWhoTakesAKeyWhileStandingAtTheDoorOpensIt) {
   ASSERT_TRUE(player.HasKey);
   Runner().Step(2);
   EXPECT_TRUE(door.IsOpened());
+}
+
+TEST_F(KeyDoorPrefabTest, ThroughADoorSomeoneElseOpenedTheOthersAreInTheNextRoomAndTheDoorStaysOpen) {
+  LoadKeyAndDoor(Vec3(6, 0, 0));
+  Player& player = *Player::Instance;
+  auto& rival = *GetEngine().Find("/Rival")->GetComponent<DoorTestRival>();
+  rival.Carry(GetEngine().Find("/Rival/KeyModel")->GetNode());
+  Door& door = DoorOf("/Door1");
+  door.OnTriggerEnter(*GetEngine().Find("/Rival/Body")->GetComponent<Collider>());
+  ASSERT_TRUE(door.IsOpened());
+  // No key: the player walks through behind the rival's back.
+  player.GetNode().SetPosition(Vec3(0, 0, 10));
+  while (player.GetNode().Position().z < 14) {
+    player.GetNode().SetPosition(player.GetNode().Position() + Vec3(0, 0, 0.1f));
+    Runner().Step(1);
+  }
+  EXPECT_EQ(player.RoomNumber, 2);
+  EXPECT_TRUE(door.IsOpened()) << "it closes only for its opener";
+  // So does a rival that slips through: it wanders its new room from then on.
+  auto& slipper = *GetEngine().Find("/Slipper")->GetComponent<DoorTestRival>();
+  GetEngine().Find("/Slipper")->GetNode().SetPosition(Vec3(0, 0, 13.3f));
+  Runner().Step(2);
+  EXPECT_EQ(slipper.CurrentRoomNumber, 2);
+  EXPECT_EQ(slipper.retargets, 1);
+  // Back and forth through the doorway counts no further room.
+  player.GetNode().SetPosition(Vec3(0, 0, 12.6f));
+  Runner().Step(2);
+  player.GetNode().SetPosition(Vec3(0, 0, 10));
+  Runner().Step(2);
+  player.GetNode().SetPosition(Vec3(0, 0, 13));
+  Runner().Step(2);
+  EXPECT_EQ(player.RoomNumber, 2);
 }
 
 }  // namespace

@@ -18,6 +18,14 @@ class RivalStandIn : public Enemy {
     pushedFrom.push_back(sourcePos);
   }
 
+  // Holds `key` in hand, as a key picked up is held.
+  void HoldKey(Node& key) {
+    key.SetParent(&GetNode(), true);
+    _keyParent = &GetNode();
+    _keyObject = &key;
+    HasKey = true;
+  }
+
   std::vector<Vec3> pushedFrom;
 
  protected:
