@@ -7,19 +7,10 @@
 #include "game/actors/player.h"
 #include "game/flow/tags.h"
 #include "game/flow/trace.h"
-#include "game/tween/vexa_library.h"
 #include "game/world/buried_cover.h"
+#include "game/world/taken_pickup.h"
 
 namespace tc {
-
-namespace {
-
-constexpr float kFlyTime = 0.3f;
-constexpr float kSwitchOffDelay = 1;
-// The model flies to this height above the taker's feet.
-constexpr float kTakerChest = 1;
-
-}  // namespace
 
 void Booster::Reflect(TypeBuilder<Booster>& t) {
   t.Field("_health", &Booster::_health)
@@ -52,24 +43,15 @@ void Booster::OnTriggerEnter(Collider& other) {
 void Booster::UsingByPlayer() {
   if (!Player::Instance) return;
   Player& player = *Player::Instance;
-  FlyToTaker(player.GetNode().Position());
+  FlyToTakerAndSwitchOff(*this, _model, player.GetNode().Position());
   player.SetLevel(player.Level() + _health);
   TraceEvent(*this, "booster", {{"who", "Player"}, {"amount", _health}, {"level", player.Level()}});
 }
 
 void Booster::UsingByEnemy(Enemy& e) {
-  FlyToTaker(e.GetNode().Position());
+  FlyToTakerAndSwitchOff(*this, _model, e.GetNode().Position());
   e.SetLevel(e.Level() + _health);
   TraceEvent(*this, "booster", {{"who", TraceName(e.GetGameObject())}, {"amount", _health}, {"level", e.Level()}});
-}
-
-void Booster::FlyToTaker(Vec3 takerPosition) {
-  if (_model) {
-    Node* model = &_model->GetNode();
-    StartRoutine(VexaLibrary::LinearMovementWithDelay(model, takerPosition + Vec3(0, kTakerChest, 0), kFlyTime, 0));
-    StartRoutine(VexaLibrary::PopScaleToZero(model, kFlyTime));
-  }
-  StartRoutine(VexaLibrary::Deactivate(&GetGameObject(), kSwitchOffDelay));
 }
 
 TC_REGISTER_COMPONENT(Booster);

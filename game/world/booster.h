@@ -34,9 +34,6 @@ class Booster : public Behaviour {
   bool IsAlive = true;
 
  private:
-  // The model flies to where the taker stands now, pops away, and the booster goes a second later.
-  void FlyToTaker(Vec3 takerPosition);
-
   std::int32_t _health = 2;
   Ref<GameObject> _model;
   Ref<GameObject> _clipper;

@@ -8,18 +8,10 @@
 #include "game/actors/player.h"
 #include "game/flow/tags.h"
 #include "game/flow/trace.h"
-#include "game/tween/vexa_library.h"
+#include "game/world/taken_pickup.h"
 #include "game/world/terrain_controller.h"
 
 namespace tc {
-
-namespace {
-
-constexpr float kFlyTime = 0.3f;
-constexpr float kSwitchOffDelay = 1;
-constexpr float kTakerChest = 1;
-
-}  // namespace
 
 void UpgradeTool::Reflect(TypeBuilder<UpgradeTool>& t) {
   t.Field("_model", &UpgradeTool::_model)
@@ -48,12 +40,7 @@ void UpgradeTool::OnTriggerEnter(Collider& other) {
   if (_takeCollider) _takeCollider->SetEnabled(false);
   if (_idleFx) _idleFx->SetActive(false);
   if (_animator) _animator->SetEnabled(false);
-  if (_model) {
-    Node* model = &_model->GetNode();
-    Vec3 target = touched.GetNode().Position() + Vec3(0, kTakerChest, 0);
-    StartRoutine(VexaLibrary::LinearMovementWithDelay(model, target, kFlyTime, 0));
-    StartRoutine(VexaLibrary::PopScaleToZero(model, kFlyTime));
-  }
+  FlyToTakerAndSwitchOff(*this, _model, touched.GetNode().Position());
   if (rival) {
     rival->SetToolLevel(rival->ToolLevel() + 1);
     TraceEvent(*this, "upgrade", {{"who", TraceName(touched)}, {"toolLevel", rival->ToolLevel()}});
@@ -61,7 +48,6 @@ void UpgradeTool::OnTriggerEnter(Collider& other) {
     Player::Instance->SetToolLevel(Player::Instance->ToolLevel() + 1);
     TraceEvent(*this, "upgrade", {{"who", "Player"}, {"toolLevel", Player::Instance->ToolLevel()}});
   }
-  StartRoutine(VexaLibrary::Deactivate(&GetGameObject(), kSwitchOffDelay));
 }
 
 TC_REGISTER_COMPONENT(UpgradeTool);
