@@ -397,17 +397,16 @@ void Enemy::DisablePushedCondition() {
 void Enemy::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos) {
   // Every trap kind costs exactly `damage` levels.
   (void)damageType;
-  if (!IsAlive) return;
-  _damageCause = "trap";
-  SetLevel(std::max(_level - damage, 0));
-  if (_level == 0) Death(damagePos);
+  LoseLevels(damage, damagePos, "trap");
 }
 
-void Enemy::GetShot(std::int32_t damage, Vec3 where) {
+void Enemy::GetShot(std::int32_t damage, Vec3 where) { LoseLevels(damage, where, "arrow"); }
+
+void Enemy::LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause) {
   if (!IsAlive) return;
-  _damageCause = "arrow";
+  _damageCause = cause;
   SetLevel(std::max(_level - damage, 0));
-  if (_level == 0) Death(where);
+  if (_level == 0) Death(damagePos);
 }
 
 std::int32_t Enemy::Death(Vec3 deathPos) {

@@ -98,6 +98,8 @@ class Enemy : public Behaviour {
   Ref<Node> _keyParent;
 
  private:
+  // Damage of either kind, put down to `cause`: levels off, death at 0.
+  void LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause);
   // Contact steps, each tested on every contact.
   void CutGround(GameObject& piece);
   void CollectKey(GameObject& collider);

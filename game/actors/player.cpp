@@ -338,18 +338,14 @@ void Player::FightWithEnemy(Enemy* enemy) {
 void Player::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos) {
   // Every trap kind costs exactly `damage` levels.
   (void)damageType;
-  if (!IsAlive) return;
-  _damageCause = "trap";
-  LoseLevels(damage, damagePos);
+  LoseLevels(damage, damagePos, "trap");
 }
 
-void Player::GetShot(std::int32_t damage, Vec3 where) {
-  if (!IsAlive) return;
-  _damageCause = "arrow";
-  LoseLevels(damage, where);
-}
+void Player::GetShot(std::int32_t damage, Vec3 where) { LoseLevels(damage, where, "arrow"); }
 
-void Player::LoseLevels(std::int32_t damage, Vec3 damagePos) {
+void Player::LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause) {
+  if (!IsAlive) return;
+  _damageCause = cause;
   SetLevel(std::max(_level - damage, 0));
   if (_level == 0) Death(damagePos);
   GetEngine().Module<HapticGate>().PulseGated(HapticType::Light);

@@ -87,8 +87,8 @@ class Player : public Behaviour {
   void Update() override;
 
  private:
-  // Damage of either kind: levels off, death at 0, a light pulse and shake.
-  void LoseLevels(std::int32_t damage, Vec3 damagePos);
+  // Damage of either kind, put down to `cause`: levels off, death at 0, a light pulse and shake.
+  void LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause);
   // Contact steps, each tested on every contact.
   void BumpIntoEnemyBody();
   void CutGround(GameObject& piece);
