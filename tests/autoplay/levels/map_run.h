@@ -18,9 +18,35 @@ namespace tc {
 
 constexpr double kMaxSecondsPerMapLevel = 120;
 
+// The trace's entries of `event`, in the order they happened.
+inline std::vector<nlohmann::json> EventsIn(const std::vector<nlohmann::json>& trace, const std::string& event) {
+  std::vector<nlohmann::json> found;
+  for (const nlohmann::json& entry : trace) {
+    if (entry.value("event", "") == event) found.push_back(entry);
+  }
+  return found;
+}
+
 struct MapRun {
   LevelOutcome outcome;
   std::vector<nlohmann::json> trace;
+
+  std::vector<nlohmann::json> Events(const std::string& event) const { return EventsIn(trace, event); }
+  // How many entries of `event` have `key` = `value`.
+  int CountEvents(const std::string& event, const std::string& key, const nlohmann::json& value) const {
+    int count = 0;
+    for (const nlohmann::json& entry : Events(event)) {
+      if (entry.contains(key) && entry[key] == value) ++count;
+    }
+    return count;
+  }
+  // The index of the first trace entry of `event` with `key` = `value`, or the trace's length.
+  size_t FirstEvent(const std::string& event, const std::string& key, const nlohmann::json& value) const {
+    for (size_t i = 0; i < trace.size(); ++i) {
+      if (trace[i].value("event", "") == event && trace[i].contains(key) && trace[i][key] == value) return i;
+    }
+    return trace.size();
+  }
 };
 
 // Writes `text` as `name`.level into `folder` and plays it once.

@@ -17,24 +17,6 @@
 namespace tc {
 namespace {
 
-int CountEvents(const std::vector<nlohmann::json>& trace, const std::string& event, const std::string& key,
-                const std::string& value) {
-  int count = 0;
-  for (const nlohmann::json& entry : trace) {
-    if (entry.value("event", "") == event && entry.value(key, "") == value) ++count;
-  }
-  return count;
-}
-
-// The index of the first trace entry of `event` with `key` = `value`, or the trace's length.
-size_t FirstEvent(const std::vector<nlohmann::json>& trace, const std::string& event, const std::string& key,
-                  const nlohmann::json& value) {
-  for (size_t i = 0; i < trace.size(); ++i) {
-    if (trace[i].value("event", "") == event && trace[i].contains(key) && trace[i][key] == value) return i;
-  }
-  return trace.size();
-}
-
 constexpr const char* kOneRoom =
     "// Three monsters between the player and the crown, one right in the way.\n"
     "map:\n"
@@ -57,7 +39,7 @@ TEST(MonsterLevels, MonstersHuntTheBotAndItWinsOnSomeSeeds) {
     MapRun run = PlayMap(folder, "Hunted", kOneRoom, seed);
     SCOPED_TRACE("seed " + std::to_string(seed) + ": " + run.outcome.Line());
     EXPECT_FALSE(run.outcome.TimedOut());
-    EXPECT_GT(CountEvents(run.trace, "monster", "state", "hunt"), 0);
+    EXPECT_GT(run.CountEvents("monster", "state", "hunt"), 0);
     if (run.outcome.won) {
       ++wins;
     } else {
@@ -85,7 +67,6 @@ constexpr const char* kTwoRooms =
     "#____P____#\n"
     "###########\n";
 
-// The index of the first trace entry of `event` with `key` = `value`, or the trace's length.
 TEST(MonsterLevels, InTwoRoomsEachRoomsMonsterHuntsInItsTurn) {
   TempFolder folder;
   int wins = 0;
@@ -94,14 +75,14 @@ TEST(MonsterLevels, InTwoRoomsEachRoomsMonsterHuntsInItsTurn) {
     SCOPED_TRACE("seed " + std::to_string(seed) + ": " + run.outcome.Line());
     EXPECT_FALSE(run.outcome.TimedOut());
     // In reading order Monster1 guards the crown's room and Monster2 the player's.
-    size_t secondRoom = FirstEvent(run.trace, "room", "room", 2);
-    EXPECT_LT(FirstEvent(run.trace, "monster", "who", "Monster2"), secondRoom);
-    EXPECT_GT(FirstEvent(run.trace, "monster", "who", "Monster1"), secondRoom);
-    EXPECT_GT(CountEvents(run.trace, "monster", "state", "hunt"), 0);
+    size_t secondRoom = run.FirstEvent("room", "room", 2);
+    EXPECT_LT(run.FirstEvent("monster", "who", "Monster2"), secondRoom);
+    EXPECT_GT(run.FirstEvent("monster", "who", "Monster1"), secondRoom);
+    EXPECT_GT(run.CountEvents("monster", "state", "hunt"), 0);
     if (!run.outcome.won) continue;
     ++wins;
-    EXPECT_EQ(CountEvents(run.trace, "monster", "state", "stopped"), 1);
-    EXPECT_EQ(CountEvents(run.trace, "wave", "result", "lost"), 0);
+    EXPECT_EQ(run.CountEvents("monster", "state", "stopped"), 1);
+    EXPECT_EQ(run.CountEvents("wave", "result", "lost"), 0);
   }
   EXPECT_GT(wins, 0);
 }

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/platform/platform.h"
 #include "engine/runner/headless_runner.h"
+#include "tests/autoplay/levels/map_run.h"
 #include "tests/engine/platform/temp_folder.h"
 
 namespace tc {
@@ -53,15 +54,6 @@ class PickupLevelTest : public testing::Test {
     std::ofstream(_assets / "levels" / "Pickups.level") << kPickupMap;
   }
 
-  // The events of one kind, in the order they happened.
-  std::vector<nlohmann::json> Events(const std::vector<nlohmann::json>& trace, const std::string& event) {
-    std::vector<nlohmann::json> found;
-    for (const auto& entry : trace) {
-      if (entry.value("event", "") == event) found.push_back(entry);
-    }
-    return found;
-  }
-
   TempFolder _assets;
   TempFolder _data;
 };
@@ -92,23 +84,23 @@ TEST_F(PickupLevelTest, TheBotTakesBoostersAndUpgradesSetsTrapsOffAtAMonsterDodg
   EXPECT_TRUE(outcomes[0].won) << outcomes[0].Line();
 
   const std::vector<nlohmann::json>& trace = runner.GetPlatform().Trace().Entries();
-  std::vector<nlohmann::json> boosters = Events(trace, "booster");
+  std::vector<nlohmann::json> boosters = EventsIn(trace, "booster");
   ASSERT_GE(boosters.size(), 2u);
   EXPECT_EQ(boosters[0].value("who", ""), "Player");
   EXPECT_EQ(boosters[1].value("level", 0) - boosters[0].value("level", 0), boosters[1].value("amount", 0));
-  std::vector<nlohmann::json> upgrades = Events(trace, "upgrade");
+  std::vector<nlohmann::json> upgrades = EventsIn(trace, "upgrade");
   ASSERT_EQ(upgrades.size(), 1u);
   EXPECT_EQ(upgrades[0].value("toolLevel", 0), 1);
   std::set<std::string> kinds;
-  for (const auto& trap : Events(trace, "trap")) kinds.insert(trap.value("kind", ""));
+  for (const auto& trap : EventsIn(trace, "trap")) kinds.insert(trap.value("kind", ""));
   EXPECT_GE(kinds.size(), 3u);
-  EXPECT_EQ(Events(trace, "rocket").size(), kinds.count("Rocket"));
+  EXPECT_EQ(EventsIn(trace, "rocket").size(), kinds.count("Rocket"));
   // The rocket goes for the monster of the player's room and knocks it down.
-  std::vector<nlohmann::json> rockets = Events(trace, "rocket");
+  std::vector<nlohmann::json> rockets = EventsIn(trace, "rocket");
   ASSERT_EQ(rockets.size(), 1u);
   EXPECT_EQ(rockets[0]["target"], "Monster1");
   // The post shoots at whoever passes nearest, and the bot keeps out from under most arrows.
-  std::vector<nlohmann::json> arrows = Events(trace, "arrow");
+  std::vector<nlohmann::json> arrows = EventsIn(trace, "arrow");
   EXPECT_GE(arrows.size(), 3u);
   size_t playerHits = 0;
   for (const auto& arrow : arrows) {

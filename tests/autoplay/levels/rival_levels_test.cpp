@@ -10,14 +10,6 @@
 namespace tc {
 namespace {
 
-std::vector<nlohmann::json> EventsOf(const MapRun& run, const std::string& event) {
-  std::vector<nlohmann::json> found;
-  for (const nlohmann::json& entry : run.trace) {
-    if (entry.value("event", "") == event) found.push_back(entry);
-  }
-  return found;
-}
-
 // A strong rival two steps from the crown in the last room; the player far away in the first,
 // with a key to dig up and a door to open before it can even see the crown.
 constexpr const char* kRivalBesideTheCrown =
@@ -42,10 +34,10 @@ TEST(RivalLevels, AStrongRivalBesideTheCrownTakesItAndTheLevelIsLost) {
   const LevelOutcome& outcome = race.outcome;
   EXPECT_FALSE(outcome.won) << outcome.Line();
   EXPECT_EQ(outcome.how, "a rival took the crown") << outcome.Line();
-  std::vector<nlohmann::json> crowns = EventsOf(race, "crown");
+  std::vector<nlohmann::json> crowns = race.Events("crown");
   ASSERT_EQ(crowns.size(), 1u);
   EXPECT_EQ(crowns[0].value("who", ""), "Rival1");
-  std::vector<nlohmann::json> ends = EventsOf(race, "end");
+  std::vector<nlohmann::json> ends = race.Events("end");
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0].value("result", ""), "lost");
 }
@@ -73,11 +65,11 @@ TEST(RivalLevels, TheBotWinsATwoRoomRaceAgainstTwoRivals) {
   const LevelOutcome& outcome = race.outcome;
   EXPECT_TRUE(outcome.won) << outcome.Line();
   EXPECT_EQ(outcome.how, "took the crown") << outcome.Line();
-  std::vector<nlohmann::json> rooms = EventsOf(race, "room");
+  std::vector<nlohmann::json> rooms = race.Events("room");
   ASSERT_FALSE(rooms.empty());
   EXPECT_EQ(rooms.front().value("who", ""), "Player");
   // Every fight the player was in, it won.
-  for (const nlohmann::json& fight : EventsOf(race, "fight")) EXPECT_NE(fight.value("loser", ""), "Player") << fight;
+  for (const nlohmann::json& fight : race.Events("fight")) EXPECT_NE(fight.value("loser", ""), "Player") << fight;
 }
 
 // The player starts at level 4 and a level-2 rival waits in the one way to the crown: the bot
@@ -100,7 +92,7 @@ TEST(RivalLevels, APlayerWhoStartsStrongerBeatsTheRivalItMeets) {
   TempFolder folder;
   MapRun race = PlayMap(folder, "StrongerPlayer", kStrongerPlayer);
   EXPECT_TRUE(race.outcome.won) << race.outcome.Line();
-  std::vector<nlohmann::json> fights = EventsOf(race, "fight");
+  std::vector<nlohmann::json> fights = race.Events("fight");
   ASSERT_FALSE(fights.empty());
   EXPECT_EQ(fights.front().value("winner", ""), "Player");
   EXPECT_EQ(fights.front().value("winnerLevel", 0), 4);

@@ -310,6 +310,15 @@ TEST_F(KeyDoorTest, AKeyAndADoorMissingTheirPartsSaySoAndStillWork) {
 // through the doorway, and the player's own way through by its contacts alone.
 class KeyDoorPrefabTest : public TerrainFixture {
  protected:
+  // "/Rival" at `at`, with its body and a loose key model for `Carry`.
+  static nlohmann::json RivalWithLooseKey(Vec3 at) {
+    nlohmann::json rival = nlohmann::json::parse(R"({"name": "Rival", "tag": "Enemy",
+        "components": [{"type": "DoorTestRival"}],
+        "children": [{"name": "Body", "tag": "EnemyBody", "components": [{"type": "SphereCollider", "_isTrigger": true}]},
+                     {"name": "KeyModel"}]})");
+    rival["position"] = {at.x, at.y, at.z};
+    return rival;
+  }
   // A door two units wide in a wall one unit thick at z = 0, between two floors; the rival at
   // (0, 0, -6) carries a loose key.
   void LoadDoorway() {
@@ -323,11 +332,9 @@ class KeyDoorPrefabTest : public TerrainFixture {
         {"type": "BoxCollider"}, {"type": "NavGeometry", "_kind": "BlockingWall"}]},
       {"name": "WallRight", "position": [5.5, 1, 0], "scale": [9, 2, 1], "components": [
         {"type": "BoxCollider"}, {"type": "NavGeometry", "_kind": "BlockingWall"}]},
-      {"prefab": "door", "name": "Door1", "position": [0, 0, 0], "overrides": [{"path": "Span", "scale": [2, 1, 1]}]},
-      {"name": "Rival", "tag": "Enemy", "position": [0, 0, -6], "components": [{"type": "DoorTestRival"}],
-       "children": [{"name": "Body", "tag": "EnemyBody", "components": [{"type": "SphereCollider", "_isTrigger": true}]},
-                    {"name": "KeyModel"}]}
+      {"prefab": "door", "name": "Door1", "position": [0, 0, 0], "overrides": [{"path": "Span", "scale": [2, 1, 1]}]}
     ])");
+    objects.push_back(RivalWithLooseKey(Vec3(0, 0, -6)));
     WriteScene("Doorway", nlohmann::json{{"objects", objects}}.dump());
     Load("Doorway");
     Runner().Step(1);
@@ -340,10 +347,7 @@ class KeyDoorPrefabTest : public TerrainFixture {
     objects.push_back(nlohmann::json::parse(R"({"prefab": "door", "name": "Door1", "position": [0, 0, 12],
         "overrides": [{"path": "Span", "scale": [2, 1, 1],
                        "components": [{"type": "Door", "_leadsToRoom": 2}]}]})"));
-    objects.push_back(nlohmann::json::parse(R"({"name": "Rival", "tag": "Enemy", "position": [20, 0, 0],
-        "components": [{"type": "DoorTestRival"}],
-        "children": [{"name": "Body", "tag": "EnemyBody", "components": [{"type": "SphereCollider", "_isTrigger": true}]},
-                     {"name": "KeyModel"}]})"));
+    objects.push_back(RivalWithLooseKey(Vec3(20, 0, 0)));
     objects.push_back(nlohmann::json::parse(R"({"name": "Slipper", "tag": "Enemy", "position": [-20, 0, 0],
         "components": [{"type": "Rigidbody", "_isKinematic": true, "_useGravity": false},
                        {"type": "SphereCollider", "_isTrigger": true, "_radius": 0.4}, {"type": "DoorTestRival"}]})"));
