@@ -54,8 +54,10 @@ void UiEventSystem::OnInput() {
     if (released) PointerUp(position);
     if (pressed) PointerDown(position);
   }
-  _pointerOverUi = ElementAt(position) != nullptr;
 }
+
+// Asked for, not kept up every frame: a hit test walks every canvas.
+bool UiEventSystem::IsPointerOverUi() const { return ElementAt(_engine.GetInput().PointerPosition()) != nullptr; }
 
 void UiEventSystem::PointerDown(Vec2 position) {
   UiElement* element = ElementAt(position);

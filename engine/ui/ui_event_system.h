@@ -24,7 +24,7 @@ class UiEventSystem : public EngineModule {
   UiElement* ElementAt(Vec2 screenPixels) const;
 
   // Whether the pointer, where it is this frame, is over an element that catches touches.
-  bool IsPointerOverUi() const { return _pointerOverUi; }
+  bool IsPointerOverUi() const;
   // Whether the current touch (or the last one, once lifted) went down on such an element.
   bool PressWentToUi() const { return _pressWentToUi; }
 
@@ -37,7 +37,6 @@ class UiEventSystem : public EngineModule {
   Engine& _engine;
   Ref<TouchArea> _pressedArea;
   Ref<Button> _pressedButton;
-  bool _pointerOverUi = false;
   bool _pressWentToUi = false;
   // Reused every frame so hit tests do not allocate once warmed up.
   mutable std::vector<UiElement*> _elements;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/world/i_clip.h"
+#include "game/world/polygon_clip.h"
 
 namespace tc {
 
@@ -23,10 +24,6 @@ class CircleShape : public IClip {
   static ClipBounds BoundsOf(Vec2 center, float radius);
   // A square test on both axes, strictly: a block exactly `radius` + half its side away is out.
   static bool SquareOverlaps(Vec2 center, float radius, Vec2 p, float size);
-  // Whether the circle reaches into `ground`: an outline passes within `radius` of the centre, or
-  // the centre lies in the ground. The cut polygon lies inside the circle, so a circle that does
-  // not reach takes nothing.
-  static bool Reaches(Vec2 center, float radius, const IntPolygons& ground);
 
   void Set(Vec2 center, float radius, int segmentCount);
   Vec2 Center() const { return _center; }
@@ -35,7 +32,7 @@ class CircleShape : public IClip {
   const IntPolygon& GetVertices() override { return _vertices; }
   ClipBounds GetBounds() override { return BoundsOf(_center, _radius); }
   bool CheckBlockOverlapping(Vec2 p, float size) override { return SquareOverlaps(_center, _radius, p, size); }
-  bool MayCut(const IntPolygons& ground) override { return Reaches(_center, _radius, ground); }
+  bool MayCut(const IntPolygons& ground) override { return PolygonClip::ConvexOverlaps(_vertices, ground); }
 
  private:
   Vec2 _center{0};

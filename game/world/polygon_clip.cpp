@@ -1,6 +1,114 @@
 #include "game/world/polygon_clip.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace tc {
+
+namespace {
+
+// The library rounds the corners where a cut crosses an outline to whole units, so ground cut away
+// a moment ago may still stand this far inside the shape that cut it.
+constexpr double kRoundingMargin = 1;
+
+// Points relative to the clip's first corner: both a clip and the block outlines near it are small
+// beside what a double holds exactly.
+struct Point {
+  double x;
+  double y;
+};
+
+double Cross(Point origin, Point a, Point b) {
+  return (a.x - origin.x) * (b.y - origin.y) - (a.y - origin.y) * (b.x - origin.x);
+}
+
+// The clip's corners and side lengths, kept between calls: a clip is tested against several blocks
+// every frame.
+struct ConvexClip {
+  std::vector<Point> corners;
+  std::vector<double> sideLengths;
+  IntPolygon source;
+  IntPoint origin;
+  int turn = 0;  // +1 counter-clockwise, -1 clockwise, 0 flat
+  double left = 0, bottom = 0, right = 0, top = 0;
+
+  // Takes `clip` (of three corners or more) and says whether it has an inside at all.
+  bool Set(const IntPolygon& clip) {
+    // The same clip is tested against every block it may touch.
+    if (clip == source) return turn != 0;
+    source = clip;
+    origin = clip[0];
+    double area = PolygonClip::SignedArea(clip);
+    turn = area > 0 ? 1 : area < 0 ? -1 : 0;
+    corners.clear();
+    sideLengths.clear();
+    for (const IntPoint& p : clip) corners.push_back(Relative(p));
+    left = right = bottom = top = 0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+      Point p = corners[i];
+      Point q = corners[(i + 1) % corners.size()];
+      sideLengths.push_back(std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y)));
+      left = std::min(left, p.x);
+      right = std::max(right, p.x);
+      bottom = std::min(bottom, p.y);
+      top = std::max(top, p.y);
+    }
+    return turn != 0;
+  }
+
+  Point Relative(const IntPoint& p) const {
+    return {static_cast<double>(p.X - origin.X), static_cast<double>(p.Y - origin.Y)};
+  }
+
+  // Whether the segment a–b runs into the inside, deeper than the rounding margin. A segment and a
+  // convex polygon are apart exactly when one of the polygon's sides, or the segment's own line,
+  // has them on opposite sides.
+  bool Entered(Point a, Point b) const {
+    if (std::max(a.x, b.x) <= left || std::min(a.x, b.x) >= right || std::max(a.y, b.y) <= bottom ||
+        std::min(a.y, b.y) >= top)
+      return false;
+    for (size_t i = 0; i < corners.size(); ++i) {
+      Point p = corners[i];
+      Point q = corners[(i + 1) % corners.size()];
+      double margin = kRoundingMargin * sideLengths[i];
+      if (turn * Cross(p, q, a) <= margin && turn * Cross(p, q, b) <= margin) return false;
+    }
+    double margin = kRoundingMargin * std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+    bool cornerOnLeft = false, cornerOnRight = false;
+    for (Point corner : corners) {
+      double side = Cross(a, b, corner);
+      cornerOnLeft = cornerOnLeft || side > margin;
+      cornerOnRight = cornerOnRight || side < -margin;
+    }
+    return cornerOnLeft && cornerOnRight;
+  }
+
+  // A point well inside: the mean of the corners of a convex polygon.
+  Point Middle() const {
+    Point sum{0, 0};
+    for (Point p : corners) sum = {sum.x + p.x, sum.y + p.y};
+    double n = static_cast<double>(corners.size());
+    return {sum.x / n, sum.y / n};
+  }
+};
+
+// The winding number of `ground` around `c`, counting each crossing of the ray to the right.
+int WindingAround(const IntPolygons& ground, const ConvexClip& clip, Point c) {
+  int winding = 0;
+  for (const IntPolygon& outline : ground) {
+    for (size_t i = 0; i < outline.size(); ++i) {
+      Point a = clip.Relative(outline[i]);
+      Point b = clip.Relative(outline[(i + 1) % outline.size()]);
+      double side = Cross(a, b, c);
+      if (a.y <= c.y && b.y > c.y && side > 0) ++winding;
+      if (a.y > c.y && b.y <= c.y && side < 0) --winding;
+    }
+  }
+  return winding;
+}
+
+}  // namespace
 
 void PolygonClip::Difference(const IntPolygons& subject, const IntPolygon& clip, IntPolygons& result) {
   result.clear();
@@ -12,6 +120,18 @@ void PolygonClip::Difference(const IntPolygons& subject, const IntPolygon& clip,
   clipper.AddPath(clip, ClipperLib::ptClip, true);
   clipper.Execute(ClipperLib::ctDifference, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
   clipper.Clear();
+}
+
+bool PolygonClip::ConvexOverlaps(const IntPolygon& clip, const IntPolygons& ground) {
+  thread_local ConvexClip convex;
+  if (clip.size() < 3 || !convex.Set(clip)) return false;
+  for (const IntPolygon& outline : ground) {
+    for (size_t i = 0; i < outline.size(); ++i) {
+      if (convex.Entered(convex.Relative(outline[i]), convex.Relative(outline[(i + 1) % outline.size()]))) return true;
+    }
+  }
+  // No outline runs through the inside, so it lies wholly in the ground or wholly out of it.
+  return WindingAround(ground, convex, convex.Middle()) != 0;
 }
 
 }  // namespace tc

@@ -1,4 +1,5 @@
-// PolygonClip: the one polygon operation the terrain uses — a block's material minus a shape.
+// PolygonClip: the one polygon operation the terrain uses — a block's material minus a shape —
+// and the exact test that tells, before any of that work, whether the cut would take anything.
 #pragma once
 
 #include "game/world/vector_ex.h"
@@ -11,6 +12,11 @@ struct PolygonClip {
   static void Difference(const IntPolygons& subject, const IntPolygon& clip, IntPolygons& result);
   // The signed area in integer units squared: positive for counter-clockwise.
   static double SignedArea(const IntPolygon& polygon) { return ClipperLib::Area(polygon); }
+  // Whether the inside of the convex polygon `clip` (either winding) shares area with `ground`
+  // (non-zero rule), that is whether `Difference` would take anything: an outline of the ground
+  // runs into the inside, or the inside lies wholly in the ground. Ground that only touches the
+  // clip's outline, or crosses it by less than the library's rounding of a unit, shares nothing.
+  static bool ConvexOverlaps(const IntPolygon& clip, const IntPolygons& ground);
 };
 
 }  // namespace tc

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "game/world/circle_shape.h"
 #include "game/world/destructible_terrain.h"
+#include "game/world/polygon_clip.h"
 
 namespace tc {
 
@@ -34,8 +35,6 @@ bool RuntimeCircleClipper::CheckBlockOverlapping(Vec2 p, float size) {
   return CircleShape::SquareOverlaps(currentTouchPoint, radius, p, size);
 }
 
-bool RuntimeCircleClipper::MayCut(const IntPolygons& ground) {
-  return CircleShape::Reaches(currentTouchPoint, radius, ground);
-}
+bool RuntimeCircleClipper::MayCut(const IntPolygons& ground) { return PolygonClip::ConvexOverlaps(vertices, ground); }
 
 }  // namespace tc
