@@ -16,6 +16,7 @@ constexpr int kFloatsPerVertex = 6;
 GpuMeshCache::~GpuMeshCache() {
   for (auto& [key, entry] : _entries) Free(entry);
   for (auto& [key, entry] : _batches) Free(entry);
+  for (auto& [slot, entry] : _placedBatches) Free(entry);
 }
 
 void GpuMeshCache::Free(Entry& entry) {
@@ -42,6 +43,19 @@ const GpuMeshCache::Entry& GpuMeshCache::GetBatch(const std::vector<const Mesh*>
   return entry;
 }
 
+const GpuMeshCache::Entry& GpuMeshCache::GetPlacedBatch(const std::vector<Placed>& pieces, size_t slot,
+                                                        std::int64_t frame) {
+  auto started = std::chrono::steady_clock::now();
+  Entry& entry = _placedBatches[slot];
+  entry.lastUsedFrame = frame;
+  _scratch.clear();
+  _indexScratch.clear();
+  entry.versions.clear();
+  for (const Placed& piece : pieces) Append(*piece.mesh, &piece.model);
+  Send(entry, started);
+  return entry;
+}
+
 bool GpuMeshCache::Holds(const Entry& entry, const std::vector<const Mesh*>& meshes) {
   if (entry.vertexArray == 0 || entry.versions.size() != meshes.size()) return false;
   for (size_t i = 0; i < meshes.size(); ++i) {
@@ -52,6 +66,36 @@ bool GpuMeshCache::Holds(const Entry& entry, const std::vector<const Mesh*>& mes
 
 void GpuMeshCache::Upload(const std::vector<const Mesh*>& meshes, Entry& entry) {
   auto started = std::chrono::steady_clock::now();
+  _scratch.clear();
+  _indexScratch.clear();
+  entry.versions.clear();
+  for (const Mesh* mesh : meshes) {
+    Append(*mesh, nullptr);
+    entry.versions.push_back(mesh->Version());
+  }
+  Send(entry, started);
+}
+
+void GpuMeshCache::Append(const Mesh& mesh, const Mat4* model) {
+  const auto& vertices = mesh.Vertices();
+  const auto& normals = mesh.Normals();
+  // Normals turn by the inverse transpose, unnormalised, as the lit program turns them itself.
+  glm::mat3 normalMatrix = model ? glm::transpose(glm::inverse(glm::mat3(*model))) : glm::mat3(1);
+  auto offset = static_cast<std::uint32_t>(_scratch.size() / kFloatsPerVertex);
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    // A mesh whose normals were never computed lights as if it faced up.
+    Vec3 normal = i < normals.size() ? normals[i] : axis::Up;
+    Vec3 vertex = vertices[i];
+    if (model) {
+      vertex = Vec3(*model * Vec4(vertex, 1));
+      normal = normalMatrix * normal;
+    }
+    _scratch.insert(_scratch.end(), {vertex.x, vertex.y, vertex.z, normal.x, normal.y, normal.z});
+  }
+  for (std::uint32_t index : mesh.Triangles()) _indexScratch.push_back(offset + index);
+}
+
+void GpuMeshCache::Send(Entry& entry, std::chrono::steady_clock::time_point started) {
   if (entry.vertexArray == 0) {
     glGenVertexArrays(1, &entry.vertexArray);
     glGenBuffers(1, &entry.vertexBuffer);
@@ -64,21 +108,6 @@ void GpuMeshCache::Upload(const std::vector<const Mesh*>& meshes, Entry& entry) 
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kFloatsPerVertex * sizeof(float),
                           reinterpret_cast<void*>(3 * sizeof(float)));
-  }
-  _scratch.clear();
-  _indexScratch.clear();
-  entry.versions.clear();
-  for (const Mesh* mesh : meshes) {
-    const auto& vertices = mesh->Vertices();
-    const auto& normals = mesh->Normals();
-    auto offset = static_cast<std::uint32_t>(_scratch.size() / kFloatsPerVertex);
-    for (size_t i = 0; i < vertices.size(); ++i) {
-      // A mesh whose normals were never computed lights as if it faced up.
-      Vec3 normal = i < normals.size() ? normals[i] : axis::Up;
-      _scratch.insert(_scratch.end(), {vertices[i].x, vertices[i].y, vertices[i].z, normal.x, normal.y, normal.z});
-    }
-    for (std::uint32_t index : mesh->Triangles()) _indexScratch.push_back(offset + index);
-    entry.versions.push_back(mesh->Version());
   }
   glBindVertexArray(entry.vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
@@ -94,9 +123,11 @@ void GpuMeshCache::Upload(const std::vector<const Mesh*>& meshes, Entry& entry) 
 void GpuMeshCache::Trim(std::int64_t frame) {
   FreeUnused(_entries, frame);
   FreeUnused(_batches, frame);
+  FreeUnused(_placedBatches, frame);
 }
 
-void GpuMeshCache::FreeUnused(std::unordered_map<const void*, Entry>& entries, std::int64_t frame) {
+template <class Key>
+void GpuMeshCache::FreeUnused(std::unordered_map<Key, Entry>& entries, std::int64_t frame) {
   for (auto it = entries.begin(); it != entries.end();) {
     if (frame - it->second.lastUsedFrame <= kUnusedFrames) {
       ++it;

@@ -2,6 +2,7 @@
 // alone, or several in one buffer so they go down in one draw call.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,16 @@ class GpuMeshCache {
   // their triangles in the order given, so they draw exactly as one call each would. `key` names
   // the batch (its first member's key); it is uploaded again when the list or any mesh changed.
   const Entry& GetBatch(const std::vector<const Mesh*>& meshes, const void* key, std::int64_t frame);
+  // A mesh and where it stands.
+  struct Placed {
+    const Mesh* mesh;
+    Mat4 model;
+  };
+  // Meshes with transforms of their own but one material, as one: their vertices and normals moved
+  // into the world here, so one call without a transform draws them as a call each would. A
+  // software rasteriser pays more for each call than for the few hundred vertices of a small mesh.
+  // `slot` names the batch; it is uploaded every time it is asked for, as its members move.
+  const Entry& GetPlacedBatch(const std::vector<Placed>& pieces, size_t slot, std::int64_t frame);
   // Frees meshes no frame has drawn for a while (their Mesh may be gone).
   void Trim(std::int64_t frame);
 
@@ -51,12 +62,18 @@ class GpuMeshCache {
   // Is the entry what these meshes are now?
   static bool Holds(const Entry& entry, const std::vector<const Mesh*>& meshes);
   void Upload(const std::vector<const Mesh*>& meshes, Entry& entry);
+  // Adds a mesh's vertices and triangles to the scratch lists, moved by `model` when it is given.
+  void Append(const Mesh& mesh, const Mat4* model);
+  // Sends the scratch lists to the entry's buffers.
+  void Send(Entry& entry, std::chrono::steady_clock::time_point started);
   static void Free(Entry& entry);
-  static void FreeUnused(std::unordered_map<const void*, Entry>& entries, std::int64_t frame);
+  template <class Key>
+  static void FreeUnused(std::unordered_map<Key, Entry>& entries, std::int64_t frame);
 
   std::unordered_map<const void*, Entry> _entries;
   // Apart from the meshes alone: a batch is named by its first member's key.
   std::unordered_map<const void*, Entry> _batches;
+  std::unordered_map<size_t, Entry> _placedBatches;
   std::vector<const Mesh*> _single;
   std::vector<float> _scratch;
   std::vector<std::uint32_t> _indexScratch;

@@ -66,13 +66,37 @@ constexpr std::int64_t kUnusedFrames = 120;
 // Meshes in one draw call at most: a terrain block rebuilt uploads its batch again, so a batch
 // stays small enough for that to cost little. Software GL pays for every call, far more than this.
 constexpr size_t kMostBatched = 64;
+// Meshes this small that draw alone are moved into the world on the CPU and drawn with the others
+// of their material in one call. The round primitives have a few hundred vertices at full detail.
+constexpr size_t kMostPlacedVertices = 1024;
 
-const Mesh* MeshOf(const Renderer& renderer) {
+// How big a thing shows on screen, for the detail its primitive is drawn at.
+class ScreenSizes {
+ public:
+  ScreenSizes(const Mat4& projection, int height)
+      : _pixelsPerUnit(std::abs(projection[1][1]) * static_cast<float>(height) * 0.5f),
+        _perspective(projection[3][3] == 0) {}
+
+  // Pixels across for `worldSize` at `depth` in front of the camera.
+  float Diameter(float worldSize, float depth) const {
+    if (!_perspective) return worldSize * _pixelsPerUnit;
+    return depth > 0 ? worldSize * _pixelsPerUnit / depth : 0;
+  }
+
+ private:
+  float _pixelsPerUnit;  // at a depth of one in perspective, at every depth in orthographic
+  bool _perspective;
+};
+
+const Mesh* MeshOf(const Renderer& renderer, const ScreenSizes& sizes, float depth) {
   auto* filter = renderer.GetGameObject().GetComponent<MeshFilter>();
   if (!filter) return nullptr;
   if (filter->SharedMesh()) return filter->SharedMesh().get();
   if (filter->Primitive() == PrimitiveShape::None) return nullptr;
-  return &PrimitiveMesh(filter->Primitive());
+  // Every primitive is about a unit across before its scale.
+  Vec3 scale = glm::abs(renderer.GetNode().LossyScale());
+  float size = std::max({scale.x, scale.y, scale.z});
+  return &PrimitiveMesh(filter->Primitive(), DetailForScreenSize(sizes.Diameter(size, depth)));
 }
 
 QuadShape ShapeOfSprite(const std::string& sprite) {
@@ -133,7 +157,7 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
   BeginFrame(width, height, camera ? camera->BackgroundColor() : kNoCameraColor);
   if (camera && pose) {
     float aspect = static_cast<float>(std::max(1, width)) / static_cast<float>(std::max(1, height));
-    DrawWorld(engine, *pose, ProjectionMatrix(*camera, aspect) * ViewMatrix(*pose));
+    DrawWorld(engine, *pose, ProjectionMatrix(*camera, aspect), std::max(1, height));
   }
   DrawUi(engine, std::max(1, width), std::max(1, height));
   EndFrame();
@@ -141,7 +165,7 @@ void SceneRenderer::Render(Engine& engine, int width, int height) {
 
 void SceneRenderer::Render(Engine& engine, int width, int height, const SceneView& view) {
   BeginFrame(width, height, view.background);
-  DrawWorld(engine, view.pose, view.projection * ViewMatrix(view.pose));
+  DrawWorld(engine, view.pose, view.projection, std::max(1, height));
   if (view.drawUi) DrawUi(engine, std::max(1, width), std::max(1, height));
   EndFrame();
 }
@@ -159,11 +183,12 @@ void SceneRenderer::BeginFrame(int width, int height, Color background) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void SceneRenderer::DrawWorld(Engine& engine, const CameraPose& pose, const Mat4& viewProjection) {
-  GatherMeshes(engine, pose);
+void SceneRenderer::DrawWorld(Engine& engine, const CameraPose& pose, const Mat4& projection, int height) {
+  Mat4 viewProjection = projection * ViewMatrix(pose);
+  GatherMeshes(engine, pose, projection, height);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  DrawMeshes(_opaque, viewProjection);
+  DrawMeshes(_opaque, viewProjection, Order::Free);
 
   // Shadows, transparent meshes, particles and texts blend over the opaque world and leave the
   // depth buffer alone, so they never hide one another by the order they happen to draw in.
@@ -175,7 +200,7 @@ void SceneRenderer::DrawWorld(Engine& engine, const CameraPose& pose, const Mat4
   AddBlobShadows();
   _quads.Flush(viewProjection, _fontTexture);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  DrawMeshes(_transparent, viewProjection);
+  DrawMeshes(_transparent, viewProjection, Order::AsListed);
   Vec3 right = pose.rotation * axis::Right;
   Vec3 up = pose.rotation * axis::Up;
   AddParticles(engine, right, up);
@@ -191,14 +216,16 @@ void SceneRenderer::EndFrame() {
   _stats.uploadSeconds = _meshes.UploadSeconds();
 }
 
-void SceneRenderer::GatherMeshes(Engine& engine, const CameraPose& pose) {
+void SceneRenderer::GatherMeshes(Engine& engine, const CameraPose& pose, const Mat4& projection, int height) {
   _opaque.clear();
   _transparent.clear();
   _shadowCasters.clear();
   Vec3 forward = pose.rotation * axis::Forward;
+  ScreenSizes sizes(projection, height);
   for (Renderer* renderer : engine.FindAll<Renderer>()) {
     if (renderer->BlobShadow()) _shadowCasters.push_back(renderer);
-    const Mesh* mesh = MeshOf(*renderer);
+    float depth = glm::dot(renderer->GetNode().Position() - pose.position, forward);
+    const Mesh* mesh = MeshOf(*renderer, sizes, depth);
     if (!mesh || mesh->Triangles().empty()) continue;
     const void* key = mesh;
     // Does it bend its mesh by blend shapes? Asked of the mesh first, as most have none.
@@ -210,7 +237,6 @@ void SceneRenderer::GatherMeshes(Engine& engine, const CameraPose& pose) {
     const Material* material = renderer->DrawnMaterial();
     float alpha = material ? material->GetColor().a : 1;
     if (alpha <= 0) continue;
-    float depth = glm::dot(renderer->GetNode().Position() - pose.position, forward);
     (alpha < 1 ? _transparent : _opaque).push_back(DrawItem{renderer, mesh, key, depth});
   }
   // Far to near, so what lies behind shows through what lies in front.
@@ -240,36 +266,61 @@ const Mesh* SceneRenderer::Blended(const SkinnedMeshRenderer& renderer, const Me
   return &blended.mesh;
 }
 
-void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Mat4& viewProjection) {
+void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Mat4& viewProjection, Order order) {
   if (items.empty()) return;
   _litProgram.Use();
   _litProgram.Set("uViewProjection", viewProjection);
   _litProgram.Set("uToLight", kToLight);
   _litProgram.Set("uLightColor", kLightColor);
   _litProgram.Set("uAmbient", kAmbient);
+  _placedGroupsUsed = 0;
   for (size_t first = 0; first < items.size();) {
     const DrawItem& item = items[first];
     DrawLook look = LookOf(item);
     // The items after it that look the same (a level's terrain blocks) go down in the same call.
     size_t end = first + 1;
     while (end < items.size() && end - first < kMostBatched && LookOf(items[end]) == look) ++end;
-    const GpuMeshCache::Entry* gpu = nullptr;
-    if (end - first == 1) {
-      gpu = &_meshes.Get(*item.mesh, item.key, _frame);
+    bool small = item.mesh->Vertices().size() <= kMostPlacedVertices;
+    if (end - first == 1 && small && order == Order::Free) {
+      Place(item, look);
+    } else if (end - first == 1) {
+      Draw(_meshes.Get(*item.mesh, item.key, _frame), look);
     } else {
       _batch.clear();
       for (size_t i = first; i < end; ++i) _batch.push_back(items[i].mesh);
-      gpu = &_meshes.GetBatch(_batch, item.key, _frame);
+      Draw(_meshes.GetBatch(_batch, item.key, _frame), look);
     }
-    GlProgram::Set(_perDraw.model, look.model);
-    GlProgram::Set(_perDraw.normalMatrix, glm::transpose(glm::inverse(glm::mat3(look.model))));
-    GlProgram::Set(_perDraw.color, look.color);
-    GlProgram::Set(_perDraw.emission, Vec3(look.emission));
-    glBindVertexArray(gpu->vertexArray);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++_stats.meshDraws;
     first = end;
   }
+  for (size_t slot = 0; slot < _placedGroupsUsed; ++slot) {
+    const PlacedGroup& group = _placedGroups[slot];
+    Draw(_meshes.GetPlacedBatch(group.pieces, slot, _frame), DrawLook{Mat4(1), group.color, group.emission});
+  }
+}
+
+void SceneRenderer::Place(const DrawItem& item, const DrawLook& look) {
+  auto used = _placedGroups.begin() + static_cast<long>(_placedGroupsUsed);
+  auto group = std::find_if(_placedGroups.begin(), used, [&look](const PlacedGroup& candidate) {
+    return candidate.color == look.color && candidate.emission == look.emission;
+  });
+  if (group == used) {
+    if (_placedGroupsUsed == _placedGroups.size()) _placedGroups.emplace_back();
+    group = _placedGroups.begin() + static_cast<long>(_placedGroupsUsed++);
+    group->color = look.color;
+    group->emission = look.emission;
+    group->pieces.clear();
+  }
+  group->pieces.push_back(GpuMeshCache::Placed{item.mesh, look.model});
+}
+
+void SceneRenderer::Draw(const GpuMeshCache::Entry& gpu, const DrawLook& look) {
+  GlProgram::Set(_perDraw.model, look.model);
+  GlProgram::Set(_perDraw.normalMatrix, glm::transpose(glm::inverse(glm::mat3(look.model))));
+  GlProgram::Set(_perDraw.color, look.color);
+  GlProgram::Set(_perDraw.emission, Vec3(look.emission));
+  glBindVertexArray(gpu.vertexArray);
+  glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++_stats.meshDraws;
 }
 
 SceneRenderer::DrawLook SceneRenderer::LookOf(const DrawItem& item) {

@@ -80,6 +80,12 @@ class SceneRenderer {
     GLint color = -1;
     GLint emission = -1;
   };
+  // Small meshes of one material, to be drawn in one call.
+  struct PlacedGroup {
+    Color color;
+    Color emission;
+    std::vector<GpuMeshCache::Placed> pieces;
+  };
   struct BlendedMesh {
     Mesh mesh;
     std::uint64_t sourceVersion = 0;
@@ -89,12 +95,17 @@ class SceneRenderer {
 
   // Sorts this frame's renderers into opaque and transparent draws, and notes the shadow casters.
   void BeginFrame(int width, int height, Color background);
-  void DrawWorld(Engine& engine, const CameraPose& pose, const Mat4& viewProjection);
+  void DrawWorld(Engine& engine, const CameraPose& pose, const Mat4& projection, int height);
   void EndFrame();
-  void GatherMeshes(Engine& engine, const CameraPose& pose);
+  void GatherMeshes(Engine& engine, const CameraPose& pose, const Mat4& projection, int height);
   const Mesh* Blended(const SkinnedMeshRenderer& renderer, const Mesh& source);
-  // In the items' order; a run of items that look alike goes down as one call.
-  void DrawMeshes(const std::vector<DrawItem>& items, const Mat4& viewProjection);
+  // Whether draws must keep the items' order: blended ones do, opaque ones behind a depth test not.
+  enum class Order { AsListed, Free };
+  // A run of items that look alike goes down as one call. Free to reorder, small meshes that draw
+  // alone are drawn last, one call for each material.
+  void DrawMeshes(const std::vector<DrawItem>& items, const Mat4& viewProjection, Order order);
+  void Place(const DrawItem& item, const DrawLook& look);
+  void Draw(const GpuMeshCache::Entry& gpu, const DrawLook& look);
   static DrawLook LookOf(const DrawItem& item);
   // Under the renderers GatherMeshes found casting a blob shadow.
   void AddBlobShadows();
@@ -121,6 +132,9 @@ class SceneRenderer {
   // Scratch lists, kept between frames so drawing allocates nothing once warmed up.
   std::vector<GlyphQuad> _glyphs;
   std::vector<const Mesh*> _batch;
+  // The groups in use this pass are the first `_placedGroupsUsed`; the rest keep their room.
+  std::vector<PlacedGroup> _placedGroups;
+  size_t _placedGroupsUsed = 0;
   std::vector<UiElement*> _uiElements;
 };
 

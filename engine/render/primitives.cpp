@@ -3,14 +3,25 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 namespace tc {
 
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24;
-constexpr int kRings = 16;
+
+// Corners round a ring and rings from pole to pole, for each detail. The rings are even, as a
+// capsule's ends take half of them each.
+struct Tessellation {
+  int segments;
+  int rings;
+};
+constexpr Tessellation kTessellations[] = {{24, 16}, {16, 10}, {8, 6}};
+// The screen diameters (pixels) below which Low and Medium detail are drawn: a ring of n corners
+// strays from its circle by r (1 - cos(pi / n)) at most, about half a pixel at these sizes.
+constexpr float kLowDetailBelow = 14;
+constexpr float kMediumDetailBelow = 64;
 
 struct MeshBuilder {
   std::vector<Vec3> vertices;
@@ -75,22 +86,22 @@ Mesh MakeBox() {
 // the profile gives it. Used for the sphere, the capsule and the sides of the others.
 using Profile = std::function<void(int ring, float& y, float& radius, Vec2& normal)>;
 
-void Lathe(MeshBuilder& b, int rings, const Profile& profile) {
+void Lathe(MeshBuilder& b, int segments, int rings, const Profile& profile) {
   std::uint32_t first = static_cast<std::uint32_t>(b.vertices.size());
   for (int ring = 0; ring <= rings; ++ring) {
     float y = 0, radius = 0;
     Vec2 normal(0);
     profile(ring, y, radius, normal);
-    for (int segment = 0; segment <= kSegments; ++segment) {
-      float angle = 2 * kPi * static_cast<float>(segment) / kSegments;
+    for (int segment = 0; segment <= segments; ++segment) {
+      float angle = 2 * kPi * static_cast<float>(segment) / static_cast<float>(segments);
       Vec3 n = Around(angle, normal.x, normal.y);
       b.Vertex(Around(angle, radius, y), n,
-               {static_cast<float>(segment) / kSegments, static_cast<float>(ring) / rings});
+               {static_cast<float>(segment) / static_cast<float>(segments), static_cast<float>(ring) / rings});
     }
   }
-  const std::uint32_t stride = kSegments + 1;
+  const std::uint32_t stride = static_cast<std::uint32_t>(segments) + 1;
   for (int ring = 0; ring < rings; ++ring) {
-    for (int segment = 0; segment < kSegments; ++segment) {
+    for (int segment = 0; segment < segments; ++segment) {
       std::uint32_t a = first + static_cast<std::uint32_t>(ring) * stride + static_cast<std::uint32_t>(segment);
       b.Quad(a, a + 1, a + 1 + stride, a + stride);
     }
@@ -98,21 +109,21 @@ void Lathe(MeshBuilder& b, int rings, const Profile& profile) {
 }
 
 // A flat disc at height y facing up (+1) or down (-1).
-void Cap(MeshBuilder& b, float y, float radius, float facing) {
+void Cap(MeshBuilder& b, int segments, float y, float radius, float facing) {
   Vec3 normal(0, facing, 0);
   std::uint32_t centre = b.Vertex(Vec3(0, y, 0), normal, {0.5f, 0.5f});
-  for (int segment = 0; segment <= kSegments; ++segment) {
-    float angle = 2 * kPi * static_cast<float>(segment) / kSegments;
+  for (int segment = 0; segment <= segments; ++segment) {
+    float angle = 2 * kPi * static_cast<float>(segment) / static_cast<float>(segments);
     b.Vertex(Around(angle, radius, y), normal, Vec2(std::sin(angle), std::cos(angle)) * 0.5f + 0.5f);
   }
-  for (std::uint32_t segment = 0; segment < kSegments; ++segment)
+  for (std::uint32_t segment = 0; segment < static_cast<std::uint32_t>(segments); ++segment)
     b.Triangle(centre, centre + 1 + segment, centre + 2 + segment);
 }
 
-Mesh MakeSphere() {
+Mesh MakeSphere(Tessellation t) {
   MeshBuilder b;
-  Lathe(b, kRings, [](int ring, float& y, float& radius, Vec2& normal) {
-    float latitude = kPi * (static_cast<float>(ring) / kRings - 0.5f);
+  Lathe(b, t.segments, t.rings, [t](int ring, float& y, float& radius, Vec2& normal) {
+    float latitude = kPi * (static_cast<float>(ring) / static_cast<float>(t.rings) - 0.5f);
     normal = Vec2(std::cos(latitude), std::sin(latitude));
     y = 0.5f * normal.y;
     radius = 0.5f * normal.x;
@@ -120,13 +131,13 @@ Mesh MakeSphere() {
   return b.Build("Sphere");
 }
 
-Mesh MakeCapsule() {
+Mesh MakeCapsule(Tessellation t) {
   MeshBuilder b;
   // Half the rings make each end; the two middle rings share a latitude and stand 1 apart.
-  const int half = kRings / 2;
-  Lathe(b, kRings + 1, [half](int ring, float& y, float& radius, Vec2& normal) {
+  const int half = t.rings / 2;
+  Lathe(b, t.segments, t.rings + 1, [half, t](int ring, float& y, float& radius, Vec2& normal) {
     int step = ring <= half ? ring : ring - 1;
-    float latitude = kPi * (static_cast<float>(step) / kRings - 0.5f);
+    float latitude = kPi * (static_cast<float>(step) / static_cast<float>(t.rings) - 0.5f);
     normal = Vec2(std::cos(latitude), std::sin(latitude));
     y = 0.5f * normal.y + (ring <= half ? -0.5f : 0.5f);
     radius = 0.5f * normal.x;
@@ -134,28 +145,28 @@ Mesh MakeCapsule() {
   return b.Build("Capsule");
 }
 
-Mesh MakeCylinder() {
+Mesh MakeCylinder(Tessellation t) {
   MeshBuilder b;
-  Lathe(b, 1, [](int ring, float& y, float& radius, Vec2& normal) {
+  Lathe(b, t.segments, 1, [](int ring, float& y, float& radius, Vec2& normal) {
     y = ring == 0 ? -1.0f : 1.0f;
     radius = 0.5f;
     normal = Vec2(1, 0);
   });
-  Cap(b, -1, 0.5f, -1);
-  Cap(b, 1, 0.5f, 1);
+  Cap(b, t.segments, -1, 0.5f, -1);
+  Cap(b, t.segments, 1, 0.5f, 1);
   return b.Build("Cylinder");
 }
 
-Mesh MakeCone() {
+Mesh MakeCone(Tessellation t) {
   MeshBuilder b;
   // The side's normal leans up by the slope: run 0.5 out for 1 up.
   Vec2 slope = glm::normalize(Vec2(1, 0.5f));
-  Lathe(b, 1, [slope](int ring, float& y, float& radius, Vec2& normal) {
+  Lathe(b, t.segments, 1, [slope](int ring, float& y, float& radius, Vec2& normal) {
     y = ring == 0 ? -0.5f : 0.5f;
     radius = ring == 0 ? 0.5f : 0.0f;
     normal = slope;
   });
-  Cap(b, -0.5f, 0.5f, -1);
+  Cap(b, t.segments, -0.5f, 0.5f, -1);
   return b.Build("Cone");
 }
 
@@ -178,18 +189,18 @@ Mesh MakePlane() {
   return b.Build("Plane");
 }
 
-Mesh Make(PrimitiveShape shape) {
+Mesh Make(PrimitiveShape shape, Tessellation t) {
   switch (shape) {
     case PrimitiveShape::Box:
       return MakeBox();
     case PrimitiveShape::Sphere:
-      return MakeSphere();
+      return MakeSphere(t);
     case PrimitiveShape::Cylinder:
-      return MakeCylinder();
+      return MakeCylinder(t);
     case PrimitiveShape::Capsule:
-      return MakeCapsule();
+      return MakeCapsule(t);
     case PrimitiveShape::Cone:
-      return MakeCone();
+      return MakeCone(t);
     case PrimitiveShape::Plane:
       return MakePlane();
     case PrimitiveShape::None:
@@ -200,14 +211,24 @@ Mesh Make(PrimitiveShape shape) {
 
 }  // namespace
 
-const Mesh& PrimitiveMesh(PrimitiveShape shape) {
+const Mesh& PrimitiveMesh(PrimitiveShape shape, MeshDetail detail) {
+  constexpr size_t kShapes = 7;
+  constexpr size_t kDetails = std::size(kTessellations);
   // Made once, on first use, and never changed afterwards.
-  static const std::array<Mesh, 7> meshes = [] {
-    std::array<Mesh, 7> made;
-    for (int i = 0; i < 7; ++i) made[static_cast<size_t>(i)] = Make(static_cast<PrimitiveShape>(i));
+  static const std::array<std::array<Mesh, kShapes>, kDetails> meshes = [] {
+    std::array<std::array<Mesh, kShapes>, kDetails> made;
+    for (size_t d = 0; d < kDetails; ++d) {
+      for (size_t i = 0; i < kShapes; ++i) made[d][i] = Make(static_cast<PrimitiveShape>(i), kTessellations[d]);
+    }
     return made;
   }();
-  return meshes[static_cast<size_t>(shape)];
+  return meshes[static_cast<size_t>(detail)][static_cast<size_t>(shape)];
+}
+
+MeshDetail DetailForScreenSize(float screenDiameter) {
+  if (screenDiameter < kLowDetailBelow) return MeshDetail::Low;
+  if (screenDiameter < kMediumDetailBelow) return MeshDetail::Medium;
+  return MeshDetail::Full;
 }
 
 }  // namespace tc

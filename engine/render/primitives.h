@@ -15,6 +15,14 @@ namespace tc {
 //   Plane     10 x 10 in x and z, facing +y, one-sided
 // `None` gives an empty mesh. Every shape has smooth normals on curved surfaces, hard edges
 // between flat faces, and texture coordinates from 0 to 1.
-const Mesh& PrimitiveMesh(PrimitiveShape shape);
+//
+// The round shapes come in three details, cut into fewer facets for what shows small on screen:
+// a rival's eye a few pixels across needs no more corners than a pixel can show, and a software
+// rasteriser pays for every triangle it sets up. The box and the plane have one detail.
+enum class MeshDetail { Full, Medium, Low };
+const Mesh& PrimitiveMesh(PrimitiveShape shape, MeshDetail detail = MeshDetail::Full);
+// The coarsest detail whose outline stays within about half a pixel of the true curve, for a
+// shape `screenDiameter` pixels across.
+MeshDetail DetailForScreenSize(float screenDiameter);
 
 }  // namespace tc

@@ -1,5 +1,7 @@
 #include "engine/scene/scene_builder.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/reflection.h"
@@ -16,6 +18,13 @@ GameObject* ResolvePath(std::string_view path, GameObject* relativeRoot, const s
   if (path.empty() || path == ".") return relativeRoot;
   Node* node = relativeRoot->GetNode().Find(path);
   return node ? &node->GetGameObject() : nullptr;
+}
+
+// Whether any reference is a path from the scene's roots rather than inside its prefab.
+bool NeedsSceneRoots(const std::vector<LoadContext::PendingReference>& references) {
+  return std::any_of(references.begin(), references.end(), [](const LoadContext::PendingReference& reference) {
+    return reference.path.starts_with('/') || !reference.relativeRoot;
+  });
 }
 
 }  // namespace
@@ -50,7 +59,8 @@ StagedObjects SceneBuilder::BuildPrefab(std::string_view prefab, Node* parent) {
   try {
     nlohmann::json instance = {{"prefab", std::string(prefab)}};
     _staged.roots.push_back(&BuildPrefabInstance(instance, nullptr, "", 0));
-    ResolveReferences(_engine.RootObjects());
+    // Listing the roots walks every object, and a level spawns hundreds of pieces.
+    ResolveReferences(NeedsSceneRoots(_context.pending) ? _engine.RootObjects() : std::vector<GameObject*>{});
     ValidateComponents();
   } catch (const nlohmann::json::exception& error) {
     _context.Fail(error.what());

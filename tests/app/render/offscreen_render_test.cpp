@@ -10,6 +10,8 @@
 #include "../../engine/platform/temp_folder.h"
 #include "app/offscreen_view.h"
 #include "app/screenshot.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/runner/headless_runner.h"
 
 namespace tc {
@@ -138,6 +140,45 @@ TEST(TunnelcrownProgram, WindowedLoopRunsItsFramesOnAHiddenDisplay) {
   ASSERT_EQ(WEXITSTATUS(status), 0) << output;
   EXPECT_EQ(output.find("running headless"), std::string::npos) << output;
   EXPECT_NE(output.find("done after 20 frames in scene 'Sandbox'"), std::string::npos) << output;
+}
+
+TEST_F(OffscreenRender, SmallMeshesOfOneMaterialDrawInOneCallWhereEachStands) {
+  HeadlessRunner runner;
+  Engine& engine = runner.GetEngine();
+  auto red = std::make_shared<const Material>("Red", Color(1, 0, 0, 1));
+  auto green = std::make_shared<const Material>("Green", Color(0, 1, 0, 1));
+  auto sphere = [&](const char* name, Vec3 position, const SharedMaterial& material) -> Node& {
+    GameObject& object = engine.CreateObject(name);
+    object.AddComponent<MeshFilter>().SetPrimitive(PrimitiveShape::Sphere);
+    object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+    object.GetNode().SetPosition(position);
+    return object.GetNode();
+  };
+  // Upside down: lit from above all the same, if its normals turned with it.
+  sphere("Turned", Vec3(-1.5f, 2, 0), red).SetEulerAngles(Vec3(0, 0, 180));
+  // Twice as wide and half as tall.
+  sphere("Squashed", Vec3(1.5f, -2, 0), red).SetLocalScale(Vec3(2, 0.5f, 1));
+  sphere("Other", Vec3(0, 0, 0), green);
+  runner.Step();
+
+  // Looking along +z from in front, 96 pixels a unit.
+  SceneView front;
+  front.pose.position = Vec3(0, 0, -10);
+  front.projection = glm::orthoLH_NO(-2.8125f, 2.8125f, -5.0f, 5.0f, 0.1f, 100.0f);
+  front.drawUi = false;
+  view->Render(engine, front);
+  EXPECT_EQ(view->Stats().meshDraws, 2) << "one call for each material";
+  Image image{view->Width(), view->Height(), view->Pixels()};
+  auto at = [&](float x, float y) { return image.At(static_cast<int>(270 + x * 96), static_cast<int>(480 - y * 96)); };
+  auto isRed = [](Color c) { return c.r > 0.3f && c.g < 0.1f && c.b < 0.1f; };
+  EXPECT_TRUE(isRed(at(-1.5f, 2))) << "the turned sphere stands where it was put";
+  EXPECT_GT(at(-1.5f, 2.35f).r, at(-1.5f, 1.65f).r + 0.2f) << "its top is the lit side";
+  EXPECT_TRUE(isRed(at(1.5f, -2))) << "the squashed sphere";
+  EXPECT_TRUE(isRed(at(2.35f, -2))) << "across its width";
+  EXPECT_FALSE(isRed(at(1.5f, -1.6f))) << "above its flattened top";
+  Color middle = at(0, 0);
+  EXPECT_GT(middle.g, 0.3f);
+  EXPECT_LT(middle.r, 0.1f);
 }
 
 }  // namespace
