@@ -1,6 +1,7 @@
 #include "engine/nav/nav_world.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <DetourCrowd.h>
@@ -54,14 +55,44 @@ struct NavWorld::Mesh {
     halfExtents[2] = range;
   }
   dtPolyRef Nearest(Vec3 point, float range, Vec3& onMesh) const {
+    for (size_t i = 0; i < _rememberedCount; ++i) {
+      const NearestAnswer& answer = _remembered[i];
+      if (answer.point != point || answer.range != range) continue;
+      if (answer.ref) onMesh = answer.onMesh;
+      return answer.ref;
+    }
     float halfExtents[3];
     SearchBox(range, halfExtents);
     dtPolyRef ref = 0;
     float nearest[3];
     query->findNearestPoly(&point.x, halfExtents, &Filter(), &ref, nearest);
     if (ref) onMesh = Vec3(nearest[0], nearest[1], nearest[2]);
+    Remember(NearestAnswer{point, range, ref, ref ? onMesh : Vec3(0)});
     return ref;
   }
+  // Polygons opened or closed: the same point may now lie nearest another.
+  void ForgetNearest() const { _rememberedCount = 0; }
+
+ private:
+  // The last answers of Nearest. Paths are asked for many times a frame from the same places (the
+  // player, a door, a key), and the search is most of a short path's cost.
+  struct NearestAnswer {
+    Vec3 point;
+    float range;
+    dtPolyRef ref;
+    Vec3 onMesh;
+  };
+  static constexpr size_t kRemembered = 16;
+
+  void Remember(const NearestAnswer& answer) const {
+    _remembered[_rememberNext] = answer;
+    _rememberNext = (_rememberNext + 1) % kRemembered;
+    _rememberedCount = std::max(_rememberedCount, _rememberNext == 0 ? kRemembered : _rememberNext);
+  }
+
+  mutable std::array<NearestAnswer, kRemembered> _remembered{};
+  mutable size_t _rememberedCount = 0;
+  mutable size_t _rememberNext = 0;
 };
 
 NavWorld::NavWorld(Engine& engine) : _engine(engine) {}
@@ -215,6 +246,7 @@ void NavWorld::GatherObstacles(NavBuildInput& input) {
 }
 
 void NavWorld::SetAreaClosed(unsigned char area, bool closed) {
+  _mesh->ForgetNearest();
   const dtNavMesh& navMesh = *_mesh->navMesh;
   for (int t = 0; t < navMesh.getMaxTiles(); ++t) {
     const dtMeshTile* tile = navMesh.getTile(t);

@@ -12,6 +12,13 @@ void WallChainCollider::SetChains(std::vector<WallChain> chains) {
   ShapeChanged();
 }
 
+void WallChainCollider::SetChain(const std::vector<Vec2>& points, bool closed) {
+  _chains.resize(1);
+  _chains[0].points.assign(points.begin(), points.end());
+  _chains[0].closed = closed;
+  ShapeChanged();
+}
+
 void WallChainCollider::SetHeights(float bottom, float top) {
   _bottom = bottom;
   _top = top;

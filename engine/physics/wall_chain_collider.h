@@ -31,6 +31,9 @@ class WallChainCollider : public Collider {
   const std::vector<WallChain>& Chains() const { return _chains; }
   // Replaces every chain at once; the world shape is rebuilt the next time it is needed.
   void SetChains(std::vector<WallChain> chains);
+  // One chain, copied into the room the collider already has: a terrain block sets its walls
+  // every time it is rebuilt.
+  void SetChain(const std::vector<Vec2>& points, bool closed);
   // Heights in the node's own space.
   float Bottom() const { return _bottom; }
   float Top() const { return _top; }

@@ -19,8 +19,17 @@ Mesh::Mesh() : _version(NextMeshVersion()) {}
 
 void Mesh::Touch() { _version = NextMeshVersion(); }
 
-void Mesh::SetVertices(std::vector<Vec3> vertices) {
+void Mesh::SetVertices(std::vector<Vec3>&& vertices) {
   _vertices = std::move(vertices);
+  DropTrianglesPastTheVertices();
+}
+
+void Mesh::SetVertices(const std::vector<Vec3>& vertices) {
+  _vertices.assign(vertices.begin(), vertices.end());
+  DropTrianglesPastTheVertices();
+}
+
+void Mesh::DropTrianglesPastTheVertices() {
   // Fewer vertices than the triangles name: those triangles are gone, never read past the end.
   for (std::uint32_t index : _triangles) {
     if (index < _vertices.size()) continue;
@@ -30,24 +39,46 @@ void Mesh::SetVertices(std::vector<Vec3> vertices) {
   Touch();
 }
 
-void Mesh::SetUv(std::vector<Vec2> uv) {
+void Mesh::SetUv(std::vector<Vec2>&& uv) {
   _uv = std::move(uv);
   Touch();
 }
 
-bool Mesh::SetTriangles(std::vector<std::uint32_t> triangles) {
+void Mesh::SetUv(const std::vector<Vec2>& uv) {
+  _uv.assign(uv.begin(), uv.end());
+  Touch();
+}
+
+bool Mesh::NamesOnlyOurVertices(const std::vector<std::uint32_t>& triangles) const {
   // Is it whole triangles, each naming a vertex we have?
   if (triangles.size() % 3 != 0) return false;
   for (std::uint32_t index : triangles) {
     if (index >= _vertices.size()) return false;
   }
+  return true;
+}
+
+bool Mesh::SetTriangles(std::vector<std::uint32_t>&& triangles) {
+  if (!NamesOnlyOurVertices(triangles)) return false;
   _triangles = std::move(triangles);
   Touch();
   return true;
 }
 
-void Mesh::SetNormals(std::vector<Vec3> normals) {
+bool Mesh::SetTriangles(const std::vector<std::uint32_t>& triangles) {
+  if (!NamesOnlyOurVertices(triangles)) return false;
+  _triangles.assign(triangles.begin(), triangles.end());
+  Touch();
+  return true;
+}
+
+void Mesh::SetNormals(std::vector<Vec3>&& normals) {
   _normals = std::move(normals);
+  Touch();
+}
+
+void Mesh::SetNormals(const std::vector<Vec3>& normals) {
+  _normals.assign(normals.begin(), normals.end());
   Touch();
 }
 

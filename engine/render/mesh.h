@@ -20,12 +20,18 @@ class Mesh {
   const std::vector<std::uint32_t>& Triangles() const { return _triangles; }
   const std::vector<Vec3>& Normals() const { return _normals; }
 
+  // Each setter takes its list over, or copies it into the room the mesh already has: a mesh
+  // rebuilt every frame from lists kept elsewhere then allocates nothing once warmed up.
   // Drops the triangles when some of them name vertices that are no longer there.
-  void SetVertices(std::vector<Vec3> vertices);
-  void SetUv(std::vector<Vec2> uv);
+  void SetVertices(std::vector<Vec3>&& vertices);
+  void SetVertices(const std::vector<Vec3>& vertices);
+  void SetUv(std::vector<Vec2>&& uv);
+  void SetUv(const std::vector<Vec2>& uv);
   // Indices must name existing vertices; a list that does not is refused (false) and the mesh stays.
-  bool SetTriangles(std::vector<std::uint32_t> triangles);
-  void SetNormals(std::vector<Vec3> normals);
+  bool SetTriangles(std::vector<std::uint32_t>&& triangles);
+  bool SetTriangles(const std::vector<std::uint32_t>& triangles);
+  void SetNormals(std::vector<Vec3>&& normals);
+  void SetNormals(const std::vector<Vec3>& normals);
   // Area-weighted face normals, summed per vertex and normalised; a vertex no triangle uses gets up.
   void RecalculateNormals();
   void Clear();
@@ -51,6 +57,8 @@ class Mesh {
   };
 
   void Touch();
+  void DropTrianglesPastTheVertices();
+  bool NamesOnlyOurVertices(const std::vector<std::uint32_t>& triangles) const;
 
   std::vector<Vec3> _vertices;
   std::vector<Vec2> _uv;

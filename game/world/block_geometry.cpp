@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <optional>
 
 #include "game/world/polygon_clip.h"
 #include "game/world/triangulate.h"
@@ -42,12 +41,16 @@ int OwnerOf(const IntPolygon& hole, const IntPolygons& polygons, const std::vect
 
 void BlockGeometry::Rebuild(const IntPolygons& inPolygons, const BlockSimplification& simplification, float width,
                             float height, float depth) {
-  _polygons.clear();
+  // The lists of the last rebuild are refilled rather than freed: a block is rebuilt every frame
+  // something digs in it.
+  for (WallChainPoints& chain : _wallChains) _spareChains.push_back(std::move(chain));
   _wallChains.clear();
+  size_t kept = 0;
   for (const IntPolygon& polygon : inPolygons) {
-    std::optional<IntPolygon> simplified = simplification.Execute(polygon, _wallChains);
-    if (simplified) _polygons.push_back(std::move(*simplified));
+    if (kept == _polygons.size()) _polygons.emplace_back();
+    if (simplification.ExecuteInto(polygon, _polygons[kept], _wallChains, _spareChains)) ++kept;
   }
+  _polygons.resize(kept);
   size_t faceVertices = 0;
   for (const IntPolygon& polygon : _polygons) faceVertices += polygon.size();
   size_t wallVertices = 0;
@@ -63,9 +66,11 @@ void BlockGeometry::Rebuild(const IntPolygons& inPolygons, const BlockSimplifica
 }
 
 void BlockGeometry::BuildFace(float width, float height) {
-  std::vector<VertexRange> ranges;
-  ranges.reserve(_polygons.size());
-  std::vector<char> isOuter(_polygons.size(), 0);
+  // Kept between calls, as the simplification's lists are.
+  thread_local std::vector<VertexRange> ranges;
+  thread_local std::vector<char> isOuter;
+  ranges.clear();
+  isOuter.assign(_polygons.size(), 0);
   bool anyHole = false;
   // Each polygon's points go in reverse, so outer boundaries wind clockwise.
   for (size_t i = 0; i < _polygons.size(); ++i) {

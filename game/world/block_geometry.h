@@ -38,6 +38,8 @@ class BlockGeometry {
 
   IntPolygons _polygons;
   std::vector<WallChainPoints> _wallChains;
+  // The last rebuild's chain lists, emptied, for the next one to fill.
+  std::vector<WallChainPoints> _spareChains;
   std::vector<Vec3> _vertices;
   std::vector<Vec2> _uv;
   std::vector<std::uint32_t> _triangles;

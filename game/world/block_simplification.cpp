@@ -27,18 +27,26 @@ bool BlockSimplification::IsOffEdges(const IntPoint& point) const {
 
 std::optional<IntPolygon> BlockSimplification::Execute(const IntPolygon& inPolygon,
                                                        std::vector<WallChainPoints>& outEdges) const {
-  if (inPolygon.size() < 2) return std::nullopt;
+  IntPolygon simplified;
+  std::vector<WallChainPoints> noSpares;
+  if (!ExecuteInto(inPolygon, simplified, outEdges, noSpares)) return std::nullopt;
+  return simplified;
+}
+
+bool BlockSimplification::ExecuteInto(const IntPolygon& inPolygon, IntPolygon& simplified,
+                                      std::vector<WallChainPoints>& outEdges,
+                                      std::vector<WallChainPoints>& spareChains) const {
+  if (inPolygon.size() < 2) return false;
   // Kept between calls, as a block is rebuilt every frame something digs in it.
   thread_local std::vector<char> removed;
   removed.assign(inPolygon.size(), 0);
   if (epsilon > 0) MarkRemoved(inPolygon, removed);
-  IntPolygon simplified;
-  simplified.reserve(inPolygon.size());
+  simplified.clear();
   for (size_t i = 0; i < inPolygon.size(); ++i) {
     if (!removed[i]) simplified.push_back(inPolygon[i]);
   }
-  CollectWallChains(simplified, outEdges);
-  return simplified;
+  CollectWallChains(simplified, outEdges, spareChains);
+  return true;
 }
 
 // Ramer–Douglas–Peucker over the open chain from the first point to the last, with an explicit
@@ -75,13 +83,25 @@ void BlockSimplification::MarkRemoved(const IntPolygon& polygon, std::vector<cha
   }
 }
 
-void BlockSimplification::CollectWallChains(const IntPolygon& polygon, std::vector<WallChainPoints>& outEdges) const {
+void BlockSimplification::CollectWallChains(const IntPolygon& polygon, std::vector<WallChainPoints>& outEdges,
+                                            std::vector<WallChainPoints>& spareChains) const {
   size_t count = polygon.size();
   if (count == 0) return;
-  WallChainPoints chain;
-  auto endChain = [&outEdges, &chain] {
-    if (chain.size() >= 2) outEdges.push_back(std::move(chain));
-    chain.clear();
+  auto takeSpare = [&spareChains] {
+    if (spareChains.empty()) return WallChainPoints();
+    WallChainPoints spare = std::move(spareChains.back());
+    spareChains.pop_back();
+    spare.clear();
+    return spare;
+  };
+  WallChainPoints chain = takeSpare();
+  auto endChain = [&] {
+    if (chain.size() < 2) {
+      chain.clear();
+      return;
+    }
+    outEdges.push_back(std::move(chain));
+    chain = takeSpare();
   };
   for (size_t j = 0; j < count; ++j) {
     const IntPoint& previous = polygon[j == 0 ? count - 1 : j - 1];
@@ -92,6 +112,7 @@ void BlockSimplification::CollectWallChains(const IntPolygon& polygon, std::vect
   if (EdgeMaskOf(polygon.back()) & EdgeMaskOf(polygon.front())) endChain();
   chain.push_back(VectorEx::ToVector2(polygon.front()));
   endChain();
+  spareChains.push_back(std::move(chain));
 }
 
 }  // namespace tc

@@ -26,6 +26,10 @@ class BlockSimplification {
 
   // None for a polygon of fewer than two points. Appends the polygon's wall chains to `outEdges`.
   std::optional<IntPolygon> Execute(const IntPolygon& inPolygon, std::vector<WallChainPoints>& outEdges) const;
+  // The same into `simplified` (false for fewer than two points), building new chains in lists
+  // taken from `spareChains` when it has any: a block rebuilt every frame keeps its room.
+  bool ExecuteInto(const IntPolygon& inPolygon, IntPolygon& simplified, std::vector<WallChainPoints>& outEdges,
+                   std::vector<WallChainPoints>& spareChains) const;
 
   int EdgeMaskOf(const IntPoint& point) const;
   bool IsOffEdges(const IntPoint& point) const;
@@ -37,7 +41,8 @@ class BlockSimplification {
 
  private:
   void MarkRemoved(const IntPolygon& polygon, std::vector<char>& removed) const;
-  void CollectWallChains(const IntPolygon& polygon, std::vector<WallChainPoints>& outEdges) const;
+  void CollectWallChains(const IntPolygon& polygon, std::vector<WallChainPoints>& outEdges,
+                         std::vector<WallChainPoints>& spareChains) const;
 };
 
 }  // namespace tc

@@ -52,7 +52,7 @@ void DestructibleBlock::RebuildColliders(float depth) {
   for (size_t i = 0; i < chains.size(); ++i) {
     if (i == _colliders.size()) _colliders.push_back(TakeCollider());
     WallChainCollider& collider = *_colliders[i];
-    collider.SetChains({WallChain{chains[i], false}});
+    collider.SetChain(chains[i], false);
     // The block lies on its side under the grid: its walls hang from the face (height 0) down
     // through the slab.
     collider.SetHeights(-depth, 0);
