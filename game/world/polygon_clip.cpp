@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace tc {
@@ -32,6 +33,8 @@ struct ConvexClip {
   IntPoint origin;
   int turn = 0;  // +1 counter-clockwise, -1 clockwise, 0 flat
   double left = 0, bottom = 0, right = 0, top = 0;
+  // A point well inside: the mean of the corners of a convex polygon.
+  Point middle{0, 0};
 
   // Takes `clip` (of three corners or more) and says whether it has an inside at all.
   bool Set(const IntPolygon& clip) {
@@ -45,6 +48,7 @@ struct ConvexClip {
     sideLengths.clear();
     for (const IntPoint& p : clip) corners.push_back(Relative(p));
     left = right = bottom = top = 0;
+    middle = {0, 0};
     for (size_t i = 0; i < corners.size(); ++i) {
       Point p = corners[i];
       Point q = corners[(i + 1) % corners.size()];
@@ -53,7 +57,10 @@ struct ConvexClip {
       right = std::max(right, p.x);
       bottom = std::min(bottom, p.y);
       top = std::max(top, p.y);
+      middle = {middle.x + p.x, middle.y + p.y};
     }
+    double count = static_cast<double>(corners.size());
+    middle = {middle.x / count, middle.y / count};
     return turn != 0;
   }
 
@@ -84,13 +91,6 @@ struct ConvexClip {
     return cornerOnLeft && cornerOnRight;
   }
 
-  // A point well inside: the mean of the corners of a convex polygon.
-  Point Middle() const {
-    Point sum{0, 0};
-    for (Point p : corners) sum = {sum.x + p.x, sum.y + p.y};
-    double n = static_cast<double>(corners.size());
-    return {sum.x / n, sum.y / n};
-  }
 };
 
 // The winding number of `ground` around `c`, counting each crossing of the ray to the right.
@@ -125,13 +125,27 @@ void PolygonClip::Difference(const IntPolygons& subject, const IntPolygon& clip,
 bool PolygonClip::ConvexOverlaps(const IntPolygon& clip, const IntPolygons& ground) {
   thread_local ConvexClip convex;
   if (clip.size() < 3 || !convex.Set(clip)) return false;
+  // The ground's bounds, gathered on the way: most blocks a cut is tested against lie beside it.
+  double left = std::numeric_limits<double>::max(), bottom = left;
+  double right = std::numeric_limits<double>::lowest(), top = right;
   for (const IntPolygon& outline : ground) {
-    for (size_t i = 0; i < outline.size(); ++i) {
-      if (convex.Entered(convex.Relative(outline[i]), convex.Relative(outline[(i + 1) % outline.size()]))) return true;
+    if (outline.empty()) continue;
+    Point previous = convex.Relative(outline.back());
+    for (const IntPoint& corner : outline) {
+      Point current = convex.Relative(corner);
+      left = std::min(left, current.x);
+      right = std::max(right, current.x);
+      bottom = std::min(bottom, current.y);
+      top = std::max(top, current.y);
+      if (convex.Entered(previous, current)) return true;
+      previous = current;
     }
   }
-  // No outline runs through the inside, so it lies wholly in the ground or wholly out of it.
-  return WindingAround(ground, convex, convex.Middle()) != 0;
+  // No outline runs through the inside, so it lies wholly in the ground or wholly out of it, and
+  // a point beyond the ground's bounds is out of it.
+  Point middle = convex.middle;
+  if (middle.x < left || middle.x > right || middle.y < bottom || middle.y > top) return false;
+  return WindingAround(ground, convex, middle) != 0;
 }
 
 }  // namespace tc
