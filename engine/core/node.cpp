@@ -121,6 +121,10 @@ void Node::RotateAround(Vec3 point, Vec3 axisOfTurn, float degrees) {
 void Node::MarkWorldDirty() {
   _worldDirty = true;
   ++_version;
+  if (_moveListener && !_moveReported) {
+    _moveReported = true;
+    _moveListener->NodeMoved(*this);
+  }
   for (Node* child : _children) child->MarkWorldDirty();
 }
 

@@ -68,6 +68,22 @@ class Node {
   // Raised whenever the world placement of this node may have changed.
   unsigned Version() const { return _version; }
 
+  // Told when the node's world placement may have changed: once, until it asks for the next time
+  // with Rearm, so that a node moved many times in a step is reported once.
+  class MoveListener {
+   public:
+    virtual void NodeMoved(Node& node) = 0;
+
+   protected:
+    ~MoveListener() = default;
+  };
+  // One listener a node (null for none); setting it arms it.
+  void SetMoveListener(MoveListener* listener) {
+    _moveListener = listener;
+    _moveReported = false;
+  }
+  void RearmMoveListener() { _moveReported = false; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -86,6 +102,8 @@ class Node {
   mutable Quat _worldRotation{1, 0, 0, 0};
   mutable bool _worldDirty = false;
   unsigned _version = 0;
+  MoveListener* _moveListener = nullptr;
+  bool _moveReported = false;
 };
 
 }  // namespace tc

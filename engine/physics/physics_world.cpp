@@ -39,6 +39,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   _entries[static_cast<size_t>(slot)] = Entry{&collider, collider.CreationId()};
   _watches[static_cast<size_t>(slot)] = Watch{&collider.GetNode()};
   collider._worldSlot = slot;
+  ListOnNode(slot);
+  _staleSlots.push_back(slot);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -46,17 +48,60 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   if (slot < 0) return;
   collider._worldSlot = -1;
   _grid.Remove(slot);
+  UnlistFromNode(slot);
   std::uint64_t id = _entries[static_cast<size_t>(slot)].id;
   // Its contacts end with it, so switching it on again begins them anew.
   std::erase_if(_contacts, [id](const Contact& contact) { return contact.a == id || contact.b == id; });
   _entries[static_cast<size_t>(slot)] = Entry{};
   _watches[static_cast<size_t>(slot)] = Watch{};
   _freeSlots.push_back(slot);
-  std::erase(_movers, slot);
+  SetMover(slot, false);
 }
 
+void PhysicsWorld::ListOnNode(int slot) {
+  Watch& watch = _watches[static_cast<size_t>(slot)];
+  auto [first, added] = _firstSlotOfNode.try_emplace(watch.node, slot);
+  if (added) {
+    watch.node->SetMoveListener(this);
+    return;
+  }
+  watch.nextOnNode = first->second;
+  first->second = slot;
+}
+
+void PhysicsWorld::UnlistFromNode(int slot) {
+  Watch& watch = _watches[static_cast<size_t>(slot)];
+  auto first = _firstSlotOfNode.find(watch.node);
+  if (first == _firstSlotOfNode.end()) return;
+  if (first->second == slot) {
+    first->second = watch.nextOnNode;
+  } else {
+    for (int other = first->second; other >= 0; other = _watches[static_cast<size_t>(other)].nextOnNode) {
+      Watch& before = _watches[static_cast<size_t>(other)];
+      if (before.nextOnNode != slot) continue;
+      before.nextOnNode = watch.nextOnNode;
+      break;
+    }
+  }
+  if (first->second < 0) {
+    watch.node->SetMoveListener(nullptr);
+    _firstSlotOfNode.erase(first);
+  }
+  watch.nextOnNode = -1;
+}
+
+void PhysicsWorld::SetMover(int slot, bool mover) {
+  _watches[static_cast<size_t>(slot)].mover = mover;
+  auto at = std::lower_bound(_movers.begin(), _movers.end(), slot);
+  bool listed = at != _movers.end() && *at == slot;
+  if (mover && !listed) _movers.insert(at, slot);
+  if (!mover && listed) _movers.erase(at);
+}
+
+void PhysicsWorld::NodeMoved(Node& node) { _movedNodes.push_back(&node); }
+
 void PhysicsWorld::ShapeChanged(const Collider& collider) {
-  if (collider._worldSlot >= 0) _watches[static_cast<size_t>(collider._worldSlot)].stale = true;
+  if (collider._worldSlot >= 0) _staleSlots.push_back(collider._worldSlot);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
@@ -102,18 +147,46 @@ void PhysicsWorld::MoveBodies(float stepSeconds) {
 }
 
 void PhysicsWorld::RefreshEntries() {
-  _movers.clear();
   // Bodies came or went: every collider looks for its body again.
-  bool everyone = _refreshedBodyEpoch != _bodyEpoch;
+  if (_refreshedBodyEpoch != _bodyEpoch) {
+    RefreshEveryEntry();
+    return;
+  }
+  // In slot order, as the grid's cells list their colliders in the order they were filed.
+  std::vector<std::pair<int, bool>>& due = _dueScratch;  // slot, and whether it looks for its body
+  due.clear();
+  for (Node* node : _movedNodes) {
+    // Its colliders may all have gone since it told of the move; then it is not looked at.
+    auto first = _firstSlotOfNode.find(node);
+    if (first == _firstSlotOfNode.end()) continue;
+    node->RearmMoveListener();
+    for (int slot = first->second; slot >= 0; slot = _watches[static_cast<size_t>(slot)].nextOnNode) {
+      due.emplace_back(slot, false);
+    }
+  }
+  // New colliders and changed shapes look for their body again.
+  for (int slot : _staleSlots) {
+    if (_watches[static_cast<size_t>(slot)].node) due.emplace_back(slot, true);
+  }
+  _movedNodes.clear();
+  _staleSlots.clear();
+  std::sort(due.begin(), due.end());
+  for (size_t i = 0; i < due.size(); ++i) {
+    auto [slot, lookForBody] = due[i];
+    // A slot due both ways is refreshed once; sorted, its looking entry comes last.
+    if (i + 1 < due.size() && due[i + 1].first == slot) continue;
+    RefreshEntry(slot, lookForBody);
+  }
+}
+
+void PhysicsWorld::RefreshEveryEntry() {
   _refreshedBodyEpoch = _bodyEpoch;
   for (size_t slot = 0; slot < _watches.size(); ++slot) {
-    Watch& watch = _watches[slot];
-    if (!watch.node) continue;
-    if (everyone || watch.stale || watch.node->Version() != watch.checkedVersion) {
-      RefreshEntry(static_cast<int>(slot), everyone);
-    }
-    if (watch.mover) _movers.push_back(static_cast<int>(slot));
+    if (_watches[slot].node) RefreshEntry(static_cast<int>(slot), true);
   }
+  for (auto& [node, slot] : _firstSlotOfNode) _watches[static_cast<size_t>(slot)].node->RearmMoveListener();
+  _movedNodes.clear();
+  _staleSlots.clear();
 }
 
 void PhysicsWorld::RefreshEntry(int slot, bool lookForBody) {
@@ -121,14 +194,12 @@ void PhysicsWorld::RefreshEntry(int slot, bool lookForBody) {
   Watch& watch = _watches[static_cast<size_t>(slot)];
   // A move may have come with a new parent; then the body is looked for again.
   std::uint64_t lineage = LineageOf(*watch.node);
-  if (lookForBody || watch.stale || lineage != entry.checkedLineage) {
+  if (lookForBody || lineage != entry.checkedLineage) {
     Rigidbody* body = entry.collider->AttachedRigidbody();
     entry.body = body && body->IsActiveAndEnabled() ? body : nullptr;
     entry.checkedLineage = lineage;
   }
-  watch.stale = false;
-  watch.checkedVersion = watch.node->Version();
-  watch.mover = entry.body != nullptr;
+  SetMover(slot, entry.body != nullptr);
   // Movers are tested against the grid; only static colliders are filed in it.
   if (entry.body) {
     _grid.Remove(slot);

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/engine_module.h"
 #include "engine/core/math.h"
+#include "engine/core/node.h"
 #include "engine/core/ref.h"
 #include "engine/physics/uniform_grid.h"
 
@@ -16,10 +18,9 @@ namespace tc {
 class Collider;
 class Behaviour;
 class Engine;
-class Node;
 class Rigidbody;
 
-class PhysicsWorld : public EngineModule {
+class PhysicsWorld : public EngineModule, private Node::MoveListener {
  public:
   explicit PhysicsWorld(Engine& engine) { (void)engine; }
 
@@ -59,13 +60,12 @@ class PhysicsWorld : public EngineModule {
     // The parents the body was looked for through: a new parent anywhere above means a new look.
     std::uint64_t checkedLineage = 0;
   };
-  // What every step looks at for every collider, kept small and together: thousands of static
-  // colliders are checked for a move each step.
+  // What a step needs to know of a collider's node. The nodes tell the world when they move, so a
+  // step looks at the few colliders that moved, not at the thousands that did not.
   struct Watch {
-    const Node* node = nullptr;
-    unsigned checkedVersion = 0;
-    // Its shape settings changed, or it is new.
-    bool stale = true;
+    Node* node = nullptr;
+    // The next slot whose collider sits on the same node, or -1.
+    int nextOnNode = -1;
     bool mover = false;
   };
   // Two colliders touching, the one created first as `a`.
@@ -79,8 +79,14 @@ class PhysicsWorld : public EngineModule {
   };
 
   void MoveBodies(float stepSeconds);
-  // Brings every entry up to date: its body, and for a static one its place in the grid.
+  void NodeMoved(Node& node) override;
+  // Brings every entry that moved or changed up to date (every entry, when bodies came or went):
+  // its body, and for a static one its place in the grid.
   void RefreshEntries();
+  void RefreshEveryEntry();
+  void ListOnNode(int slot);
+  void UnlistFromNode(int slot);
+  void SetMover(int slot, bool mover);
   void RefreshEntry(int slot, bool lookForBody);
   void ResolveSolids();
   void PushBodyOut(Rigidbody& body, Entry& entry);
@@ -95,8 +101,14 @@ class PhysicsWorld : public EngineModule {
   std::vector<Entry> _entries;
   std::vector<Watch> _watches;
   std::vector<int> _freeSlots;
-  // Slots of colliders that move with a body, rebuilt by RefreshEntries.
+  // Slots of colliders that move with a body, in slot order.
   std::vector<int> _movers;
+  // The first slot of each watched node's colliders.
+  std::unordered_map<const Node*, int> _firstSlotOfNode;
+  // Nodes that told of a move, and slots that are new or changed their shape, since the last
+  // refresh.
+  std::vector<Node*> _movedNodes;
+  std::vector<int> _staleSlots;
   // Enabled bodies, in creation order.
   std::vector<Rigidbody*> _bodies;
   // Raised whenever a body comes or goes, so every collider looks for its body again.
@@ -107,6 +119,7 @@ class PhysicsWorld : public EngineModule {
   // Reused every step so that a step allocates nothing once warmed up.
   std::vector<Contact> _scratch;
   std::vector<const WorldShape*> _solidScratch;
+  std::vector<std::pair<int, bool>> _dueScratch;
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> _begunScratch;
   std::vector<Ref<Behaviour>> _listenerScratch;
 };

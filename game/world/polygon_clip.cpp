@@ -90,7 +90,6 @@ struct ConvexClip {
     }
     return cornerOnLeft && cornerOnRight;
   }
-
 };
 
 // The winding number of `ground` around `c`, counting each crossing of the ray to the right.

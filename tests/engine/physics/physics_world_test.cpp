@@ -239,6 +239,38 @@ TEST_F(PhysicsWorldTest, StaticCollidersMovedByTheGameAreFoundWhereTheyNowAre) {
   EXPECT_EQ(heard.size(), 4u);
 }
 
+TEST_F(PhysicsWorldTest, CollidersSharingANodeAreEachFoundWhereItMovedWhileTheyCameAndWent) {
+  GameObject& player = Make("Player", {0, 0, 0});
+  Sphere(player, 0.5f, false);
+  Body(player, BodyKind::Kinematic);
+  GameObject& pickup = Make("Pickup", {20, 0, 0});
+  SphereCollider& first = Sphere(pickup, 0.5f, true);
+  SphereCollider& second = Sphere(pickup, 0.5f, true);
+  StepPhysics(2);
+  // The first goes off; the one left on the node still moves with it.
+  first.SetEnabled(false);
+  pickup.GetNode().SetPosition({0.2f, 0, 0});
+  StepPhysics(2);
+  EXPECT_EQ(heard, (HeardLog{"Player<-Pickup", "Pickup<-Player"}));
+  // Both away, the second off while the node moves back; then the first comes back alone.
+  pickup.GetNode().SetPosition({-20, 0, 0});
+  StepPhysics(2);
+  second.SetEnabled(false);
+  pickup.GetNode().SetPosition({0, 0, 0.2f});
+  StepPhysics(2);
+  first.SetEnabled(true);
+  StepPhysics(2);
+  EXPECT_EQ(heard.size(), 4u) << "the first collider, switched on where the node now is";
+  // And it keeps following the node after that.
+  first.SetEnabled(false);
+  first.SetEnabled(true);
+  pickup.GetNode().SetPosition({-20, 0, 0});
+  StepPhysics(2);
+  pickup.GetNode().SetPosition({0, 0, 0});
+  StepPhysics(2);
+  EXPECT_EQ(heard.size(), 6u);
+}
+
 TEST_F(PhysicsWorldTest, ReCutWallsKeepTheirContactAndAHugeSlabIsStillFound) {
   GameObject& player = Make("Player", {0, 0.5f, 0});
   Sphere(player, 0.5f, true);
