@@ -24,44 +24,59 @@ double Cross(Point origin, Point a, Point b) {
   return (a.x - origin.x) * (b.y - origin.y) - (a.y - origin.y) * (b.x - origin.x);
 }
 
-// The clip's corners and side lengths, kept between calls: a clip is tested against several blocks
+// A clip side as the inequality a·x + b·y <= limit that the points on or outside it (or inside by
+// less than the rounding margin) meet: written once per clip, tested against many ground edges.
+struct OuterSide {
+  double a;
+  double b;
+  double limit;
+  bool Holds(Point p) const { return a * p.x + b * p.y <= limit; }
+};
+
+// The clip's corners and sides, kept between calls: a clip is tested against several blocks
 // every frame.
 struct ConvexClip {
   std::vector<Point> corners;
-  std::vector<double> sideLengths;
+  std::vector<OuterSide> sides;
   IntPolygon source;
   IntPoint origin;
-  int turn = 0;  // +1 counter-clockwise, -1 clockwise, 0 flat
   double left = 0, bottom = 0, right = 0, top = 0;
   // A point well inside: the mean of the corners of a convex polygon.
   Point middle{0, 0};
+  bool hasInside = false;
 
   // Takes `clip` (of three corners or more) and says whether it has an inside at all.
   bool Set(const IntPolygon& clip) {
     // The same clip is tested against every block it may touch.
-    if (clip == source) return turn != 0;
+    if (clip == source) return hasInside;
     source = clip;
     origin = clip[0];
     double area = PolygonClip::SignedArea(clip);
-    turn = area > 0 ? 1 : area < 0 ? -1 : 0;
+    hasInside = area != 0;
+    // The inside lies left of each side for a counter-clockwise clip, right for a clockwise one.
+    double turn = area > 0 ? 1 : -1;
     corners.clear();
-    sideLengths.clear();
+    sides.clear();
     for (const IntPoint& p : clip) corners.push_back(Relative(p));
     left = right = bottom = top = 0;
     middle = {0, 0};
-    for (size_t i = 0; i < corners.size(); ++i) {
-      Point p = corners[i];
-      Point q = corners[(i + 1) % corners.size()];
-      sideLengths.push_back(std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y)));
-      left = std::min(left, p.x);
-      right = std::max(right, p.x);
-      bottom = std::min(bottom, p.y);
-      top = std::max(top, p.y);
-      middle = {middle.x + p.x, middle.y + p.y};
+    Point previous = corners.back();
+    for (Point corner : corners) {
+      // turn × cross(corner − previous, x − previous) is how far inside x lies, times the length.
+      double dx = corner.x - previous.x, dy = corner.y - previous.y;
+      double length = std::sqrt(dx * dx + dy * dy);
+      sides.push_back(OuterSide{-turn * dy, turn * dx,
+                                kRoundingMargin * length - turn * (dy * previous.x - dx * previous.y)});
+      left = std::min(left, corner.x);
+      right = std::max(right, corner.x);
+      bottom = std::min(bottom, corner.y);
+      top = std::max(top, corner.y);
+      middle = {middle.x + corner.x, middle.y + corner.y};
+      previous = corner;
     }
     double count = static_cast<double>(corners.size());
     middle = {middle.x / count, middle.y / count};
-    return turn != 0;
+    return hasInside;
   }
 
   Point Relative(const IntPoint& p) const {
@@ -75,11 +90,8 @@ struct ConvexClip {
     if (std::max(a.x, b.x) <= left || std::min(a.x, b.x) >= right || std::max(a.y, b.y) <= bottom ||
         std::min(a.y, b.y) >= top)
       return false;
-    for (size_t i = 0; i < corners.size(); ++i) {
-      Point p = corners[i];
-      Point q = corners[(i + 1) % corners.size()];
-      double margin = kRoundingMargin * sideLengths[i];
-      if (turn * Cross(p, q, a) <= margin && turn * Cross(p, q, b) <= margin) return false;
+    for (const OuterSide& side : sides) {
+      if (side.Holds(a) && side.Holds(b)) return false;
     }
     double margin = kRoundingMargin * std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
     bool cornerOnLeft = false, cornerOnRight = false;
