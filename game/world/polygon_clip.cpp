@@ -65,8 +65,8 @@ struct ConvexClip {
       // turn × cross(corner − previous, x − previous) is how far inside x lies, times the length.
       double dx = corner.x - previous.x, dy = corner.y - previous.y;
       double length = std::sqrt(dx * dx + dy * dy);
-      sides.push_back(OuterSide{-turn * dy, turn * dx,
-                                kRoundingMargin * length - turn * (dy * previous.x - dx * previous.y)});
+      sides.push_back(
+          OuterSide{-turn * dy, turn * dx, kRoundingMargin * length - turn * (dy * previous.x - dx * previous.y)});
       left = std::min(left, corner.x);
       right = std::max(right, corner.x);
       bottom = std::min(bottom, corner.y);

@@ -7,6 +7,9 @@ namespace tc {
 
 namespace {
 
+// Polygons of up to this many corners are triangulated without the sorted list.
+constexpr int kMostScannedCorners = 24;
+
 // Positive when c lies left of the line from a to b.
 double Cross(const Vec3& a, const Vec3& b, const Vec3& c) {
   return (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
@@ -236,7 +239,17 @@ void Triangulate::Execute(const std::vector<Vec3>& vertices, int begin, int end,
   thread_local std::vector<char> removed;
   thread_local SortedByX remaining;
   removed.assign(static_cast<size_t>(n), 0);
-  remaining.Sort(vertices, begin, end);
+  // Most polygons are a handful of corners: looking at each is cheaper than keeping them sorted.
+  bool sorted = n > kMostScannedCorners;
+  if (sorted) remaining.Sort(vertices, begin, end);
+  auto anyStrictlyInside = [&](int a, int b, int c) {
+    if (sorted) return remaining.AnyStrictlyInside(vertices, a, b, c);
+    for (int i = begin; i < end; ++i) {
+      if (removed[static_cast<size_t>(i - begin)] || i == a || i == b || i == c) continue;
+      if (StrictlyInside(vertices[a], vertices[b], vertices[c], vertices[i])) return true;
+    }
+    return false;
+  };
   auto nextRemaining = [&](int index) {
     do {
       index = index + 1 == end ? begin : index + 1;
@@ -247,12 +260,12 @@ void Triangulate::Execute(const std::vector<Vec3>& vertices, int begin, int end,
   int a = begin, b = begin + 1, c = begin + 2;
   for (int budget = 3 * n; budget > 0; --budget) {
     const Vec3 &pa = vertices[a], &pb = vertices[b], &pc = vertices[c];
-    bool ear = Cross(pa, pb, pc) <= 0 && !remaining.AnyStrictlyInside(vertices, a, b, c);
+    bool ear = Cross(pa, pb, pc) <= 0 && !anyStrictlyInside(a, b, c);
     if (ear) {
       emit(a, b, c);
       if (remainingCount == 3) return;
       removed[static_cast<size_t>(b - begin)] = 1;
-      remaining.Remove(pb, b);
+      if (sorted) remaining.Remove(pb, b);
       --remainingCount;
     } else {
       a = b;
