@@ -1,6 +1,8 @@
 #include "game/world/circle_shape.h"
 
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace tc {
 
@@ -23,10 +25,19 @@ void CircleShape::Set(Vec2 center, float radius, int segmentCount) {
 }
 
 void CircleShape::BuildVertices(Vec2 center, float radius, int segmentCount, IntPolygon& vertices) {
+  // The corners' directions depend on the count alone, and every digger rebuilds its circle every
+  // frame: they are worked out once per count.
+  thread_local std::map<int, std::vector<Vec2>> directionsOfCount;
+  std::vector<Vec2>& directions = directionsOfCount[segmentCount];
+  if (directions.empty()) {
+    for (int i = 0; i < segmentCount; ++i) {
+      float theta = (-360.0f / static_cast<float>(segmentCount) * static_cast<float>(i) - 90.0f) * kDegreesToRadians;
+      directions.emplace_back(std::cos(theta), std::sin(theta));
+    }
+  }
   vertices.clear();
-  for (int i = 0; i < segmentCount; ++i) {
-    float theta = (-360.0f / static_cast<float>(segmentCount) * static_cast<float>(i) - 90.0f) * kDegreesToRadians;
-    Vec2 point(center.x + radius * std::cos(theta), center.y + radius * std::sin(theta));
+  for (Vec2 direction : directions) {
+    Vec2 point(center.x + radius * direction.x, center.y + radius * direction.y);
     vertices.push_back(VectorEx::ToIntPoint(point));
   }
 }
