@@ -40,7 +40,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   _watches[static_cast<size_t>(slot)] = Watch{&collider.GetNode()};
   collider._worldSlot = slot;
   ListOnNode(slot);
-  _staleSlots.push_back(slot);
+  _newSlots.push_back(slot);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -101,7 +101,7 @@ void PhysicsWorld::SetMover(int slot, bool mover) {
 void PhysicsWorld::NodeMoved(Node& node) { _movedNodes.push_back(&node); }
 
 void PhysicsWorld::ShapeChanged(const Collider& collider) {
-  if (collider._worldSlot >= 0) _staleSlots.push_back(collider._worldSlot);
+  if (collider._worldSlot >= 0) _reshapedSlots.push_back(collider._worldSlot);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
@@ -164,12 +164,16 @@ void PhysicsWorld::RefreshEntries() {
       due.emplace_back(slot, false);
     }
   }
-  // New colliders and changed shapes look for their body again.
-  for (int slot : _staleSlots) {
+  // New colliders look for their body; a new shape keeps the body it had.
+  for (int slot : _newSlots) {
     if (_watches[static_cast<size_t>(slot)].node) due.emplace_back(slot, true);
   }
+  for (int slot : _reshapedSlots) {
+    if (_watches[static_cast<size_t>(slot)].node) due.emplace_back(slot, false);
+  }
   _movedNodes.clear();
-  _staleSlots.clear();
+  _newSlots.clear();
+  _reshapedSlots.clear();
   std::sort(due.begin(), due.end());
   for (size_t i = 0; i < due.size(); ++i) {
     auto [slot, lookForBody] = due[i];
@@ -186,7 +190,8 @@ void PhysicsWorld::RefreshEveryEntry() {
   }
   for (auto& [node, slot] : _firstSlotOfNode) _watches[static_cast<size_t>(slot)].node->RearmMoveListener();
   _movedNodes.clear();
-  _staleSlots.clear();
+  _newSlots.clear();
+  _reshapedSlots.clear();
 }
 
 void PhysicsWorld::RefreshEntry(int slot, bool lookForBody) {

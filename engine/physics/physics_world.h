@@ -108,7 +108,8 @@ class PhysicsWorld : public EngineModule, private Node::MoveListener {
   // Nodes that told of a move, and slots that are new or changed their shape, since the last
   // refresh.
   std::vector<Node*> _movedNodes;
-  std::vector<int> _staleSlots;
+  std::vector<int> _newSlots;
+  std::vector<int> _reshapedSlots;
   // Enabled bodies, in creation order.
   std::vector<Rigidbody*> _bodies;
   // Raised whenever a body comes or goes, so every collider looks for its body again.
