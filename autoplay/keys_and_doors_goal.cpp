@@ -66,8 +66,10 @@ class NearestReachable {
   }
 
   void Offer(T& thing, Vec3 at) {
-    bool reachable = !_navigation || _navigation->FindPath(_from, at, _route);
     float distance = FlatDistance(at, _from);
+    // Beyond the nearest one within reach, nothing can do better: no path is asked for.
+    if (_best && _bestReachable && distance >= _bestDistance) return;
+    bool reachable = !_navigation || _navigation->FindPath(_from, at, _route);
     bool better =
         _best == nullptr || (reachable && !_bestReachable) || (reachable == _bestReachable && distance < _bestDistance);
     if (!better) return;
