@@ -1,5 +1,5 @@
 // PolygonClip: the one polygon operation the terrain uses — a block's material minus a shape —
-// and the exact test that tells, before any of that work, whether the cut would take anything.
+// and the test that tells, before any of that work, whether the cut would take anything.
 #pragma once
 
 #include "game/world/vector_ex.h"
