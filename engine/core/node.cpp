@@ -60,17 +60,23 @@ Node* Node::Find(std::string_view path) const {
   return const_cast<Node*>(node);
 }
 
+// Setting what a node already has moves nothing: poses and followers set their parts every frame,
+// and marking a whole subtree for a still one costs more than the comparison.
 void Node::SetLocalPosition(Vec3 position) {
+  if (position == _localPosition) return;
   _localPosition = position;
   MarkWorldDirty();
 }
 
 void Node::SetLocalRotation(Quat rotation) {
-  _localRotation = glm::normalize(rotation);
+  Quat normalized = glm::normalize(rotation);
+  if (normalized == _localRotation) return;
+  _localRotation = normalized;
   MarkWorldDirty();
 }
 
 void Node::SetLocalScale(Vec3 scale) {
+  if (scale == _localScale) return;
   _localScale = scale;
   MarkWorldDirty();
 }

@@ -160,5 +160,36 @@ TEST_F(NodeFixture, VersionRisesForChildrenWhenAParentMoves) {
   EXPECT_EQ(parent.Find("C"), &child);
 }
 
+// Hears the moves a node reports.
+struct MoveTally : Node::MoveListener {
+  int heard = 0;
+  void NodeMoved(Node&) override { ++heard; }
+};
+
+TEST_F(NodeFixture, AMoveIsReportedOnceUntilRearmedAndAStillSetIsNoMove) {
+  Node& parent = NewNode("P");
+  Node& child = NewNode("C", &parent);
+  MoveTally tally;
+  child.SetMoveListener(&tally);
+  // Through its parent, twice: one report until the listener asks again.
+  parent.SetLocalPosition({1, 0, 0});
+  parent.SetLocalPosition({2, 0, 0});
+  EXPECT_EQ(tally.heard, 1);
+  child.RearmMoveListener();
+  // Set to what it already has: nothing moved, nothing to tell, no new version.
+  unsigned version = child.Version();
+  child.SetLocalPosition(child.LocalPosition());
+  child.SetLocalRotation(child.LocalRotation());
+  child.SetLocalScale(child.LocalScale());
+  EXPECT_EQ(tally.heard, 1);
+  EXPECT_EQ(child.Version(), version);
+  child.SetLocalScale({2, 2, 2});
+  EXPECT_EQ(tally.heard, 2);
+  EXPECT_GT(child.Version(), version);
+  child.SetMoveListener(nullptr);
+  child.SetLocalScale({3, 3, 3});
+  EXPECT_EQ(tally.heard, 2);
+}
+
 }  // namespace
 }  // namespace tc
