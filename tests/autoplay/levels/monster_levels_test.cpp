@@ -89,34 +89,55 @@ TEST(MonsterLevels, InTwoRoomsEachRoomsMonsterHuntsInItsTurn) {
 
 // Knocked down together (as a bomb would), the room's two monsters win its wave: the HUD's panel
 // comes up, the bot takes the chest, and the level plays on to the crown.
-TEST(MonsterLevels, TheBotTakesAWonWavesChestAndPlaysOn) {
-  TempFolder folder;
-  std::filesystem::path file = folder / "Chest.level";
-  std::ofstream(file)
-      << "map:\n#########\n#___C___#\n#.......#\n#M.....M#\n#.......#\n#.......#\n#___P___#\n#########\n";
-  RunnerOptions options;
-  options.dataFolder = folder / "data";
-  HeadlessRunner runner(options);
-  std::string error;
-  ASSERT_TRUE(StartRun(runner.GetEngine(), file.string(), &error)) << error;
-  AutoplayBot bot(runner.GetEngine());
-  auto play = [&](const std::function<bool()>& done, int maxFrames) {
+// A one-room level with two monsters, played by the bot until every monster is knocked down
+// and the won wave's panel is up.
+class WonWave : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::path file = folder / "Chest.level";
+    std::ofstream(file)
+        << "map:\n#########\n#___C___#\n#.......#\n#M.....M#\n#.......#\n#.......#\n#___P___#\n#########\n";
+    std::string error;
+    ASSERT_TRUE(StartRun(runner.GetEngine(), file.string(), &error)) << error;
+    ASSERT_TRUE(Play([] { return GameController::Instance && GameController::Instance->IsGame; }, 600));
+    for (const Ref<Monster>& monster : MonsterController::Instance->FirstRoomMonsters) {
+      monster->GetPushed(monster->GetNode().Position() + Vec3(0, 0, 1));
+    }
+    ASSERT_TRUE(Play([] { return WaveWinPanel::Instance->IsShown(); }, 10));
+  }
+
+  bool Play(const std::function<bool()>& done, int maxFrames) {
     for (int frame = 0; frame < maxFrames; ++frame) {
       bot.BeforeFrame();
       runner.Step(1);
       if (done()) return true;
     }
     return false;
-  };
-  ASSERT_TRUE(play([] { return GameController::Instance && GameController::Instance->IsGame; }, 600));
-  for (const Ref<Monster>& monster : MonsterController::Instance->FirstRoomMonsters) {
-    monster->GetPushed(monster->GetNode().Position() + Vec3(0, 0, 1));
   }
-  ASSERT_TRUE(play([] { return WaveWinPanel::Instance->IsShown(); }, 10));
-  ASSERT_TRUE(play([] { return !WaveWinPanel::Instance->IsShown(); }, 300));
+
+  static RunnerOptions InFolder(const TempFolder& folder) {
+    RunnerOptions options;
+    options.dataFolder = folder / "data";
+    return options;
+  }
+
+  TempFolder folder;
+  HeadlessRunner runner{InFolder(folder)};
+  AutoplayBot bot{runner.GetEngine()};
+};
+
+TEST_F(WonWave, TheBotTakesTheChestAndPlaysOn) {
+  ASSERT_TRUE(Play([] { return !WaveWinPanel::Instance->IsShown(); }, 300));
   EXPECT_EQ(runner.GetPlatform().Store().GetInt("Money"), 20);
-  EXPECT_TRUE(play([] { return !GameController::Instance->IsGame; }, 60 * 30));
+  EXPECT_TRUE(Play([] { return !GameController::Instance->IsGame; }, 60 * 30));
   EXPECT_EQ(GameController::Instance->EndReason(), "took the crown");
+}
+
+TEST_F(WonWave, ALostWaveOverItIsRevived) {
+  // Lost before the chest is taken (a blast that downed the last monster took the player too):
+  // the lost wave's panel lies over the won one's, and only its button can be pressed.
+  WaveLosePanel::Instance->ShowLosePanel();
+  EXPECT_TRUE(Play([] { return !WaveLosePanel::Instance || !WaveLosePanel::Instance->IsShown(); }, 300));
 }
 
 }  // namespace
