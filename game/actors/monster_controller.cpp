@@ -82,7 +82,9 @@ void MonsterController::Update() { CheckWaveWon(); }
 void MonsterController::CheckWaveWon() {
   GameController* controller = GameController::Instance.Get();
   Player* player = Player::Instance.Get();
-  if (!controller || !controller->IsGame || !player || !player->IsAlive) return;
+  // Not while the player is knocked back: a monster's blow or a blast that downed the last
+  // monster may still end the level, and a lost wave's panel would come up over the won one's.
+  if (!controller || !controller->IsGame || !player || !player->IsAlive || player->IsPushed()) return;
   std::int32_t room = player->RoomNumber;
   const std::vector<Ref<Monster>>* monsters = RoomMonsters(room);
   if (!monsters || monsters->empty() || _wonRooms[static_cast<size_t>(room - 1)]) return;

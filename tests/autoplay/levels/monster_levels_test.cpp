@@ -89,9 +89,8 @@ TEST(MonsterLevels, InTwoRoomsEachRoomsMonsterHuntsInItsTurn) {
 
 // Knocked down together (as a bomb would), the room's two monsters win its wave: the HUD's panel
 // comes up, the bot takes the chest, and the level plays on to the crown.
-// A one-room level with two monsters, played by the bot until every monster is knocked down
-// and the won wave's panel is up.
-class WonWave : public testing::Test {
+// A one-room level with two monsters, played by the bot until play starts.
+class WaveLevel : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::path file = folder / "Chest.level";
@@ -100,10 +99,12 @@ class WonWave : public testing::Test {
     std::string error;
     ASSERT_TRUE(StartRun(runner.GetEngine(), file.string(), &error)) << error;
     ASSERT_TRUE(Play([] { return GameController::Instance && GameController::Instance->IsGame; }, 600));
+  }
+
+  static void KnockEveryMonsterDown() {
     for (const Ref<Monster>& monster : MonsterController::Instance->FirstRoomMonsters) {
       monster->GetPushed(monster->GetNode().Position() + Vec3(0, 0, 1));
     }
-    ASSERT_TRUE(Play([] { return WaveWinPanel::Instance->IsShown(); }, 10));
   }
 
   bool Play(const std::function<bool()>& done, int maxFrames) {
@@ -126,16 +127,35 @@ class WonWave : public testing::Test {
   AutoplayBot bot{runner.GetEngine()};
 };
 
-TEST_F(WonWave, TheBotTakesTheChestAndPlaysOn) {
+TEST_F(WaveLevel, TheBotTakesAWonWavesChestAndPlaysOn) {
+  KnockEveryMonsterDown();
+  ASSERT_TRUE(Play([] { return WaveWinPanel::Instance->IsShown(); }, 10));
   ASSERT_TRUE(Play([] { return !WaveWinPanel::Instance->IsShown(); }, 300));
   EXPECT_EQ(runner.GetPlatform().Store().GetInt("Money"), 20);
   EXPECT_TRUE(Play([] { return !GameController::Instance->IsGame; }, 60 * 30));
   EXPECT_EQ(GameController::Instance->EndReason(), "took the crown");
 }
 
-TEST_F(WonWave, ALostWaveOverItIsRevived) {
-  // Lost before the chest is taken (a blast that downed the last monster took the player too):
-  // the lost wave's panel lies over the won one's, and only its button can be pressed.
+TEST_F(WaveLevel, AWaveIsNotWonUnderTheBlowThatLosesIt) {
+  // The first monster's blow lands as the last one goes down.
+  MonsterController::Instance->FirstRoomMonsters.front()->MakeDamageToPlayer();
+  KnockEveryMonsterDown();
+  bool wonShown = false;
+  ASSERT_TRUE(Play(
+      [&wonShown] {
+        wonShown = wonShown || WaveWinPanel::Instance->IsShown();
+        return WaveLosePanel::Instance->IsShown();
+      },
+      600));
+  EXPECT_FALSE(wonShown);
+  EXPECT_EQ(GameController::Instance->EndReason(), "caught by Monster1");
+}
+
+TEST_F(WaveLevel, TheBotRevivesALostWaveOverAWonOne) {
+  KnockEveryMonsterDown();
+  ASSERT_TRUE(Play([] { return WaveWinPanel::Instance->IsShown(); }, 10));
+  // However both came up, the lost wave's panel lies over the won one's, and only its button
+  // takes a touch.
   WaveLosePanel::Instance->ShowLosePanel();
   EXPECT_TRUE(Play([] { return !WaveLosePanel::Instance || !WaveLosePanel::Instance->IsShown(); }, 300));
 }
