@@ -77,9 +77,8 @@ bool AutoplayBot::PlayResultScreen() {
 }
 
 const Behaviour* AutoplayBot::PanelWaitingForATap() const {
-  // A won wave's chest is taken, and a lost wave revived, like any result screen's button. A wave
-  // lost after it was won (the blast that downed the last monster took the player too) lies over
-  // the won one's panel, which no longer takes a touch.
+  // A won wave's chest is taken, and a lost wave revived, like any result screen's button. A lost
+  // wave's panel lies over anything else shown and takes every touch, so it goes first.
   if (WaveLosePanel* wave = WaveLosePanel::Instance.Get(); wave && wave->IsShown()) return wave;
   if (WaveWinPanel* wave = WaveWinPanel::Instance.Get(); wave && wave->IsShown()) return wave;
   return _engine.FindFirst<WinPanel>();
