@@ -48,9 +48,7 @@ const GpuMeshCache::Entry& GpuMeshCache::GetPlacedBatch(const std::vector<Placed
   auto started = std::chrono::steady_clock::now();
   Entry& entry = _placedBatches[slot];
   entry.lastUsedFrame = frame;
-  _scratch.clear();
-  _indexScratch.clear();
-  entry.versions.clear();
+  BeginUpload(entry);
   for (const Placed& piece : pieces) Append(*piece.mesh, &piece.model);
   Send(entry, started);
   return entry;
@@ -66,14 +64,18 @@ bool GpuMeshCache::Holds(const Entry& entry, const std::vector<const Mesh*>& mes
 
 void GpuMeshCache::Upload(const std::vector<const Mesh*>& meshes, Entry& entry) {
   auto started = std::chrono::steady_clock::now();
-  _scratch.clear();
-  _indexScratch.clear();
-  entry.versions.clear();
+  BeginUpload(entry);
   for (const Mesh* mesh : meshes) {
     Append(*mesh, nullptr);
     entry.versions.push_back(mesh->Version());
   }
   Send(entry, started);
+}
+
+void GpuMeshCache::BeginUpload(Entry& entry) {
+  _scratch.clear();
+  _indexScratch.clear();
+  entry.versions.clear();
 }
 
 void GpuMeshCache::Append(const Mesh& mesh, const Mat4* model) {

@@ -62,6 +62,8 @@ class GpuMeshCache {
   // Is the entry what these meshes are now?
   static bool Holds(const Entry& entry, const std::vector<const Mesh*>& meshes);
   void Upload(const std::vector<const Mesh*>& meshes, Entry& entry);
+  // Empties the scratch lists and the versions the entry holds, for a new upload into it.
+  void BeginUpload(Entry& entry);
   // Adds a mesh's vertices and triangles to the scratch lists, moved by `model` when it is given.
   void Append(const Mesh& mesh, const Mat4* model);
   // Sends the scratch lists to the entry's buffers.

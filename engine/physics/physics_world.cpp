@@ -91,7 +91,6 @@ void PhysicsWorld::UnlistFromNode(int slot) {
 }
 
 void PhysicsWorld::SetMover(int slot, bool mover) {
-  _watches[static_cast<size_t>(slot)].mover = mover;
   auto at = std::lower_bound(_movers.begin(), _movers.end(), slot);
   bool listed = at != _movers.end() && *at == slot;
   if (mover && !listed) _movers.insert(at, slot);

@@ -66,7 +66,6 @@ class PhysicsWorld : public EngineModule, private Node::MoveListener {
     Node* node = nullptr;
     // The next slot whose collider sits on the same node, or -1.
     int nextOnNode = -1;
-    bool mover = false;
   };
   // Two colliders touching, the one created first as `a`.
   struct Contact {
