@@ -8,6 +8,7 @@
 #include "engine/platform/random.h"
 #include "engine/render/particle_system.h"
 #include "game/actors/character_parts.h"
+#include "game/actors/downfall.h"
 #include "game/actors/monster_controller.h"
 #include "game/actors/player.h"
 #include "game/flow/animator_parameters.h"
@@ -124,9 +125,9 @@ void Monster::MakeDamageToPlayer() {
   // is decided, it decides nothing more.
   bool playing = GameController::Instance && GameController::Instance->IsGame;
   bool catches = playing && player.IsAlive && !player.IsPushed();
-  player.GetPushed(GetNode().Position());
+  player.GetPushed(GetNode().Position(), &GetGameObject());
   if (!catches) return;
-  GameController::Instance->SetEndReason("caught by " + TraceName(GetGameObject()));
+  GameController::Instance->SetEndReason(Downfall{"monster", TraceName(GetGameObject())}.Describe());
   if (MonsterController::Instance) MonsterController::Instance->PlayerCaughtBy(*this);
 }
 
@@ -138,6 +139,7 @@ void Monster::IdleAfterAttack() {
 }
 
 void Monster::GetPushed(Vec3 sourcePos) {
+  _lastKnockDownTime = GetEngine().GetTime().time;
   if (State == MonsterBehaviourType::Damaged) {
     _lastPushedTime = GetEngine().GetTime().time;
   } else {
