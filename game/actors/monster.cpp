@@ -71,7 +71,7 @@ void Monster::Start() {
 }
 
 void Monster::StartRunToPlayer() {
-  if (State != MonsterBehaviourType::Idle || !HasPlayer()) return;
+  if (State != MonsterBehaviourType::Idle || !HasPlayer() || LevelIsDecided()) return;
   State = MonsterBehaviourType::Taunt;
   SetAnimatorBool(params::kIdle, false);
   SetAnimatorBool(params::kTaunt, true);
@@ -82,7 +82,7 @@ void Monster::StartRunToPlayer() {
 }
 
 void Monster::RunToPlayerAfterTaunt() {
-  if (State != MonsterBehaviourType::Taunt) return;
+  if (State != MonsterBehaviourType::Taunt || LevelIsDecided()) return;
   State = MonsterBehaviourType::Hunt;
   SetAnimatorBool(params::kTaunt, false);
   SetAnimatorBool(params::kWalk, true);
@@ -105,7 +105,7 @@ void Monster::CheckTargetDestination() {
 }
 
 void Monster::AttackPlayer() {
-  if (State != MonsterBehaviourType::Hunt || !HasPlayer()) return;
+  if (State != MonsterBehaviourType::Hunt || !HasPlayer() || LevelIsDecided()) return;
   State = MonsterBehaviourType::Attack;
   SetAgentOn(false);
   SetAnimatorBool(params::kWalk, false);
@@ -138,6 +138,7 @@ void Monster::IdleAfterAttack() {
 }
 
 void Monster::GetPushed(Vec3 sourcePos) {
+  if (LevelIsDecided()) return;
   if (State == MonsterBehaviourType::Damaged) {
     _lastPushedTime = GetEngine().GetTime().time;
   } else {
