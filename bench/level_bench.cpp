@@ -2,8 +2,9 @@
 // tweens) but no drawing.
 //
 // - BM_LevelStart_<Level>: from the load call to the end of the first frame, the stall a player
-//   sees when a level comes up. "first" plays the level for the first time in the process (its
-//   navigation mesh built), "restart" loads it again, as a lost level does.
+//   sees when a level comes up. "restart:0" plays the level for the first time in the process (its
+//   navigation mesh built; the sounds were made by the level before), "restart:1" loads it
+//   again, as a lost level does.
 // - BM_LevelFrame_<Level>: the steady frames only, from a few seconds into play (the level's
 //   objects woken, the first routes planned) until the frame before the one that decides the
 //   level (its result screen is built once, not every frame); loading and settling run untimed.
@@ -23,7 +24,7 @@
 
 #include "autoplay/autoplay_bot.h"
 #include "bench/allocation_counter.h"
-#include "engine/nav/nav_world.h"
+#include "engine/nav/nav_mesh_builder.h"
 #include "engine/runner/headless_runner.h"
 #include "game/flow/game_controller.h"
 
@@ -83,6 +84,7 @@ void TimeLevelStart(benchmark::State& state, const std::string& scene, Start sta
     earlierPlay.Frame();
   }
   for (auto _ : state) {
+    if (start == Start::First) NavMeshBuilder::ForgetLastBuilt();
     HeadlessRunner runner;
     auto begin = Clock::now();
     std::string error;
