@@ -8,7 +8,8 @@
 // - BM_LevelFrame_<Level>: the steady frames only, from a few seconds into play (the level's
 //   objects woken, the first routes planned) until the frame before the one that decides the
 //   level (its result screen is built once, not every frame); loading and settling run untimed.
-//   Counters: heap allocations a frame and game seconds played per real second.
+//   Counters: heap allocations a frame (and of them, those the polygon library makes inside its
+//   cuts) and game seconds played per real second.
 // - BM_LevelFrame_Rivals/N: one generated map with N rivals, for how the cost grows with them.
 //
 // The biggest levels of the cycle by map: CrownOfStone (15 x 20 cells, all stone, the slowest
@@ -27,6 +28,7 @@
 #include "engine/nav/nav_mesh_builder.h"
 #include "engine/runner/headless_runner.h"
 #include "game/flow/game_controller.h"
+#include "game/world/polygon_clip.h"
 
 namespace tc {
 namespace {
@@ -74,6 +76,9 @@ class LevelPlay {
   std::optional<double> _playStartedAt;
 };
 
+// A frame of the steady state, on its own so a profiler can take these frames alone.
+[[gnu::noinline]] void SteadyFrame(LevelPlay& play) { play.Frame(); }
+
 enum class Start { First, Restart };
 
 // Times the load call and the first frame of `scene`.
@@ -99,6 +104,7 @@ void TimeLevelStart(benchmark::State& state, const std::string& scene, Start sta
 
 // Plays `scene` once per iteration and times its steady frames.
 void TimeSteadyFrames(benchmark::State& state, const std::string& scene, int storedLevel) {
+  PolygonClip::ObserveLibraryCalls(&bench::InsideLibrary);
   double steadyFrames = 0, steadySeconds = 0, steadyGameSeconds = 0;
   bench::AllocationTally steadyAllocations;
   for (auto _ : state) {
@@ -114,7 +120,7 @@ void TimeSteadyFrames(benchmark::State& state, const std::string& scene, int sto
       double gameTimeBefore = play.GameTime();
       bench::AllocationCounter allocations;
       auto begin = Clock::now();
-      play.Frame();
+      SteadyFrame(play);
       double seconds = Seconds(begin);
       allocations.Pause();
       // The deciding frame builds the result screen: not a steady frame.
@@ -126,6 +132,7 @@ void TimeSteadyFrames(benchmark::State& state, const std::string& scene, int sto
       bench::AllocationTally counted = allocations.Counted();
       steadyAllocations.count += counted.count;
       steadyAllocations.bytes += counted.bytes;
+      steadyAllocations.libraryCount += counted.libraryCount;
     }
     steadySeconds += iterationSeconds;
     state.ResumeTiming();
@@ -136,6 +143,8 @@ void TimeSteadyFrames(benchmark::State& state, const std::string& scene, int sto
   state.counters["sim_to_real"] = steadyGameSeconds / std::max(steadySeconds, 1e-9);
   state.counters["allocs_per_frame"] = static_cast<double>(steadyAllocations.count) / frames;
   state.counters["alloc_bytes_per_frame"] = static_cast<double>(steadyAllocations.bytes) / frames;
+  // Of allocs_per_frame, those the polygon library makes inside its cuts.
+  state.counters["clipper_allocs_per_frame"] = static_cast<double>(steadyAllocations.libraryCount) / frames;
 }
 
 // One room, the crown at the far end, the player in the middle of the start row and `rivals`
