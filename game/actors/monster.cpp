@@ -72,7 +72,7 @@ void Monster::Start() {
 }
 
 void Monster::StartRunToPlayer() {
-  if (State != MonsterBehaviourType::Idle || !HasPlayer()) return;
+  if (State != MonsterBehaviourType::Idle || !HasPlayer() || LevelIsDecided()) return;
   State = MonsterBehaviourType::Taunt;
   SetAnimatorBool(params::kIdle, false);
   SetAnimatorBool(params::kTaunt, true);
@@ -83,7 +83,7 @@ void Monster::StartRunToPlayer() {
 }
 
 void Monster::RunToPlayerAfterTaunt() {
-  if (State != MonsterBehaviourType::Taunt) return;
+  if (State != MonsterBehaviourType::Taunt || LevelIsDecided()) return;
   State = MonsterBehaviourType::Hunt;
   SetAnimatorBool(params::kTaunt, false);
   SetAnimatorBool(params::kWalk, true);
@@ -106,7 +106,7 @@ void Monster::CheckTargetDestination() {
 }
 
 void Monster::AttackPlayer() {
-  if (State != MonsterBehaviourType::Hunt || !HasPlayer()) return;
+  if (State != MonsterBehaviourType::Hunt || !HasPlayer() || LevelIsDecided()) return;
   State = MonsterBehaviourType::Attack;
   SetAgentOn(false);
   SetAnimatorBool(params::kWalk, false);
@@ -139,6 +139,7 @@ void Monster::IdleAfterAttack() {
 }
 
 void Monster::GetPushed(Vec3 sourcePos) {
+  if (LevelIsDecided()) return;
   _lastKnockDownTime = GetEngine().GetTime().time;
   if (State == MonsterBehaviourType::Damaged) {
     _lastPushedTime = GetEngine().GetTime().time;

@@ -57,7 +57,7 @@ void ArcherPost::Update() {
   }
   // The post shoots during play only: not before the first touch, nor at a level already decided.
   GameController* level = GameController::Instance.Get();
-  if (!level || !level->IsGame || !level->EndReason().empty()) return;
+  if (!level || !level->IsGame || LevelIsDecided()) return;
   _sinceShot += GetEngine().GetTime().deltaTime;
   if (_sinceShot < _period || _arrowInFlight) return;
   std::optional<Vec3> target = NearestTarget();

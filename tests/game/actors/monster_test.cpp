@@ -166,7 +166,7 @@ TEST_F(MonsterTest, TouchingThePlayerWhileTauntingOnlyLogs) {
   EXPECT_FALSE(GetPlayer().IsPushed());
 }
 
-TEST_F(MonsterTest, AnAttackPushesThePlayerAtPointSixRestsAtOneAndTauntsFourSecondsLater) {
+TEST_F(MonsterTest, AnAttackPushesThePlayerAtPointSixRestsAtOneAndHuntsNoMoreOnceTheLevelIsLost) {
   StartLevelWithOneFarMonster();
   StartPlay();
   Monster& monster = First();
@@ -188,10 +188,26 @@ TEST_F(MonsterTest, AnAttackPushesThePlayerAtPointSixRestsAtOneAndTauntsFourSeco
   StepSeconds(0.1);
   EXPECT_EQ(monster.State, State::Idle);
   EXPECT_TRUE(AnimatorOf("Monster1").GetBool("Idle"));
-  StepSeconds(3.9);
+  // Its taunt would come four seconds later, but the player's fall has lost the level.
+  StepSeconds(4.5);
+  EXPECT_TRUE(LevelIsDecided());
   EXPECT_EQ(monster.State, State::Idle);
-  StepSeconds(0.1);
-  EXPECT_EQ(monster.State, State::Taunt);
+}
+
+TEST_F(MonsterTest, OnceTheLevelIsDecidedItStandsStillAndNeitherAttacksNorFalls) {
+  StartLevelWithOneFarMonster();
+  StartPlay();
+  Monster& monster = First();
+  StepUntilHunting(monster);
+  GameController::Instance->Finish();
+  ASSERT_TRUE(LevelIsDecided());
+  EXPECT_FALSE(AgentOf("Monster1").Enabled());
+  TouchPlayer(monster);
+  EXPECT_EQ(monster.State, State::Hunt);
+  monster.GetPushed(Vec3(0, 0, 25));
+  EXPECT_EQ(monster.State, State::Hunt);
+  StepSeconds(2);
+  EXPECT_FALSE(GetPlayer().IsPushed());
 }
 
 TEST_F(MonsterTest, AKnockBackThrowsItAwayFromTheBlastAndPlaysItsImpactUntilItGetsUp) {
