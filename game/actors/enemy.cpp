@@ -105,10 +105,15 @@ void Enemy::Start() {
   if (_agent) _defaultNavSpeed = _agent->Speed();
   if (GameObject* tool = CurrentTool()) tool->SetActive(true);
   SetCurrentToolAnimatorEnabled(false);
-  if (!EnemyController::Instance) {
-    GetEngine().Log().Warning("rival " + GetGameObject().Name() +
-                              " has no EnemyController in its level: it will stand still");
-  }
+  WarnOfScene(*this, DirectorProblem(static_cast<bool>(EnemyController::Instance)));
+}
+
+std::string Enemy::CheckScene(const SceneContents& scene) const {
+  return DirectorProblem(scene.Has<EnemyController>());
+}
+
+std::string Enemy::DirectorProblem(bool hasDirector) {
+  return hasDirector ? std::string() : "the scene has no EnemyController, so it will stand still";
 }
 
 void Enemy::Update() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/core/ref.h"
 #include "engine/render/material.h"
 #include "engine/scene/reflection.h"
+#include "engine/scene/scene_contents.h"
 #include "game/flow/enumerations.h"
 
 namespace tc {
@@ -27,6 +29,9 @@ class SkinnedMeshRenderer;
 class Enemy : public Behaviour {
  public:
   static void Reflect(TypeBuilder<Enemy>& t);
+
+  // A rival moves only when its director sets it going: a scene without one leaves it standing.
+  std::string CheckScene(const SceneContents& scene) const;
 
   // The director sets the bot going when play starts.
   void StartGame();
@@ -89,6 +94,7 @@ class Enemy : public Behaviour {
  protected:
   void Start() override;
   void Update() override;
+  static std::string DirectorProblem(bool hasDirector);
 
   // Kept reachable for stand-ins in tests of other characters.
   std::int32_t _level = 0;

@@ -178,7 +178,7 @@ class MapReader {
 
   void ReadCell(std::string_view value, MapPlace at) {
     int cell = 0;
-    if (!ReadWholeNumber(value, cell) || cell < 1 || cell > 4) {
+    if (!ReadWholeNumber(value, cell) || cell < LevelMap::kSmallestCell || cell > LevelMap::kLargestCell) {
       _map.Fail(at, "cell is a whole number of world units from 1 to 4, not " + Quoted(value));
     }
     _map.cell = cell;

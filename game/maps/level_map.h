@@ -37,7 +37,9 @@ struct MapHeaderValue {
 struct LevelMap {
   std::string file;
   TerrainType ground = TerrainType::Sand;
-  // World units per map character.
+  // World units per map character, from kSmallestCell to kLargestCell.
+  static constexpr int kSmallestCell = 1;
+  static constexpr int kLargestCell = 4;
   int cell = 2;
   bool tutorial = false;
   // Every header line but ground, cell and tutorial, by key.

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/scene/reflection.h"
+#include "engine/scene/scene_contents.h"
 
 namespace tc {
 
@@ -43,12 +45,15 @@ class RaceCourse {
 class RaceBoard : public Behaviour {
  public:
   static void Reflect(TypeBuilder<RaceBoard>& t);
+  // The board it fills in is scene content.
+  std::string CheckScene(const SceneContents&) const { return BoardProblem(); }
 
   // The current percent of every row: the player's first, then the rivals' in the director's order.
   const std::vector<std::int32_t>& Scores() const { return _scores; }
 
  protected:
   void Start() override;
+  std::string BoardProblem() const;
 
  private:
   struct Competitor {

@@ -96,10 +96,7 @@ void Door::Reflect(TypeBuilder<Door>& t) {
 }
 
 void Door::Start() {
-  if (!_doorContainer || !_checkToOpenCollider || !_waitingToCloseCollider) {
-    GetEngine().Log().Warning("Door at " + GetGameObject().Path() +
-                              " lacks its leaf or one of its triggers; it will not move as it should");
-  }
+  WarnOfScene(*this, MissingParts());
   if (_doorContainer) _doorClosePos = _doorContainer->LocalPosition();
   // A closed door listens for carriers only; scenes cannot switch a collider off themselves.
   if (_waitingToCloseCollider) _waitingToCloseCollider->SetEnabled(_isOpened);
@@ -107,6 +104,11 @@ void Door::Start() {
   for (const Ref<GameObject>& clipper : _doorClippers) {
     StartRoutine(VexaLibrary::Deactivate(clipper, kDoorwayCutTime));
   }
+}
+
+std::string Door::MissingParts() const {
+  if (_doorContainer && _checkToOpenCollider && _waitingToCloseCollider) return {};
+  return "lacks its leaf or one of its triggers, so it will not move as it should";
 }
 
 void Door::OnTriggerEnter(Collider& other) { OfferEntry(other); }
