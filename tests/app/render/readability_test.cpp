@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/camera_placement.h"
-#include "app/offscreen_view.h"
+#include "app/desktop/offscreen_view.h"
 #include "autoplay/autoplay_bot.h"
 #include "engine/core/engine.h"
 #include "engine/platform/key_value_store.h"
