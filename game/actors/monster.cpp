@@ -126,7 +126,7 @@ void Monster::MakeDamageToPlayer() {
   bool catches = playing && player.IsAlive && !player.IsPushed();
   player.GetPushed(GetNode().Position());
   if (!catches) return;
-  GameController::Instance->SetEndReason("caught by " + TraceName(GetGameObject()));
+  GameController::Instance->SetEndReason("caught by " + TraceName(GetGameObject()), &GetGameObject());
   if (MonsterController::Instance) MonsterController::Instance->PlayerCaughtBy(*this);
 }
 

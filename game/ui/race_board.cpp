@@ -104,6 +104,8 @@ void RaceBoard::NameRows() {
   for (size_t i = 1; i < _competitors.size(); ++i) {
     std::string name = i - 1 < nicknames.size() ? nicknames[i - 1] : "Rival" + std::to_string(i);
     _board->SetName(name, static_cast<std::int32_t>(i));
+    // The lose screen names a rival as the board does.
+    if (Enemy* rival = _competitors[i].rival.Get()) rival->Nickname = name;
   }
   // Rows nobody races in stay dark.
   for (size_t row = _competitors.size(); row < _board->RowCount(); ++row)
