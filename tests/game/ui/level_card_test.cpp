@@ -1,5 +1,5 @@
-// The screen of every level before and during play: the card it opens with, taken away by the
-// first touch, and the strip with the level number and the money.
+// The screen of a level built from its map, before and during play: the card it opens with, taken
+// away by the first touch, the strip with the level number and the money, and the race board.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "game/flow/game_controller.h"
 #include "game/flow/global_game_manager.h"
 #include "game/ui/level_card.h"
+#include "game/ui/race_board.h"
 #include "tests/engine/platform/temp_folder.h"
 
 namespace tc {
@@ -30,7 +31,7 @@ constexpr const char* kCave =
 class LevelScreen : public testing::Test {
  protected:
   // The level as the cycle plays it: the start-up scene's manager holds level and money.
-  void Play(bool withManager) {
+  void Play(bool withManager, const char* map = kCave) {
     if (withManager) {
       GlobalGameManager& manager = Engine().CreateObject("GlobalGameManager").AddComponent<GlobalGameManager>();
       manager.PlayInsteadOfStored("DeepCave");
@@ -38,7 +39,7 @@ class LevelScreen : public testing::Test {
       manager.Money = 150;
     }
     std::filesystem::path file = _folder / "DeepCave.level";
-    std::ofstream(file) << kCave;
+    std::ofstream(file) << map;
     std::string error;
     ASSERT_TRUE(_runner.LoadScene(file.string(), &error)) << error;
     _runner.Step(5);
@@ -77,6 +78,28 @@ TEST_F(LevelScreen, ALevelPlayedOnItsOwnHasNoCycleToCountIn) {
   Play(false);
   EXPECT_FALSE(Object("/HUD/HudStatus").ActiveInHierarchy());
   EXPECT_EQ(Text("/HUD/LevelCard/Title"), "Deep Cave");
+}
+
+// A rival that starts in a later room has covered none of its own way before it moves.
+TEST_F(LevelScreen, ARivalStartingPastTheFirstRoomShowsNoProgressBeforeItMoves) {
+  Play(false,
+       "rivals: 1\n"
+       "map:\n"
+       "#######\n"
+       "#__C__#\n"
+       "###D###\n"
+       "#.K.R.#\n"
+       "###D###\n"
+       "#.K...#\n"
+       "#__P__#\n"
+       "#######\n");
+  _runner.Step(90);
+  RaceBoard* board = Engine().FindFirst<RaceBoard>();
+  ASSERT_NE(board, nullptr);
+  ASSERT_EQ(board->Scores().size(), 2u);
+  // Settling on the navigation mesh may move it a step; measured from room 1 it would show a third.
+  EXPECT_LE(board->Scores()[0], 3);
+  EXPECT_LE(board->Scores()[1], 3);
 }
 
 TEST(LevelCardText, NamesAreSpacedAndIdeasWrappedBetweenWords) {
