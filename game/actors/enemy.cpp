@@ -204,7 +204,7 @@ void Enemy::TakeCrown(GameObject& collider) {
   CarryTo(*this, *crown, _crownHeadPoint.Get(), kCrownEase);
   StartRoutine(VexaLibrary::LocalScale(crown, Vec3(kCrownScale), kCrownEase));
   if (!GameController::Instance) return;
-  GameController::Instance->SetEndReason("a rival took the crown");
+  GameController::Instance->SetEndReason("a rival took the crown", &GetGameObject());
   GameController::Instance->GameOver();
 }
 

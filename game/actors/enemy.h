@@ -88,6 +88,8 @@ class Enemy : public Behaviour {
   bool IsAlive = true;
   // Counted from 1; a door that lets the bot through raises it.
   std::int32_t CurrentRoomNumber = 1;
+  // The name the player knows it by, from the race board; empty until the board names it.
+  std::string Nickname;
   // A label a scene may set; nothing reads it.
   EnemyBehaviourTypes Type = EnemyBehaviourTypes::Idle;
 

@@ -357,6 +357,7 @@ void Player::GetPushed(Vec3 sourcePos, const GameObject* by) {
   if (_isPushed || LevelIsDecided()) return;
   _isPushed = true;
   _downfall = DownfallOfPush(by);
+  _pusher = by;
   TraceEvent(*this, "pushed", {{"who", "Player"}, {"by", _downfall.by}});
   GetEngine().Module<HapticGate>().PulseUngated(HapticType::Medium);
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
@@ -390,7 +391,7 @@ void Player::Death(Vec3 deathPos) {
   TraceEvent(*this, "death", {{"who", "Player"}, {"cause", _downfall.cause}, {"by", _downfall.by}});
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
   if (!GameController::Instance) return;
-  GameController::Instance->SetEndReason(_downfall.Describe());
+  GameController::Instance->SetEndReason(_downfall.Describe(), _pusher.Get());
   GameController::Instance->GameOver();
 }
 

@@ -155,6 +155,8 @@ class Player : public Behaviour {
   bool _isToolHided = false;
   bool _isMoving = false;
   Downfall _downfall;
+  // Who pushed, when a character did: the lose screen names it.
+  Ref<const GameObject> _pusher;
 };
 
 }  // namespace tc

@@ -14,6 +14,9 @@ namespace tc::stored_keys {
 inline constexpr std::string_view kLevel = "Level";
 // Written by the win screen, read at start-up: money earned lasts across launches.
 inline constexpr std::string_view kMoney = "Money";
+// Losses in a row on one level, and that level's number: from three, the lose screen offers SKIP.
+inline constexpr std::string_view kLossesInARow = "LossesInARow";
+inline constexpr std::string_view kLossesInARowLevel = "LossesInARowLevel";
 // The skin index (0 to 2) the win screen offers next.
 inline constexpr std::string_view kFinishSkinCurrentNumber = "FinishSkinCurrentNumber";
 // Wins towards the skin on offer, 0 to 3, so progress carries over from level to level.

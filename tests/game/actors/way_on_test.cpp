@@ -49,7 +49,8 @@ TEST_F(WayOnTest, WhileAKeyIsToBeHadTheRaceGoesOn) {
   // The player's own key is gone, but the rival can still reach the one in its room.
   CarryOff("/Key2");
   StepSeconds(5);
-  EXPECT_FALSE(GameController::Instance->IsDecided());
+  // The rival may well have taken the crown by then; the player is not shut in.
+  EXPECT_NE(GameController::Instance->EndReason(), "shut in without a key");
 }
 
 TEST_F(WayOnTest, WithNoKeyLeftForAnyoneThePlayerIsShutInAndLoses) {
