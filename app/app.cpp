@@ -22,7 +22,9 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/runner/headless_runner.h"
+#include "game/flow/game_settings.h"
 #include "game/flow/run_start.h"
+#include "game/ui/pause_panel.h"
 
 namespace tc {
 
@@ -75,6 +77,7 @@ class SoundFile {
   // False, with the reason told, when the file cannot be written.
   bool Write(std::ostream& out, std::ostream& err) {
     if (_file.empty()) return true;
+    _mixdown.EndAt(_engine.GetTime().time);
     std::string error;
     if (!_mixdown.WriteWav(_file, &error)) {
       err << "tunnelcrown: " << error << "\n";
@@ -116,6 +119,7 @@ RunnerOptions RunnerOptionsFor(const AppOptions& options) {
 }
 
 bool LoadFirstScene(HeadlessRunner& runner, const AppOptions& options, std::ostream& err) {
+  if (!options.effects) runner.GetEngine().Module<GameSettings>().ForceEffectsOff();
   std::string error;
   if (StartRun(runner.GetEngine(), options.scene, &error)) return true;
   err << "tunnelcrown: " << error << "\n";
@@ -259,7 +263,7 @@ class WindowedRun {
     auto last = std::chrono::steady_clock::now();
     int framesLeft = _options.frames.value_or(-1);
     while (_running && framesLeft != 0) {
-      PollEvents(engine.GetInput());
+      PollEvents(engine);
       audio.SetPaused(_paused);
       if (_paused) {
         // Minimised: the game stands still and the clock does not run on behind it.
@@ -285,25 +289,31 @@ class WindowedRun {
     }
   }
 
-  void PollEvents(Input& input) {
+  void PollEvents(Engine& engine) {
     MeasurePointerArea();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      if (_pointer.Handle(event, input)) continue;
+      if (_pointer.Handle(event, engine.GetInput())) continue;
       if (event.type == SDL_QUIT) _running = false;
-      if (event.type == SDL_WINDOWEVENT) {
-        // Pointer events after a resize in this same batch already land on the new size.
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MeasurePointerArea();
-        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) _paused = true;
-        if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
-          _paused = false;
-        }
-      }
+      if (event.type == SDL_WINDOWEVENT) OnWindowEvent(engine, event.window.event);
       if (event.type != SDL_KEYDOWN || event.key.repeat) continue;
-      if (event.key.keysym.sym == SDLK_F11) _window->ToggleFullscreen();
-      if (event.key.keysym.sym == SDLK_F12) _screenshotWanted = true;
-      if (event.key.keysym.sym == SDLK_ESCAPE && _window->Fullscreen()) _window->ToggleFullscreen();
+      SDL_Keycode key = event.key.keysym.sym;
+      if (key == SDLK_F11) _window->ToggleFullscreen();
+      if (key == SDLK_F12) _screenshotWanted = true;
+      if (key == SDLK_ESCAPE && _window->Fullscreen()) _window->ToggleFullscreen();
+      // Esc, P and the phone's back key open the pause panel, or close it.
+      if (key == SDLK_ESCAPE || key == SDLK_p || key == SDLK_AC_BACK) TogglePauseOf(engine);
     }
+  }
+
+  void OnWindowEvent(Engine& engine, Uint8 what) {
+    // Pointer events after a resize in this same batch already land on the new size.
+    if (what == SDL_WINDOWEVENT_SIZE_CHANGED) MeasurePointerArea();
+    if (what == SDL_WINDOWEVENT_MINIMIZED) _paused = true;
+    if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN) _paused = false;
+    // The player looked away: the pause panel waits for them. The bot plays on unless told.
+    bool away = what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED;
+    if (away && !_options.autoplay) PauseFor(engine);
   }
 
   void MeasurePointerArea() {

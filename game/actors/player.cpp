@@ -318,7 +318,6 @@ void Player::CheckToDisableFightMode() {
 
 void Player::FightWithEnemy(Enemy* enemy) {
   if (!enemy || !enemy->IsAlive) return;
-  if (SoundManager::Instance) SoundManager::Instance->SwordFight();
   // The stronger rival resolves the fight by pushing the player.
   if (_level < enemy->Level()) {
     enemy->FightWithPlayer();

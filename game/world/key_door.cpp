@@ -11,6 +11,7 @@
 #include "game/actors/enemy.h"
 #include "game/actors/enemy_controller.h"
 #include "game/actors/player.h"
+#include "game/audio/sound_manager.h"
 #include "game/flow/tags.h"
 #include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
@@ -165,6 +166,7 @@ void Door::CloseDoor(GameObject& byWhom, Node* keyObject) {
   if (!_isOpened || _whoOpenedMe.Get() != &byWhom) return;
   SetOpenState(false);
   StartRoutine(VexaLibrary::LocalSmoothMovement(_doorContainer, _doorClosePos, _openSpeedTime));
+  if (SoundManager::Instance) SoundManager::Instance->DoorCloseAt(GetNode().Position());
 }
 
 void Door::SetOpenState(bool opened) {
