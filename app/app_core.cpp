@@ -7,6 +7,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
+#include "game/flow/game_settings.h"
 #include "game/flow/run_start.h"
 
 namespace tc {
@@ -98,6 +99,7 @@ RunnerOptions RunnerOptionsFor(const AppOptions& options) {
 }
 
 bool LoadFirstScene(HeadlessRunner& runner, const AppOptions& options, std::ostream& err) {
+  if (!options.effects) runner.GetEngine().Module<GameSettings>().ForceEffectsOff();
   std::string error;
   if (StartRun(runner.GetEngine(), options.scene, &error)) return true;
   err << "tunnelcrown: " << error << "\n";

@@ -13,6 +13,7 @@
 #include "game/actors/enemy_controller.h"
 #include "game/actors/player.h"
 #include "game/flow/game_controller.h"
+#include "game/audio/sound_manager.h"
 #include "game/flow/tags.h"
 #include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
@@ -217,6 +218,7 @@ void Door::CloseDoor(GameObject& byWhom, Node* keyObject) {
   StartRoutine(VexaLibrary::LocalSmoothMovement(_doorContainer, _doorClosePos, _openSpeedTime));
   // Who is on which side is plain once the leaf is up and has pushed out whoever stood under it.
   if (EnemyController::Instance) EnemyController::Instance->RaceChanged(_openSpeedTime);
+  if (SoundManager::Instance) SoundManager::Instance->DoorCloseAt(GetNode().Position());
 }
 
 void Door::SetOpenState(bool opened) {
