@@ -159,9 +159,25 @@ constexpr const char* kFrostOnTheWay =
     "#_P_#\n"
     "#####\n";
 
+// A much stronger rival beside the player on a short way to the crown: a level the bot loses.
+constexpr const char* kRivalAhead =
+    "rivals: 9\n"
+    "map:\n"
+    "#######\n"
+    "#__C__#\n"
+    "#.....#\n"
+    "#.....#\n"
+    "#.....#\n"
+    "#.....#\n"
+    "#_PR__#\n"
+    "#######\n";
+
+// The small maps above, by the name the cases use.
+const std::map<std::string, const char*> kSmallMaps = {{"FrostOnTheWay", kFrostOnTheWay}, {"RivalAhead", kRivalAhead}};
+
 struct HeardCase {
   const char* kind;
-  // A level of the cycle where the bot meets it near the player, or the map above.
+  // A level of the cycle where the bot meets it near the player, or one of the maps above.
   const char* level;
 };
 
@@ -173,7 +189,7 @@ const HeardCase kHeardCases[] = {
     {"door", "ToolShed"},           {"monster taunt", "GrandCrown"},
     {"monster hunt", "MonsterDen"}, {"fight", "LampLight"},
     {"arrow", "GrandCrown"},        {"wave won", "MonsterDen"},
-    {"end lost", "HauntedHalls"},
+    {"end lost", "RivalAhead"},
 };
 
 // Events the player hears wherever they happen: the wave's outcome and the level's.
@@ -183,12 +199,11 @@ TEST(HeardEvents, EachKindOfEventNearThePlayerAddsAClearSoundToTheRecordedTrack)
   const std::filesystem::path game = RunnerOptions::DefaultAssetsFolder();
   TempFolder folder;
   SilencedEventsAssets silenced(folder / "silenced");
-  std::filesystem::path frostMap = folder / "FrostOnTheWay.level";
-  std::ofstream(frostMap) << kFrostOnTheWay;
+  for (const auto& [name, map] : kSmallMaps) std::ofstream(folder / (name + ".level")) << map;
   std::map<std::string, std::pair<HeardRun, HeardRun>> runs;
   for (const HeardCase& heard : kHeardCases) {
     std::string level = heard.level;
-    std::string scene = level == "FrostOnTheWay" ? frostMap.string() : level;
+    std::string scene = kSmallMaps.contains(level) ? (folder / (level + ".level")).string() : level;
     if (!runs.contains(level)) runs[level] = {PlayAndRecord(scene, game), PlayAndRecord(scene, silenced.Path())};
     const auto& [run, quiet] = runs[level];
     ASSERT_EQ(run.events.size(), quiet.events.size()) << "sounds changed how " << level << " played";
