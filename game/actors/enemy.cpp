@@ -132,6 +132,8 @@ void Enemy::Update() {
 
 // Contacts.
 
+bool Enemy::CanAct() const { return IsAlive && !LevelIsDecided(); }
+
 void Enemy::OnTriggerEnter(Collider& other) {
   if (!CanAct()) return;
   GameObject& touched = other.GetGameObject();
@@ -211,7 +213,7 @@ void Enemy::StartGame() {
 }
 
 void Enemy::SetTarget() {
-  if (!IsAlive) return;
+  if (!IsAlive || LevelIsDecided()) return;
   EnemyController* director = EnemyController::Instance.Get();
   Node* point = nullptr;
   if (director)
@@ -346,7 +348,7 @@ void Enemy::FightWithPlayer() {
 
 void Enemy::GetPushed(Vec3 sourcePos, const GameObject* by) {
   // A push in progress is neither renewed nor extended.
-  if (_isPushed) return;
+  if (_isPushed || LevelIsDecided()) return;
   _isPushed = true;
   TraceEvent(*this, "pushed", {{"who", TraceName(GetGameObject())}, {"by", DownfallOfPush(by).by}});
   SetAgentEnabled(false);
@@ -379,7 +381,7 @@ void Enemy::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos)
 void Enemy::GetShot(std::int32_t damage, Vec3 where) { LoseLevels(damage, where, "arrow"); }
 
 void Enemy::LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause) {
-  if (!IsAlive) return;
+  if (!IsAlive || LevelIsDecided()) return;
   _damageCause = cause;
   SetLevel(std::max(_level - damage, 0));
   if (_level == 0) Death(damagePos);

@@ -46,8 +46,9 @@ class Enemy : public KeyCarrier {
   void SetToolLevel(std::int32_t value);
   void ShowTutorialArrow();
   void HideTutorialArrow();
-  // Only a living rival opens doors, takes keys, sets off traps and fights.
-  bool CanAct() const { return IsAlive; }
+  // Only a living rival opens doors, takes keys, sets off traps and fights, and only while the
+  // level is undecided.
+  bool CanAct() const;
   // The one way into another room: the count and its trace line.
   void EnterRoom(std::int32_t room);
   // Dresses the body in skin `n` (wrapping around the list).

@@ -224,6 +224,8 @@ void Player::SetToolLevel(std::int32_t value) {
   StartRoutine(VexaLibrary::LocalScale(&node, node.LocalScale() + Vec3(0.1f), 0.3f));
 }
 
+bool Player::CanAct() const { return IsAlive && !LevelIsDecided(); }
+
 void Player::OnTriggerEnter(Collider& other) {
   if (!CanAct()) return;
   GameObject& touched = other.GetGameObject();
@@ -332,7 +334,7 @@ void Player::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos
 void Player::GetShot(std::int32_t damage, Vec3 where) { LoseLevels(damage, where, "arrow"); }
 
 void Player::LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause) {
-  if (!IsAlive) return;
+  if (!IsAlive || LevelIsDecided()) return;
   _damageCause = cause;
   SetLevel(std::max(_level - damage, 0));
   if (_level == 0) Death(damagePos);
@@ -342,7 +344,7 @@ void Player::LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause) 
 
 void Player::GetPushed(Vec3 sourcePos, const GameObject* by) {
   // Pushed at most once; the only way on is death.
-  if (_isPushed) return;
+  if (_isPushed || LevelIsDecided()) return;
   _isPushed = true;
   _downfall = DownfallOfPush(by);
   TraceEvent(*this, "pushed", {{"who", "Player"}, {"by", _downfall.by}});

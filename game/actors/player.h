@@ -45,8 +45,9 @@ class Player : public KeyCarrier {
   std::int32_t ToolLevel() const { return _toolLevel; }
   // Raises the cutting speed, with a short swell of the tool.
   void SetToolLevel(std::int32_t value);
-  // Only the living player opens doors, takes keys, sets off traps and fights.
-  bool CanAct() const { return IsAlive; }
+  // Only the living player opens doors, takes keys, sets off traps and fights, and only while the
+  // level is undecided.
+  bool CanAct() const;
 
   // A fight with `enemy`: the higher level pushes the other and takes its key; a tie goes to
   // the player.

@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "game/actors/enemy.h"
 #include "game/actors/player.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/tags.h"
 
 namespace tc {

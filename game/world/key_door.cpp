@@ -12,6 +12,7 @@
 #include "game/actors/enemy.h"
 #include "game/actors/enemy_controller.h"
 #include "game/actors/player.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/tags.h"
 #include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
@@ -167,7 +168,7 @@ void Door::OfferEntry(Collider& other) {
   GameObject& toucher = other.GetGameObject();
   if (toucher.CompareTag(tags::kPlayer)) {
     Player* player = Player::Instance.Get();
-    // A body lying in the trigger opens nothing.
+    // A body lying in the trigger opens nothing, nor does anyone once the level is decided.
     if (!player || !player->CanAct() || !player->HasKey) return;
     Open(player->GetGameObject(), player->GetKeyTransform());
     // The player's own count follows at the closing trigger.

@@ -449,24 +449,24 @@ TEST_F(KeyDoorPrefabTest, APlayerWhoTakesAKeyWhileStandingAtTheDoorOpensIt) {
 // Only the living open doors: a body in front of the leaf opens nothing, whatever it carried.
 TEST_F(KeyDoorPrefabTest, TheDeadOpenNoDoor) {
   LoadKeyAndDoor(Vec3(6, 0, 0));
-  Player& player = *Player::Instance;
   Door& door = DoorOf("/Door1");
-  GetEngine().Find("/Key1")->GetNode().SetPosition(player.GetNode().Position());
-  Runner().Step(3);
-  ASSERT_TRUE(player.HasKey);
-  player.GetDamage(TrapTypes::Frost, 99, Vec3(0));
-  ASSERT_FALSE(player.IsAlive);
-  // Knocked into the door's check trigger after death.
-  player.GetNode().SetPosition(Vec3(0, 0, 11.4f));
-  Runner().Step(10);
-  EXPECT_FALSE(door.IsOpened());
-
-  // A rival's body neither, and it lost its key flag with its life.
+  // A rival's body lost its key flag with its life.
   auto& rival = *GetEngine().Find("/Rival")->GetComponent<DoorTestRival>();
   rival.Carry(GetEngine().Find("/Rival/KeyModel")->GetNode());
   rival.GetDamage(TrapTypes::Frost, 99, Vec3(0));
   EXPECT_FALSE(rival.HasKey);
   door.OnTriggerEnter(*GetEngine().Find("/Rival/Body")->GetComponent<Collider>());
+  EXPECT_FALSE(door.IsOpened());
+
+  // The player dies with a key in hand and is knocked into the door's check trigger.
+  Player& player = *Player::Instance;
+  GetEngine().Find("/Key1")->GetNode().SetPosition(player.GetNode().Position());
+  Runner().Step(3);
+  ASSERT_TRUE(player.HasKey);
+  player.GetDamage(TrapTypes::Frost, 99, Vec3(0));
+  ASSERT_FALSE(player.IsAlive);
+  player.GetNode().SetPosition(Vec3(0, 0, 11.4f));
+  Runner().Step(10);
   EXPECT_FALSE(door.IsOpened());
 }
 
