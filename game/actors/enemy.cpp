@@ -103,10 +103,15 @@ void Enemy::Start() {
   if (_agent) _defaultNavSpeed = _agent->Speed();
   if (GameObject* tool = CurrentTool()) tool->SetActive(true);
   SetCurrentToolAnimatorEnabled(false);
-  if (!EnemyController::Instance) {
-    GetEngine().Log().Warning("rival " + GetGameObject().Name() +
-                              " has no EnemyController in its level: it will stand still");
-  }
+  WarnOfScene(*this, DirectorProblem(static_cast<bool>(EnemyController::Instance)));
+}
+
+std::string Enemy::CheckScene(const SceneContents& scene) const {
+  return DirectorProblem(scene.Has<EnemyController>());
+}
+
+std::string Enemy::DirectorProblem(bool hasDirector) {
+  return hasDirector ? std::string() : "the scene has no EnemyController, so it will stand still";
 }
 
 void Enemy::Update() {
@@ -131,8 +136,6 @@ void Enemy::Update() {
 }
 
 // Contacts.
-
-bool Enemy::CanAct() const { return IsAlive && !LevelIsDecided(); }
 
 void Enemy::OnTriggerEnter(Collider& other) {
   if (!CanAct()) return;
@@ -200,7 +203,7 @@ void Enemy::TakeCrown(GameObject& collider) {
   CarryTo(*this, *crown, _crownHeadPoint.Get(), kCrownEase);
   StartRoutine(VexaLibrary::LocalScale(crown, Vec3(kCrownScale), kCrownEase));
   if (!GameController::Instance) return;
-  GameController::Instance->SetEndReason("a rival took the crown");
+  GameController::Instance->SetEndReason("a rival took the crown", &GetGameObject());
   GameController::Instance->GameOver();
 }
 
@@ -213,7 +216,7 @@ void Enemy::StartGame() {
 }
 
 void Enemy::SetTarget() {
-  if (!IsAlive || LevelIsDecided()) return;
+  if (!CanAct()) return;
   EnemyController* director = EnemyController::Instance.Get();
   Node* point = nullptr;
   if (director)
@@ -288,6 +291,8 @@ void Enemy::SetLevel(std::int32_t value) {
   _scaleDownCoroutine = StartRoutine(VexaLibrary::LocalScaleWithDelay(0.2f, _model, _defaultScale * k, 0.1f));
 }
 
+bool Enemy::CanAct() const { return IsAlive && !LevelIsDecided(); }
+
 void Enemy::SetToolLevel(std::int32_t value) {
   _toolLevel = value;
   GameObject* tool = CurrentTool();
@@ -318,10 +323,7 @@ void Enemy::FightWithEnemy(Enemy* e) {
   if (e->Level() < _level) {
     GetEngine().Log().Log("Враг толкнул врага " + std::to_string(e->Level()) + " уровня");
     // Two touching tools start the same fight twice; the trace tells of the one that pushed.
-    if (!e->IsPushed()) {
-      TraceFight(*this, GetGameObject(), _level, e->GetGameObject(), e->Level());
-      if (SoundManager::Instance) SoundManager::Instance->SwordFight();
-    }
+    if (!e->IsPushed()) TraceFight(*this, GetGameObject(), _level, e->GetGameObject(), e->Level());
     WinKeyFrom(*e);
     e->GetPushed(GetNode().Position(), &GetGameObject());
   } else if (_level < e->Level()) {
@@ -381,7 +383,7 @@ void Enemy::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos)
 void Enemy::GetShot(std::int32_t damage, Vec3 where) { LoseLevels(damage, where, "arrow"); }
 
 void Enemy::LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause) {
-  if (!IsAlive || LevelIsDecided()) return;
+  if (!CanAct()) return;
   _damageCause = cause;
   SetLevel(std::max(_level - damage, 0));
   if (_level == 0) Death(damagePos);

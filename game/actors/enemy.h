@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/core/ref.h"
 #include "engine/render/material.h"
 #include "engine/scene/reflection.h"
+#include "engine/scene/scene_contents.h"
 #include "game/actors/key_carrier.h"
 #include "game/flow/enumerations.h"
 
@@ -28,6 +30,9 @@ class SkinnedMeshRenderer;
 class Enemy : public KeyCarrier {
  public:
   static void Reflect(TypeBuilder<Enemy>& t);
+
+  // A rival moves only when its director sets it going: a scene without one leaves it standing.
+  std::string CheckScene(const SceneContents& scene) const;
 
   // The director sets the bot going when play starts.
   void StartGame();
@@ -46,8 +51,8 @@ class Enemy : public KeyCarrier {
   void SetToolLevel(std::int32_t value);
   void ShowTutorialArrow();
   void HideTutorialArrow();
-  // Only a living rival opens doors, takes keys, sets off traps and fights, and only while the
-  // level is undecided.
+  // Only a living rival opens doors, takes keys, sets off traps and fights, and only while the level is
+  // undecided: once it is won or lost the world holds still.
   bool CanAct() const;
   // The one way into another room: the count and its trace line.
   void EnterRoom(std::int32_t room);
@@ -84,12 +89,15 @@ class Enemy : public KeyCarrier {
   bool IsAlive = true;
   // Counted from 1; a door that lets the bot through raises it.
   std::int32_t CurrentRoomNumber = 1;
+  // The name the player knows it by, from the race board; empty until the board names it.
+  std::string Nickname;
   // A label a scene may set; nothing reads it.
   EnemyBehaviourTypes Type = EnemyBehaviourTypes::Idle;
 
  protected:
   void Start() override;
   void Update() override;
+  static std::string DirectorProblem(bool hasDirector);
 
   // Kept reachable for stand-ins in tests of other characters.
   std::int32_t _level = 0;

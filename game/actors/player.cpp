@@ -216,6 +216,8 @@ void Player::SetLevel(std::int32_t value) {
   if (CameraControl::Instance) CameraControl::Instance->ChangeCameraOffset();
 }
 
+bool Player::CanAct() const { return IsAlive && !LevelIsDecided(); }
+
 void Player::SetToolLevel(std::int32_t value) {
   _toolLevel = value;
   GameObject* tool = CurrentTool();
@@ -223,8 +225,6 @@ void Player::SetToolLevel(std::int32_t value) {
   Node& node = tool->GetNode();
   StartRoutine(VexaLibrary::LocalScale(&node, node.LocalScale() + Vec3(0.1f), 0.3f));
 }
-
-bool Player::CanAct() const { return IsAlive && !LevelIsDecided(); }
 
 void Player::OnTriggerEnter(Collider& other) {
   if (!CanAct()) return;
@@ -312,7 +312,6 @@ void Player::CheckToDisableFightMode() {
 
 void Player::FightWithEnemy(Enemy* enemy) {
   if (!CanAct() || !enemy || !enemy->CanAct()) return;
-  if (SoundManager::Instance) SoundManager::Instance->SwordFight();
   // The stronger rival resolves the fight by pushing the player.
   if (_level < enemy->Level()) {
     enemy->FightWithPlayer();
@@ -334,7 +333,7 @@ void Player::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos
 void Player::GetShot(std::int32_t damage, Vec3 where) { LoseLevels(damage, where, "arrow"); }
 
 void Player::LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause) {
-  if (!IsAlive || LevelIsDecided()) return;
+  if (!CanAct()) return;
   _damageCause = cause;
   SetLevel(std::max(_level - damage, 0));
   if (_level == 0) Death(damagePos);
@@ -347,6 +346,7 @@ void Player::GetPushed(Vec3 sourcePos, const GameObject* by) {
   if (_isPushed || LevelIsDecided()) return;
   _isPushed = true;
   _downfall = DownfallOfPush(by);
+  _pusher = by;
   TraceEvent(*this, "pushed", {{"who", "Player"}, {"by", _downfall.by}});
   GetEngine().Module<HapticGate>().PulseUngated(HapticType::Medium);
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
@@ -382,7 +382,7 @@ void Player::Death(Vec3 deathPos) {
   DropKey();
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
   if (!GameController::Instance) return;
-  GameController::Instance->SetEndReason(_downfall.Describe());
+  GameController::Instance->SetEndReason(_downfall.Describe(), _pusher.Get());
   GameController::Instance->GameOver();
 }
 

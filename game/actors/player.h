@@ -45,8 +45,8 @@ class Player : public KeyCarrier {
   std::int32_t ToolLevel() const { return _toolLevel; }
   // Raises the cutting speed, with a short swell of the tool.
   void SetToolLevel(std::int32_t value);
-  // Only the living player opens doors, takes keys, sets off traps and fights, and only while the
-  // level is undecided.
+  // Only the living player opens doors, takes keys, sets off traps and fights, and only while the level is
+  // undecided: once it is won or lost the world holds still.
   bool CanAct() const;
 
   // A fight with `enemy`: the higher level pushes the other and takes its key; a tie goes to
@@ -151,6 +151,8 @@ class Player : public KeyCarrier {
   bool _isToolHided = false;
   bool _isMoving = false;
   Downfall _downfall;
+  // Who pushed, when a character did: the lose screen names it.
+  Ref<const GameObject> _pusher;
 };
 
 }  // namespace tc

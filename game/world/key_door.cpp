@@ -12,6 +12,7 @@
 #include "game/actors/enemy.h"
 #include "game/actors/enemy_controller.h"
 #include "game/actors/player.h"
+#include "game/audio/sound_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/tags.h"
 #include "game/flow/trace.h"
@@ -139,10 +140,7 @@ void Door::Reflect(TypeBuilder<Door>& t) {
 }
 
 void Door::Start() {
-  if (!_doorContainer || !_checkToOpenCollider || !_waitingToCloseCollider) {
-    GetEngine().Log().Warning("Door at " + GetGameObject().Path() +
-                              " lacks its leaf or one of its triggers; it will not move as it should");
-  }
+  WarnOfScene(*this, MissingParts());
   if (_doorContainer) _doorClosePos = _doorContainer->LocalPosition();
   // A closed door listens for carriers only; scenes cannot switch a collider off themselves.
   if (_waitingToCloseCollider) _waitingToCloseCollider->SetEnabled(_isOpened);
@@ -150,6 +148,11 @@ void Door::Start() {
   for (const Ref<GameObject>& clipper : _doorClippers) {
     StartRoutine(VexaLibrary::Deactivate(clipper, kDoorwayCutTime));
   }
+}
+
+std::string Door::MissingParts() const {
+  if (_doorContainer && _checkToOpenCollider && _waitingToCloseCollider) return {};
+  return "lacks its leaf or one of its triggers, so it will not move as it should";
 }
 
 void Door::OnTriggerEnter(Collider& other) { OfferEntry(other); }
@@ -215,6 +218,7 @@ void Door::CloseDoor(GameObject& byWhom, Node* keyObject) {
   StartRoutine(VexaLibrary::LocalSmoothMovement(_doorContainer, _doorClosePos, _openSpeedTime));
   // Who is on which side is plain once the leaf is up and has pushed out whoever stood under it.
   if (EnemyController::Instance) EnemyController::Instance->RaceChanged(_openSpeedTime);
+  if (SoundManager::Instance) SoundManager::Instance->DoorCloseAt(GetNode().Position());
 }
 
 void Door::SetOpenState(bool opened) {

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/scene/reflection.h"
+#include "engine/scene/scene_contents.h"
 
 namespace tc {
 
@@ -71,6 +73,9 @@ class Door : public Behaviour {
   // A key carrier reached the check trigger (on this object) of a closed door.
   void OnTriggerEnter(Collider& other) override;
 
+  // What the door lacks to move as it should; empty when the scene gave it its leaf and triggers.
+  std::string CheckScene(const SceneContents&) const { return MissingParts(); }
+
   bool IsOpened() const { return _isOpened; }
   // Open, and for `who`: the door has its key and closes behind it alone.
   bool IsOpenedBy(const GameObject& who) const { return _isOpened && _whoOpenedMe.Get() == &who; }
@@ -84,6 +89,7 @@ class Door : public Behaviour {
   void FixedUpdate() override;
 
  private:
+  std::string MissingParts() const;
   // Opens for `toucher` of the check trigger when it carries a key.
   void OfferEntry(Collider& toucher);
   // Takes `key` into the keyhole and sinks the leaf, for `opener`.
