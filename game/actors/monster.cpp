@@ -127,7 +127,7 @@ void Monster::MakeDamageToPlayer() {
   bool catches = playing && player.IsAlive && !player.IsPushed();
   player.GetPushed(GetNode().Position(), &GetGameObject());
   if (!catches) return;
-  GameController::Instance->SetEndReason(Downfall{"monster", TraceName(GetGameObject())}.Describe());
+  GameController::Instance->SetEndReason(Downfall{"monster", TraceName(GetGameObject())}.Describe(), &GetGameObject());
   if (MonsterController::Instance) MonsterController::Instance->PlayerCaughtBy(*this);
 }
 

@@ -129,8 +129,10 @@ void GameController::SendLevelStartEventDelay() {
   services.analytics->ProgressionEvent(ProgressionStatus::Start, AnalyticsLevelText(*level));
 }
 
-void GameController::SetEndReason(std::string reason) {
-  if (_endReason.empty() && !_decided) _endReason = std::move(reason);
+void GameController::SetEndReason(std::string reason, const GameObject* decidedBy) {
+  if (!_endReason.empty() || _decided) return;
+  _endReason = std::move(reason);
+  _decidedBy = decidedBy;
 }
 
 void GameController::EndLevel(LevelResult result) {

@@ -42,6 +42,8 @@ struct LevelMap {
   static constexpr int kLargestCell = 4;
   int cell = 2;
   bool tutorial = false;
+  // The level's idea in one line: the comment the file opens with, its lines joined.
+  std::string idea;
   // Every header line but ground, cell and tutorial, by key.
   std::map<std::string, MapHeaderValue, std::less<>> headers;
   std::vector<std::string> rows;

@@ -260,9 +260,10 @@ void MapScene::AddCoreObjects() {
        {"components", {{{"type", "NavSurface"}, {"_agentRadius", 0.45}, {"_agentHeight", 1.6}}}}});
   Add({{"prefab", "camera_rig"}, {"name", "CameraRig"}});
   nlohmann::json hud = {{"prefab", "hud"}, {"name", "HUD"}};
+  hud["overrides"] = {{{"path", "LevelCard/Idea"}, {"components", {{{"type", "UiText"}, {"_text", _map.idea}}}}}};
   if (const std::string& hint = _map.Text("hint"); !hint.empty()) {
-    hud["overrides"] = {{{"path", "Hint"}, {"active", true}},
-                        {{"path", "Hint/Text"}, {"components", {{{"type", "UiText"}, {"_text", hint}}}}}};
+    hud["overrides"].push_back({{"path", "Hint"}, {"active", true}});
+    hud["overrides"].push_back({{"path", "Hint/Text"}, {"components", {{{"type", "UiText"}, {"_text", hint}}}}});
   }
   Add(std::move(hud));
 }

@@ -113,7 +113,7 @@ void ArcherPost::Loose(Vec3 target) {
   _arrow->SetTargetPoint(_aimPoint.Get());
   _arrow->StartFlyToTarget(static_cast<float>(kArrowDamage));
   _arrowInFlight = true;
-  if (SoundManager::Instance) SoundManager::Instance->BowRelease();
+  if (SoundManager::Instance) SoundManager::Instance->BowReleaseAt(_bow->Position());
 }
 
 void ArcherPost::ArrowLanded(Vec3 where) {
