@@ -8,6 +8,7 @@
 #include "engine/platform/random.h"
 #include "engine/render/particle_system.h"
 #include "game/actors/character_parts.h"
+#include "game/actors/downfall.h"
 #include "game/actors/monster_controller.h"
 #include "game/actors/player.h"
 #include "game/flow/animator_parameters.h"
@@ -124,9 +125,9 @@ void Monster::MakeDamageToPlayer() {
   // is decided, it decides nothing more.
   bool playing = GameController::Instance && GameController::Instance->IsGame;
   bool catches = playing && player.IsAlive && !player.IsPushed();
-  player.GetPushed(GetNode().Position());
+  player.GetPushed(GetNode().Position(), &GetGameObject());
   if (!catches) return;
-  GameController::Instance->SetEndReason("caught by " + TraceName(GetGameObject()), &GetGameObject());
+  GameController::Instance->SetEndReason(Downfall{"monster", TraceName(GetGameObject())}.Describe(), &GetGameObject());
   if (MonsterController::Instance) MonsterController::Instance->PlayerCaughtBy(*this);
 }
 
@@ -139,6 +140,7 @@ void Monster::IdleAfterAttack() {
 
 void Monster::GetPushed(Vec3 sourcePos) {
   if (LevelIsDecided()) return;
+  _lastKnockDownTime = GetEngine().GetTime().time;
   if (State == MonsterBehaviourType::Damaged) {
     _lastPushedTime = GetEngine().GetTime().time;
   } else {
@@ -231,10 +233,16 @@ void Monster::SetAnimatorBool(std::string_view name, bool value) {
   if (_animator) _animator->SetBool(name, value);
 }
 
+std::string Monster::CheckScene(const SceneContents& scene) const { return PlayerProblem(scene.Has<Player>()); }
+
+std::string Monster::PlayerProblem(bool hasPlayer) {
+  return hasPlayer ? std::string() : "the scene has no Player, so it stays idle";
+}
+
 bool Monster::HasPlayer() {
   if (Player::Instance) return true;
   if (!_reportedMissingPlayer) {
-    GetEngine().Log().Warning("monster " + GetGameObject().Name() + " has no Player in its scene: it stays idle");
+    WarnOfScene(*this, PlayerProblem(false));
     _reportedMissingPlayer = true;
   }
   return false;

@@ -58,7 +58,12 @@ void SoundManager::Awake() {
 
 void SoundManager::Start() {
   _source = GetGameObject().GetComponent<AudioSource>();
-  if (!_source) GetEngine().Log().Warning("SoundManager at " + GetGameObject().Path() + " has no AudioSource");
+  WarnOfScene(*this, SourceProblem());
+}
+
+std::string SoundManager::SourceProblem() const {
+  if (GetGameObject().GetComponent<AudioSource>()) return {};
+  return "has no AudioSource, so it plays nothing";
 }
 
 void SoundManager::WoodChop() { PlayRandom(_woodChop, kFullVolume, "WoodChop"); }

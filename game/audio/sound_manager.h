@@ -3,6 +3,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/platform/random.h"
 #include "engine/scene/reflection.h"
+#include "engine/scene/scene_contents.h"
 #include "game/flow/registered_instance.h"
 
 namespace tc {
@@ -20,6 +22,8 @@ class AudioSource;
 class SoundManager : public Behaviour {
  public:
   static void Reflect(TypeBuilder<SoundManager>& t);
+  // It plays through the AudioSource on its own object.
+  std::string CheckScene(const SceneContents&) const { return SourceProblem(); }
 
   static inline RegisteredInstance<SoundManager> Instance;
 
@@ -44,6 +48,7 @@ class SoundManager : public Behaviour {
  protected:
   void Awake() override;
   void Start() override;
+  std::string SourceProblem() const;
 
  private:
   // One variant of `clips` at `volumeScale`; an empty list plays nothing and says so once.

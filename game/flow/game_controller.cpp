@@ -57,7 +57,7 @@ void GameController::Start() {
   // failing on the first touch.
   std::string missing = MissingCollaborators(static_cast<bool>(Player::Instance), static_cast<bool>(GameUI::Instance));
   _collaboratorsPresent = missing.empty();
-  if (!_collaboratorsPresent) GetEngine().Log().Warning(GetGameObject().Path() + ": GameController: " + missing);
+  WarnOfScene(*this, missing);
   if (IsTutorial) SetTutorialArrowActive(_currentTutorialArrow, true);
   // Reported whether or not the player has touched the screen by then.
   Invoke(&GameController::SendLevelStartEventDelay, "SendLevelStartEventDelay", kLevelStartEventDelay);

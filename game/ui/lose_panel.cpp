@@ -126,7 +126,7 @@ void LosePanel::SkipButtonClick() {
   }
   _isLeaving = true;
   GlobalGameManager& manager = *GlobalGameManager::Instance;
-  manager.Level += 1;
+  manager.Level = stored_keys::AddWithinRange(stored_keys::kLevel, manager.Level, 1);
   GetEngine().Store().SetInt(stored_keys::kLevel, manager.Level);
   // A skip leaves without the curtain.
   asyncOperation = LeaveBehindCurtain(*this, Ref<UiImage>(), 0, manager.GetNextSceneName(), kSkipLoadDelay);

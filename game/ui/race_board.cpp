@@ -67,11 +67,10 @@ void RaceBoard::Reflect(TypeBuilder<RaceBoard>& t) {
   t.Field("_board", &RaceBoard::_board).Field("_updatePeriod", &RaceBoard::_updatePeriod);
 }
 
+std::string RaceBoard::BoardProblem() const { return _board ? std::string() : "has no board to show the race on"; }
+
 void RaceBoard::Start() {
-  if (!_board) {
-    GetEngine().Log().Warning("RaceBoard " + GetGameObject().Name() + " has no board to show the race on");
-    return;
-  }
+  if (!_board) return WarnOfScene(*this, BoardProblem());
   EnemyController* director = EnemyController::Instance.Get();
   FinishStand* stand = GetEngine().FindFirst<FinishStand>();
   if (!director || director->Enemies.empty() || !stand || !Player::Instance) {

@@ -15,6 +15,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/scene/reflection.h"
+#include "engine/scene/scene_contents.h"
 
 namespace tc {
 
@@ -47,6 +48,8 @@ class RaceCourse {
 class RaceBoard : public Behaviour {
  public:
   static void Reflect(TypeBuilder<RaceBoard>& t);
+  // The board it fills in is scene content.
+  std::string CheckScene(const SceneContents&) const { return BoardProblem(); }
 
   // The current percent of every competitor: the player's first, then the rivals' in the
   // director's order.
@@ -58,6 +61,7 @@ class RaceBoard : public Behaviour {
 
  protected:
   void Start() override;
+  std::string BoardProblem() const;
 
  private:
   struct Competitor {

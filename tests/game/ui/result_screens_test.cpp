@@ -308,5 +308,26 @@ TEST_F(ResultScreens, SkipAdvancesTheLevelWithoutACurtainAndOnlyOnce) {
   EXPECT_EQ(GlobalGameManager::Instance->Level, 8);
 }
 
+// A hand-edited store may hold the largest level there is: a win or a skip keeps it there.
+TEST_F(ResultScreens, ALevelAndMoneyAtTheTopOfTheirRangeStayThere) {
+  constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+  Store().SetInt("Level", kTop);
+  Launch();
+  ShowWin();
+  GlobalGameManager::Instance->Money = kTop - 10;
+  Win().FinishX5ButtonClick();
+  EXPECT_EQ(Store().GetInt("Level"), kTop);
+  EXPECT_EQ(Store().GetInt("Money"), kTop);
+}
+
+TEST_F(ResultScreens, ASkipAtTheTopLevelStaysThere) {
+  constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+  Store().SetInt("Level", kTop);
+  Launch();
+  Object("/HUD/Lose").SetActive(true);
+  Lose().SkipButtonClick();
+  EXPECT_EQ(Store().GetInt("Level"), kTop);
+}
+
 }  // namespace
 }  // namespace tc
