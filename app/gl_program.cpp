@@ -66,5 +66,10 @@ void GlProgram::Set(GLint location, const glm::mat3& value) {
 void GlProgram::Set(GLint location, Vec3 value) { glUniform3fv(location, 1, glm::value_ptr(value)); }
 void GlProgram::Set(GLint location, Vec4 value) { glUniform4fv(location, 1, glm::value_ptr(value)); }
 void GlProgram::Set(GLint location, int value) { glUniform1i(location, value); }
+void GlProgram::Set(GLint location, float value) { glUniform1f(location, value); }
+void GlProgram::Set(GLint location, Vec2 value) { glUniform2fv(location, 1, glm::value_ptr(value)); }
+void GlProgram::Set(GLint location, const Vec4* values, int count) {
+  glUniform4fv(location, count, glm::value_ptr(values[0]));
+}
 
 }  // namespace tc

@@ -1,4 +1,5 @@
-// Helpers shared by the fuzz targets: the input as JSON, and a scratch folder of this process.
+// Helpers shared by the fuzz targets: the input as a file in a scratch folder of this process, loaded
+// the way the game loads it.
 #pragma once
 
 #include <unistd.h>
@@ -12,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/scene_validator.h"
+#include "engine/runner/headless_runner.h"
 
 namespace tc::fuzz {
 
@@ -59,12 +60,32 @@ inline void WriteFile(const std::filesystem::path& file, const std::string& text
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
-// Writes the input as a scene file named `fileName` (its extension picks the format) and checks
-// it against the real prefabs, the way validate-scene does.
-inline void CheckSceneFile(const std::uint8_t* data, std::size_t size, const char* fileName) {
+// Loads the scene file the way the game does on `--scene FILE`. A refusal (LoadError) is the right
+// outcome for a bad file; anything else the load throws escapes and is reported as a fault.
+inline void LoadAsTheGameDoes(const std::filesystem::path& file, const std::filesystem::path& assets) {
+  RunnerOptions options;
+  options.assetsFolder = assets;
+  options.logToStderr = false;
+  HeadlessRunner runner(options);
+  runner.LoadScene(file.string());
+}
+
+// Writes the input as a scene file named `fileName` (its extension picks the format) and loads it
+// against the real prefabs.
+inline void LoadSceneFile(const std::uint8_t* data, std::size_t size, const char* fileName) {
   std::filesystem::path file = ScratchFolder() / fileName;
   WriteFile(file, Text(data, size));
-  ValidateSceneFile(file, TC_SOURCE_ASSETS);
+  LoadAsTheGameDoes(file, TC_SOURCE_ASSETS);
+}
+
+// An assets folder of this process holding only `relativePath` with the input, for the libraries
+// that read one file of the assets on first use.
+inline std::filesystem::path AssetsHolding(const std::uint8_t* data, std::size_t size,
+                                           const std::filesystem::path& relativePath) {
+  std::filesystem::path assets = ScratchFolder() / "single";
+  std::filesystem::create_directories((assets / relativePath).parent_path());
+  WriteFile(assets / relativePath, Text(data, size));
+  return assets;
 }
 
 }  // namespace tc::fuzz

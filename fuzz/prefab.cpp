@@ -1,5 +1,4 @@
 // Fuzz target: a prefab file, placed beside the real prefabs and instanced twice by a scene.
-#include "engine/scene/scene_validator.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -22,6 +21,6 @@ std::filesystem::path PrepareAssets() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::filesystem::path assets = PrepareAssets();
   tc::fuzz::WriteFile(assets / "prefabs" / "fuzzed.json", tc::fuzz::Text(data, size));
-  tc::ValidateSceneFile(assets / "scenes" / "Host.json", assets);
+  tc::fuzz::LoadAsTheGameDoes(assets / "scenes" / "Host.json", assets);
   return 0;
 }

@@ -1,4 +1,7 @@
-// Fuzz target: a terrain-probe cuts file, read and, when small enough to stay quick, run.
+// Fuzz target: a terrain-probe cuts file, read as the tool reads it and, when small enough to stay
+// quick, run.
+#include "engine/scene/asset_library.h"
+#include "engine/scene/load_error.h"
 #include "fuzz/fuzz_input.h"
 #include "tools/terrain-probe/probe.h"
 
@@ -11,11 +14,13 @@ constexpr std::size_t kMostCutsRun = 64;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::optional<nlohmann::json> document = tc::fuzz::Json(data, size);
-  if (!document) return 0;
+  std::filesystem::path file = tc::fuzz::ScratchFolder() / "cuts.json";
+  tc::fuzz::WriteFile(file, tc::fuzz::Text(data, size));
   tc::ProbeInput input;
   try {
-    input = tc::ReadProbeInput(*document);
+    input = tc::ReadProbeInput(tc::AssetLibrary::ReadJsonFile(file));
+  } catch (const tc::LoadError&) {
+    return 0;
   } catch (const tc::ProbeInputError&) {
     return 0;
   }

@@ -1,5 +1,6 @@
 #include "engine/platform/key_value_store.h"
 
+#include "engine/platform/bounded_file.h"
 #include "engine/platform/log.h"
 
 #include <fcntl.h>
@@ -24,21 +25,6 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
   std::filesystem::path result = file;
   result += suffix;
   return result;
-}
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& problem) {
-  std::ifstream stream(file, std::ios::in | std::ios::binary);
-  if (!stream) {
-    problem = "could not be opened (" + ErrnoMessage() + ")";
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << stream.rdbuf();
-  if (stream.bad()) {
-    problem = "could not be read";
-    return std::nullopt;
-  }
-  return text.str();
 }
 
 // A store holds a dozen integers; a file far larger is not one, and is not read into memory.
@@ -175,19 +161,18 @@ void KeyValueStore::Load() {
     return;
   }
 
-  std::uintmax_t bytes = std::filesystem::file_size(_file, error);
-  if (!error && bytes > kLargestStoreBytes) {
-    SetAside(std::to_string(bytes) + " bytes, more than a store ever holds");
-    return;
-  }
   std::string problem;
-  std::optional<std::string> text = ReadWholeFile(_file, problem);
-  if (!text) {
+  std::optional<BoundedText> read = ReadAtMost(_file, kLargestStoreBytes, problem);
+  if (!read) {
     SetAside(problem);
     return;
   }
+  if (read->tooLarge) {
+    SetAside("over " + std::to_string(kLargestStoreBytes) + " bytes, more than a store ever holds");
+    return;
+  }
   std::map<std::string, std::int32_t, std::less<>> values;
-  if (std::optional<std::string> parseProblem = ParseStore(*text, values)) {
+  if (std::optional<std::string> parseProblem = ParseStore(read->text, values)) {
     SetAside(*parseProblem);
     return;
   }

@@ -1,8 +1,7 @@
 #include "engine/scene/asset_library.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/platform/bounded_file.h"
+#include "engine/scene/json_reader.h"
 #include "engine/scene/load_error.h"
 #include "engine/scene/scene_formats.h"
 #include "engine/scene/scene_limits.h"
@@ -11,33 +10,20 @@ namespace tc {
 
 namespace {
 
-// In one read when the size is known (a level is a large file); byte by byte otherwise (a pipe).
-std::string ReadWhole(std::ifstream& stream) {
-  stream.seekg(0, std::ios::end);
-  std::streamoff size = stream.tellg();
-  stream.seekg(0, std::ios::beg);
-  if (size < 0 || !stream) {
-    stream.clear();
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-  }
-  std::string text(static_cast<size_t>(size), '\0');
-  stream.read(text.data(), size);
-  text.resize(static_cast<size_t>(stream.gcount()));
-  return text;
-}
-
-std::string ReadTextFile(const std::filesystem::path& file) {
+// The file's text, at most kLargestSceneFileBytes of it. With `judgedByReader`, a larger file's
+// first bytes are returned for the scene format to refuse in its own terms (a map names its line).
+std::string ReadBoundedText(const std::filesystem::path& file, bool judgedByReader) {
   // A folder opens as a stream on some systems and then reads as nothing.
   std::error_code error;
   if (std::filesystem::is_directory(file, error)) throw LoadError(file.string() + ": is a folder, not a file");
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) throw LoadError(file.string() + ": cannot be read (missing or not permitted)");
-  std::uintmax_t bytes = std::filesystem::file_size(file, error);
-  if (!error && bytes > kLargestSceneFileBytes) {
-    throw LoadError(file.string() + ": " + std::to_string(bytes) + " bytes, more than the " +
-                    std::to_string(kLargestSceneFileBytes) + " a file may hold");
+  std::string problem;
+  std::optional<BoundedText> read = ReadAtMost(file, kLargestSceneFileBytes, problem);
+  if (!read) throw LoadError(file.string() + ": " + problem);
+  if (read->tooLarge && !judgedByReader) {
+    throw LoadError(file.string() + ": more than the " + std::to_string(kLargestSceneFileBytes) +
+                    " bytes a file may hold");
   }
-  return ReadWhole(stream);
+  return std::move(read->text);
 }
 
 const SceneFormat* FormatOf(const std::filesystem::path& file) {
@@ -103,23 +89,16 @@ const nlohmann::json& AssetLibrary::Prefab(std::string_view name) {
 nlohmann::json AssetLibrary::ReadSceneFile(const std::filesystem::path& file) {
   const SceneFormat* format = FormatOf(file);
   if (!format || !format->translate) return ReadJsonFile(file);
-  return format->translate(ReadTextFile(file), file.string());
+  // Every format refuses text far shorter than the bound (a map: 256 KiB), at a place in the file.
+  return format->translate(ReadFormatText(file), file.string());
+}
+
+std::string AssetLibrary::ReadFormatText(const std::filesystem::path& file) {
+  return ReadBoundedText(file, /*judgedByReader=*/true);
 }
 
 nlohmann::json AssetLibrary::ReadJsonFile(const std::filesystem::path& file) {
-  std::string text = ReadTextFile(file);
-  nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded()) {
-    // Parse again with exceptions only to learn where it broke.
-    try {
-      nlohmann::json again = nlohmann::json::parse(text);
-      (void)again;
-    } catch (const nlohmann::json::parse_error& error) {
-      throw LoadError(file.string() + ": not valid JSON (" + error.what() + ")");
-    }
-    throw LoadError(file.string() + ": not valid JSON");
-  }
-  return document;
+  return ParseJsonText(ReadBoundedText(file, /*judgedByReader=*/false), file.string());
 }
 
 }  // namespace tc

@@ -35,6 +35,9 @@ class AssetLibrary {
   // Reads and parses a JSON file; a missing, unreadable or malformed file throws a LoadError that
   // names it.
   static nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+  // A file's text for a format's own reader, bounded: past the limit it is cut just beyond it, and
+  // every reader refuses text that long.
+  static std::string ReadFormatText(const std::filesystem::path& file);
   // A scene file of any format, as scene JSON; the format is the file's extension.
   static nlohmann::json ReadSceneFile(const std::filesystem::path& file);
   // Names are plain: letters, digits, '_', '-', '.', and '/' between them; no "..".

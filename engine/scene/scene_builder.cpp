@@ -72,6 +72,23 @@ GameObject& SceneBuilder::BuildObject(const nlohmann::json& description, GameObj
                                       const std::string& parentPath, int depth) {
   auto at = _context.At(parentPath, parentPath.empty() ? "objects" : "children");
   CheckObjectShape(description, depth);
+  auto source = description.find("source");
+  if (source == description.end()) return BuildDescribedObject(description, parent, parentPath, depth);
+  if (!source->is_string()) {
+    auto atSource = _context.AtField("source");
+    _context.Fail("\"source\" names a place with a string");
+  }
+  // An object made from another file (a map's mark) is reported at its place there, which is
+  // where its author can mend it, whatever went wrong inside its prefab.
+  try {
+    return BuildDescribedObject(description, parent, parentPath, depth);
+  } catch (const LoadError& error) {
+    throw LoadError(source->get<std::string>() + ": " + error.what());
+  }
+}
+
+GameObject& SceneBuilder::BuildDescribedObject(const nlohmann::json& description, GameObject* parent,
+                                               const std::string& parentPath, int depth) {
   if (description.contains("prefab")) return BuildPrefabInstance(description, parent, parentPath, depth);
   return BuildOwnObject(description, parent, parentPath, ReadName(description, parentPath), depth, Role::SceneObject);
 }
@@ -96,7 +113,7 @@ GameObject& SceneBuilder::BuildOwnObject(const nlohmann::json& description, Game
                                          const std::string& parentPath, const std::string& name, int depth, Role role) {
   std::string path = parentPath + "/" + name;
   auto at = _context.At(path);
-  CheckKeys(description, {"name", "tag", "active", "position", "rotation", "scale", "components", "children"},
+  CheckKeys(description, {"name", "tag", "active", "position", "rotation", "scale", "components", "children", "source"},
             _context);
   GameObject& object = NewObject(name, parent);
   // A prefab's own relative paths start at its root, which exists only from here on.
@@ -127,7 +144,8 @@ GameObject& SceneBuilder::BuildPrefabInstance(const nlohmann::json& description,
   std::string prefab = description["prefab"].get<std::string>();
   std::string givenName = description.contains("name") ? ReadName(description, parentPath) : std::string();
   auto atInstance = _context.At(parentPath + "/" + (givenName.empty() ? prefab : givenName), "prefab");
-  CheckKeys(description, {"prefab", "name", "tag", "active", "position", "rotation", "scale", "overrides", "children"},
+  CheckKeys(description,
+            {"prefab", "name", "tag", "active", "position", "rotation", "scale", "overrides", "children", "source"},
             _context);
   const nlohmann::json& document = PrefabDocument(prefab);
 

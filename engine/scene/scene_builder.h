@@ -41,6 +41,8 @@ class SceneBuilder {
   // An entry of "objects" or "children": an object of this file, or a prefab instance.
   GameObject& BuildObject(const nlohmann::json& description, GameObject* parent, const std::string& parentPath,
                           int depth);
+  GameObject& BuildDescribedObject(const nlohmann::json& description, GameObject* parent, const std::string& parentPath,
+                                   int depth);
   GameObject& BuildPrefabRoot(const nlohmann::json& document, GameObject* parent, const std::string& parentPath,
                               int depth, const std::string& name);
   void CheckObjectShape(const nlohmann::json& description, int depth);

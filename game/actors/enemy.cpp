@@ -135,7 +135,7 @@ void Enemy::Update() {
 // Contacts.
 
 void Enemy::OnTriggerEnter(Collider& other) {
-  if (!IsAlive) return;
+  if (!IsAlive || LevelIsDecided()) return;
   GameObject& touched = other.GetGameObject();
   // Every step tests the tag as it is by then.
   if (touched.CompareTag(tags::kTerrainHelpPart)) CutGround(touched);
@@ -212,7 +212,7 @@ void Enemy::StartGame() {
 }
 
 void Enemy::SetTarget() {
-  if (!IsAlive) return;
+  if (!IsAlive || LevelIsDecided()) return;
   EnemyController* director = EnemyController::Instance.Get();
   Node* point = nullptr;
   if (director)
@@ -319,7 +319,7 @@ void Enemy::SetSkin(std::int32_t n) {
 // Fights, damage, push and death.
 
 void Enemy::FightWithEnemy(Enemy* e) {
-  if (!e || !e->IsAlive) return;
+  if (!e || !e->IsAlive || LevelIsDecided()) return;
   if (e->Level() < _level) {
     GetEngine().Log().Log("Враг толкнул врага " + std::to_string(e->Level()) + " уровня");
     // Two touching tools start the same fight twice; the trace tells of the one that pushed.
@@ -338,7 +338,7 @@ void Enemy::FightWithEnemy(Enemy* e) {
 
 void Enemy::FightWithPlayer() {
   Player* player = Player::Instance.Get();
-  if (!player || !player->IsAlive) return;
+  if (!player || !player->IsAlive || LevelIsDecided()) return;
   if (player->Level() < _level) {
     GetEngine().Log().Log("Враг толкнул игрока");
     if (!player->IsPushed()) TraceFight(*this, GetGameObject(), _level, player->GetGameObject(), player->Level());
@@ -367,7 +367,7 @@ void Enemy::CarryKey(Node* key) {
 
 void Enemy::GetPushed(Vec3 sourcePos, const GameObject* by) {
   // A push in progress is neither renewed nor extended.
-  if (_isPushed) return;
+  if (_isPushed || LevelIsDecided()) return;
   _isPushed = true;
   TraceEvent(*this, "pushed", {{"who", TraceName(GetGameObject())}, {"by", DownfallOfPush(by).by}});
   SetAgentEnabled(false);
@@ -400,7 +400,7 @@ void Enemy::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos)
 void Enemy::GetShot(std::int32_t damage, Vec3 where) { LoseLevels(damage, where, "arrow"); }
 
 void Enemy::LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause) {
-  if (!IsAlive) return;
+  if (!IsAlive || LevelIsDecided()) return;
   _damageCause = cause;
   SetLevel(std::max(_level - damage, 0));
   if (_level == 0) Death(damagePos);

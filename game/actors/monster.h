@@ -46,6 +46,8 @@ class Monster : public Behaviour {
 
   Vec3 CurrentNavigationTargetPosition() const { return _currentNavigationTargetPosition; }
   float PushedDelay() const { return _pushedDelay; }
+  // Game time of the latest bomb or rocket that hit it, down already or not; below 0 when none has.
+  double LastKnockDownTime() const { return _lastKnockDownTime; }
 
   // 1 until its first help piece, `SlowMoveKoef` from then on.
   float MoveSpeedKoef = 1;
@@ -88,6 +90,7 @@ class Monster : public Behaviour {
   Vec3 _currentNavigationTargetPosition{0};
   float _defaultNavSpeed = 0;
   double _lastPushedTime = 0;
+  double _lastKnockDownTime = -1;
   Vec3 _defaultScale{1};
   bool _reportedMissingPlayer = false;
 };

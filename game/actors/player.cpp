@@ -226,7 +226,7 @@ void Player::SetToolLevel(std::int32_t value) {
 }
 
 void Player::OnTriggerEnter(Collider& other) {
-  if (!IsAlive) return;
+  if (!IsAlive || LevelIsDecided()) return;
   GameObject& touched = other.GetGameObject();
   // Every step tests the tag as it is by then.
   if (touched.CompareTag(tags::kEnemyBody)) BumpIntoEnemyBody();
@@ -317,7 +317,7 @@ void Player::CheckToDisableFightMode() {
 }
 
 void Player::FightWithEnemy(Enemy* enemy) {
-  if (!enemy || !enemy->IsAlive) return;
+  if (!enemy || !enemy->IsAlive || LevelIsDecided()) return;
   // The stronger rival resolves the fight by pushing the player.
   if (_level < enemy->Level()) {
     enemy->FightWithPlayer();
@@ -343,7 +343,7 @@ void Player::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos
 void Player::GetShot(std::int32_t damage, Vec3 where) { LoseLevels(damage, where, "arrow"); }
 
 void Player::LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause) {
-  if (!IsAlive) return;
+  if (!IsAlive || LevelIsDecided()) return;
   _damageCause = cause;
   SetLevel(std::max(_level - damage, 0));
   if (_level == 0) Death(damagePos);
@@ -353,7 +353,7 @@ void Player::LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause) 
 
 void Player::GetPushed(Vec3 sourcePos, const GameObject* by) {
   // Pushed at most once; the only way on is death.
-  if (_isPushed) return;
+  if (_isPushed || LevelIsDecided()) return;
   _isPushed = true;
   _downfall = DownfallOfPush(by);
   TraceEvent(*this, "pushed", {{"who", "Player"}, {"by", _downfall.by}});

@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "game/actors/enemy.h"
 #include "game/actors/player.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/tags.h"
 
 namespace tc {
@@ -12,6 +13,7 @@ void Tool::Reflect(TypeBuilder<Tool>& t) {
 }
 
 void Tool::OnTriggerEnter(Collider& other) {
+  if (LevelIsDecided()) return;
   GameObject& touched = other.GetGameObject();
   if (_isPlayerTool) {
     if (!touched.CompareTag(tags::kEnemy) || !Player::Instance || !Player::Instance->IsAlive) return;

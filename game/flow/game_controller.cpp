@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/engine.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_contents.h"
 #include "game/actors/enemy_controller.h"
@@ -140,6 +141,13 @@ void GameController::EndLevel(LevelResult result) {
   SendLevelFinishEvents(result);
   IsGame = false;
   Player::Instance->FinishMovePlayer();
+  HoldTheWorldStill();
+}
+
+void GameController::HoldTheWorldStill() {
+  // Rivals and monsters stop where they stand; the targets they would pick next are refused by
+  // LevelIsDecided.
+  for (NavAgent* agent : GetEngine().FindAll<NavAgent>()) agent->SetEnabled(false);
 }
 
 void GameController::SendLevelFinishEvents(LevelResult result) {
@@ -165,6 +173,8 @@ void GameController::SetTutorialArrowActive(std::int32_t index, bool active) {
   if (index < 0 || index >= static_cast<std::int32_t>(_tutorialArrows.size())) return;
   if (const Ref<GameObject>& arrow = _tutorialArrows[static_cast<size_t>(index)]) arrow->SetActive(active);
 }
+
+bool LevelIsDecided() { return GameController::Instance && GameController::Instance->IsDecided(); }
 
 TC_REGISTER_COMPONENT(GameController);
 

@@ -60,6 +60,7 @@ class GameController : public Behaviour {
  private:
   void SendLevelStartEventDelay();
   void EndLevel(LevelResult result);
+  void HoldTheWorldStill();
   void SendLevelFinishEvents(LevelResult result);
   // The level to name in SDK events, or none when no event is sent: without the publisher SDK, or
   // (with a log line) when the level runs without the start-up scene's manager.
@@ -78,5 +79,10 @@ class GameController : public Behaviour {
   // Found at start; without them touches and the level's end do nothing.
   bool _collaboratorsPresent = false;
 };
+
+// Has the level been won or lost? From then on the world holds still: nobody fights, pushes,
+// shoots, sets off a trap, opens a door or takes a key. World objects ask this rather than IsGame,
+// which is false before the first touch as well. False in a scene without a controller.
+bool LevelIsDecided();
 
 }  // namespace tc

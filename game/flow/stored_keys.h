@@ -8,7 +8,7 @@ namespace tc::stored_keys {
 
 // The current level, counted from 1; written as 1 at start-up when absent.
 inline constexpr std::string_view kLevel = "Level";
-// Written by the win screen; never read back, so money starts at 0 on every launch.
+// Written by the win screen, read at start-up: money earned lasts across launches.
 inline constexpr std::string_view kMoney = "Money";
 // The skin index (0 to 2) the win screen offers next.
 inline constexpr std::string_view kFinishSkinCurrentNumber = "FinishSkinCurrentNumber";

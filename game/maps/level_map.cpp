@@ -16,6 +16,9 @@ namespace {
 constexpr int kMostColumns = 64;
 constexpr int kMostRows = 128;
 constexpr size_t kMostBytes = 256 * 1024;
+// The most characters of the file's own text a message quotes.
+constexpr size_t kLongestQuote = 60;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct Line {
   std::string_view text;
@@ -77,11 +80,35 @@ bool ReadNumber(std::string_view word, float& out) {
   return error == std::errc() && end == word.data() + word.size() && std::isfinite(out);
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// How many bytes of `text` make its first character when that character prints (printing ASCII or
+// a well-formed UTF-8 sequence past the C1 controls); 0 when the first byte must be escaped.
+size_t PrintingCharacterBytes(std::string_view text) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  auto continues = [&](size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
+  unsigned char lead = byte(0);
+  if (lead >= 0x20 && lead < 0x7F) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return continues(1) && !(lead == 0xC2 && byte(1) < 0xA0) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    bool shortest = lead != 0xE0 || (continues(1) && byte(1) >= 0xA0);
+    bool surrogate = lead == 0xED && continues(1) && byte(1) >= 0xA0;
+    return continues(1) && continues(2) && shortest && !surrogate ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    bool inRange = (lead != 0xF0 || byte(1) >= 0x90) && (lead != 0xF4 || byte(1) < 0x90);
+    return continues(1) && continues(2) && continues(3) && inRange ? 4 : 0;
+  }
+  return 0;
+}
+
+std::string Quoted(std::string_view text) { return QuoteMapText(text); }
 
 class MapReader {
  public:
-  MapReader(const std::string& text, const std::string& file) : _text(text) { _map.file = file; }
+  MapReader(std::string_view text, const std::string& file) : _text(text) {
+    // Editors that write a byte-order mark show nothing there, so columns count from after it.
+    if (_text.starts_with(kByteOrderMark)) _text.remove_prefix(kByteOrderMark.size());
+    _map.file = file;
+  }
 
   LevelMap Read() {
     if (_text.size() > kMostBytes) {
@@ -119,8 +146,8 @@ class MapReader {
       if (!value.empty()) _map.Fail(valueAt, "the map starts on the line after 'map:'");
       return true;
     }
-    if (!_seenKeys.insert(std::string(key)).second) _map.Fail(keyAt, "'" + std::string(key) + "' is set twice");
-    if (value.empty()) _map.Fail(valueAt, "'" + std::string(key) + "' needs a value");
+    if (!_seenKeys.insert(std::string(key)).second) _map.Fail(keyAt, Quoted(key) + " is set twice");
+    if (value.empty()) _map.Fail(valueAt, Quoted(key) + " needs a value");
     ReadHeaderValue(key, value, keyAt, valueAt);
     return false;
   }
@@ -131,7 +158,7 @@ class MapReader {
     if (key == "tutorial") return ReadTutorial(value, valueAt);
     const std::vector<MapHeaderKey>& keys = MapHeaderKeys();
     auto known = std::find_if(keys.begin(), keys.end(), [&](const MapHeaderKey& entry) { return entry.key == key; });
-    if (known == keys.end()) _map.Fail(keyAt, "unknown header key '" + std::string(key) + "'");
+    if (known == keys.end()) _map.Fail(keyAt, "unknown header key " + Quoted(key));
     MapHeaderValue read{std::string(value), valueAt, {}, {}};
     if (known->kind == MapHeaderKind::WholeNumberList) ReadWholeNumbers(*known, value, valueAt, read);
     if (known->kind == MapHeaderKind::NamedNumbers) ReadNamedNumbers(*known, value, valueAt, read);
@@ -235,7 +262,7 @@ class MapReader {
     }
   }
 
-  const std::string& _text;
+  std::string_view _text;
   LevelMap _map;
   std::set<std::string> _seenKeys;
 };
@@ -261,8 +288,31 @@ float LevelMap::NamedNumber(std::string_view key, std::string_view name, float f
   return number == found->second.namedNumbers.end() ? fallback : number->second;
 }
 
-void LevelMap::Fail(MapPlace at, const std::string& what) const {
-  throw LoadError(file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + what);
+std::string LevelMap::Where(MapPlace at) const {
+  return file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+}
+
+void LevelMap::Fail(MapPlace at, const std::string& what) const { throw LoadError(Where(at) + ": " + what); }
+
+std::string QuoteMapText(std::string_view text) {
+  std::string quoted = "'";
+  size_t characters = 0;
+  size_t i = 0;
+  for (; i < text.size() && characters < kLongestQuote; ++characters) {
+    size_t bytes = PrintingCharacterBytes(text.substr(i));
+    if (bytes == 0) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      unsigned char byte = static_cast<unsigned char>(text[i]);
+      quoted += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+      bytes = 1;
+    } else {
+      quoted.append(text.substr(i, bytes));
+    }
+    i += bytes;
+  }
+  quoted += "'";
+  if (i < text.size()) quoted += "...";
+  return quoted;
 }
 
 const std::vector<MapHeaderKey>& MapHeaderKeys() {

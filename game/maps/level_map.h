@@ -58,6 +58,8 @@ struct LevelMap {
   // A named number of a header line (`frost: damage 2`), or `fallback`.
   float NamedNumber(std::string_view key, std::string_view name, float fallback) const;
 
+  // "FILE:LINE:COL", the place as messages name it.
+  std::string Where(MapPlace at) const;
   // The one message a fault stops the load with: "FILE:LINE:COL: what is wrong".
   [[noreturn]] void Fail(MapPlace at, const std::string& what) const;
   [[noreturn]] void Fail(MapCell cell, const std::string& what) const { Fail(PlaceOf(cell), what); }
@@ -89,7 +91,13 @@ struct MapHeaderKey {
 // settings adds its key here.
 const std::vector<MapHeaderKey>& MapHeaderKeys();
 
-// Throws a LoadError ("FILE:LINE:COL: what is wrong") for text that is not a level map.
+// The file's own text as a message quotes it: at most 60 characters in single quotes ("..." after
+// them when cut), with every byte that would not print (control bytes, broken UTF-8) shown as \xNN,
+// so a hostile file can neither flood the terminal nor send it escape sequences.
+std::string QuoteMapText(std::string_view text);
+
+// Throws a LoadError ("FILE:LINE:COL: what is wrong") for text that is not a level map. A leading
+// UTF-8 byte-order mark is skipped.
 LevelMap ReadLevelMap(const std::string& text, const std::string& file);
 
 }  // namespace tc

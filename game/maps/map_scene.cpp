@@ -80,7 +80,7 @@ void CheckCharacters(const LevelMap& map) {
     for (int x = 0; x < map.Width(); ++x) {
       char mark = map.At({x, y});
       const MapLegendRow* row = FindLegendRow(mark);
-      if (!row) map.Fail(MapCell{x, y}, "unknown map character '" + std::string(1, mark) + "'");
+      if (!row) map.Fail(MapCell{x, y}, "unknown map character " + QuoteMapText(std::string_view(&mark, 1)));
       if (!row->unavailable.empty())
         map.Fail(MapCell{x, y}, std::string(1, mark) + ": " + std::string(row->unavailable));
     }
@@ -182,7 +182,10 @@ std::string MapScene::Add(nlohmann::json object) {
 }
 
 nlohmann::json MapScene::PrefabAt(std::string_view prefab, const std::string& name, MapCell cell) const {
-  return {{"prefab", prefab}, {"name", name}, {"position", Json(FloorPosition(cell))}};
+  return {{"prefab", prefab},
+          {"name", name},
+          {"position", Json(FloorPosition(cell))},
+          {"source", _map.Where(_map.PlaceOf(cell))}};
 }
 
 nlohmann::json& MapScene::LevelController() { return _objects[_controllerIndex]["components"][0]; }

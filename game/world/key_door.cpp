@@ -12,6 +12,7 @@
 #include "game/actors/enemy_controller.h"
 #include "game/actors/player.h"
 #include "game/audio/sound_manager.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/tags.h"
 #include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
@@ -121,7 +122,7 @@ void Door::FixedUpdate() {
 }
 
 void Door::OfferEntry(Collider& other) {
-  if (_isOpened) return;
+  if (_isOpened || LevelIsDecided()) return;
   GameObject& toucher = other.GetGameObject();
   if (toucher.CompareTag(tags::kPlayer)) {
     Player* player = Player::Instance.Get();

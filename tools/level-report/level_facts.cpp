@@ -24,9 +24,7 @@ constexpr std::string_view kMonsterType = "Monster";
 constexpr int kDeepestPrefab = 16;
 
 LevelFacts MapFacts(const std::filesystem::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-  return FactsOfMap(ReadLevelMap(text, file.string()));
+  return FactsOfMap(ReadLevelMap(AssetLibrary::ReadFormatText(file), file.string()));
 }
 
 struct SceneCounts {

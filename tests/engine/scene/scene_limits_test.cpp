@@ -93,7 +93,7 @@ TEST(SceneFileLimit, AFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
   std::string message = ValidateSceneFile(assets.Scene("Padded"), assets.Path());
 
   EXPECT_NE(message.find("Padded.json"), std::string::npos) << message;
-  EXPECT_NE(message.find("more than the 8388608 a file may hold"), std::string::npos) << message;
+  EXPECT_NE(message.find("more than the 8388608 bytes a file may hold"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -72,6 +72,16 @@ TEST(LevelMap, EveryFaultIsOneMessageAtItsPlace) {
       {"tutorial not yes or no", "tutorial: maybe\nmap:\n" + closed, "x.level:1:11: tutorial is yes or no"},
       {"key set twice", "cell: 2\ncell: 3\nmap:\n" + closed, "x.level:2:1: 'cell' is set twice"},
       {"not a header line", "hello\nmap:\n" + closed, "x.level:1:1: expected 'key: value'"},
+      // The file's bytes never reach the terminal raw, and a huge line is quoted in part.
+      {"control bytes", "ground: \x1b[31mRed\x07\nmap:\n" + closed,
+       "x.level:1:9: ground is Sand, Grass, Dirt or Stone, not '\\x1b[31mRed\\x07'"},
+      {"broken UTF-8", "ground: \xC3(\xC2\x85\nmap:\n" + closed, "not '\\xc3(\\xc2\\x85'"},
+      {"a key of control bytes", "\x1b]0;x\x07: 1\nmap:\n" + closed,
+       "x.level:1:1: unknown header key '\\x1b]0;x\\x07'"},
+      {"a line far longer than a message", std::string(250000, 'x') + "\nmap:\n" + closed,
+       "x.level:1:1: expected 'key: value' or 'map:', not '" + std::string(60, 'x') + "'..."},
+      {"a map character that is a control byte", "map:\n#####\n#_C\x1b#\n#.P.#\n#####\n",
+       "x.level:3:4: unknown map character '\\x1b'"},
       {"no map line", "ground: Sand\n", "x.level:2:1: no 'map:' line"},
       {"no rows", "map:\n\n", "x.level:3:1: the map has no rows"},
       {"rows of two lengths", "map:\n#####\n#_C_#\n#.P.##\n#####\n", "x.level:4:6: this row is 6 characters long"},
@@ -120,7 +130,13 @@ TEST(LevelMap, EveryFaultIsOneMessageAtItsPlace) {
     std::string message = MessageFor(c.text);
     EXPECT_TRUE(message.starts_with(c.message) || message.find(c.message) != std::string::npos)
         << c.fault << ": got '" << message << "'";
+    EXPECT_LT(message.size(), 200u) << c.fault;
   }
+}
+
+TEST(LevelMap, AByteOrderMarkIsSkippedAndColumnsCountAfterIt) {
+  EXPECT_EQ(ReadLevelMap("\xEF\xBB\xBFground: Dirt\nmap:\n###\n#P#\n###\n", "x.level").ground, TerrainType::Dirt);
+  EXPECT_TRUE(MessageFor("\xEF\xBB\xBFground: Mud\nmap:\n###\n#P#\n###\n").starts_with("x.level:1:9: ground is"));
 }
 
 TEST(LevelMap, EveryKindOfTheLegendIsBuilt) {

@@ -1,4 +1,4 @@
-#include "app/offscreen_view.h"
+#include "app/desktop/offscreen_view.h"
 
 #include <epoxy/gl.h>
 

@@ -1,4 +1,4 @@
-#include "app/window.h"
+#include "app/desktop/window.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "app/sdl_audio_output.h"
+#include "app/desktop/sdl_audio_output.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/pointer_input.h"
+#include "app/desktop/pointer_input.h"
 
 #include <algorithm>
 

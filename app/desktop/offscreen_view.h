@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/window.h"
 #include "app/scene_renderer.h"
-#include "app/window.h"
 
 namespace tc {
 
