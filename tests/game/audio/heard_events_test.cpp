@@ -147,33 +147,14 @@ double AddedLevel(const HeardRun& heard, const HeardRun& silenced, double time) 
   return std::sqrt(sum / static_cast<double>(last - first));
 }
 
-// A buried frost trap in the only way to the crown.
-constexpr const char* kFrostOnTheWay =
-    "map:\n"
-    "#####\n"
-    "#_C_#\n"
-    "##.##\n"
-    "##F##\n"
-    "##.##\n"
-    "##.##\n"
-    "#_P_#\n"
-    "#####\n";
-
-// A much stronger rival beside the player on a short way to the crown: a level the bot loses.
-constexpr const char* kRivalAhead =
-    "rivals: 9\n"
-    "map:\n"
-    "#######\n"
-    "#__C__#\n"
-    "#.....#\n"
-    "#.....#\n"
-    "#.....#\n"
-    "#.....#\n"
-    "#_PR__#\n"
-    "#######\n";
-
-// The small maps above, by the name the cases use.
-const std::map<std::string, const char*> kSmallMaps = {{"FrostOnTheWay", kFrostOnTheWay}, {"RivalAhead", kRivalAhead}};
+// Small maps for what the cycle's levels do not bring near the player for sure: a buried frost
+// trap in the only way to the crown, and a rival far stronger than the player beside the crown.
+const std::map<std::string, std::string> kMaps = {
+    {"FrostOnTheWay", "map:\n#####\n#_C_#\n##.##\n##F##\n##.##\n##.##\n#_P_#\n#####\n"},
+    {"RivalTakesTheCrown",
+     "rivals: 9\nmap:\n#########\n#___C___#\n#.......#\n#.......#\n#.......#\n#.......#\n#__RP___#\n"
+     "#########\n"},
+};
 
 struct HeardCase {
   const char* kind;
@@ -182,14 +163,21 @@ struct HeardCase {
 };
 
 const HeardCase kHeardCases[] = {
-    {"trap Bomb", "MonsterDen"},    {"trap Frost", "FrostOnTheWay"},
-    {"trap Light", "LampLight"},    {"trap Rocket", "HauntedHalls"},
-    {"rocket", "RocketRidge"},      {"booster", "ToolShed"},
-    {"upgrade", "GrandCrown"},      {"key", "ToolShed"},
-    {"door", "ToolShed"},           {"monster taunt", "GrandCrown"},
-    {"monster hunt", "MonsterDen"}, {"fight", "LampLight"},
-    {"arrow", "GrandCrown"},        {"wave won", "MonsterDen"},
-    {"end lost", "RivalAhead"},
+    {"trap Bomb", "MonsterDen"},
+    {"trap Frost", "FrostOnTheWay"},
+    {"trap Light", "LampLight"},
+    {"trap Rocket", "HauntedHalls"},
+    {"rocket", "RocketRidge"},
+    {"booster", "ToolShed"},
+    {"upgrade", "GrandCrown"},
+    {"key", "ToolShed"},
+    {"door", "ToolShed"},
+    {"monster taunt", "GrandCrown"},
+    {"monster hunt", "MonsterDen"},
+    {"fight", "LampLight"},
+    {"arrow", "GrandCrown"},
+    {"wave won", "MonsterDen"},
+    {"end lost", "RivalTakesTheCrown"},
 };
 
 // Events the player hears wherever they happen: the wave's outcome and the level's.
@@ -199,11 +187,11 @@ TEST(HeardEvents, EachKindOfEventNearThePlayerAddsAClearSoundToTheRecordedTrack)
   const std::filesystem::path game = RunnerOptions::DefaultAssetsFolder();
   TempFolder folder;
   SilencedEventsAssets silenced(folder / "silenced");
-  for (const auto& [name, map] : kSmallMaps) std::ofstream(folder / (name + ".level")) << map;
+  for (const auto& [name, text] : kMaps) std::ofstream(folder / (name + ".level")) << text;
   std::map<std::string, std::pair<HeardRun, HeardRun>> runs;
   for (const HeardCase& heard : kHeardCases) {
     std::string level = heard.level;
-    std::string scene = kSmallMaps.contains(level) ? (folder / (level + ".level")).string() : level;
+    std::string scene = kMaps.contains(level) ? (folder / (level + ".level")).string() : level;
     if (!runs.contains(level)) runs[level] = {PlayAndRecord(scene, game), PlayAndRecord(scene, silenced.Path())};
     const auto& [run, quiet] = runs[level];
     ASSERT_EQ(run.events.size(), quiet.events.size()) << "sounds changed how " << level << " played";
