@@ -7,6 +7,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
+#include "game/flow/game_settings.h"
 #include "game/flow/run_start.h"
 
 namespace tc {
@@ -31,9 +32,8 @@ std::string LocaleDecimalSeparator() {
 int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err) {
   // The console is for the level lines: the full log still goes to the data folder's log.txt.
   RunnerOptions runnerOptions = RunnerOptionsFor(options);
-  runnerOptions.logToStderr = false;
+  runnerOptions.stderrMinimum = LogLevel::Warning;
   HeadlessRunner runner(runnerOptions);
-  runner.GetPlatform().Log().AddSink(std::make_shared<StderrLogSink>(LogLevel::Warning));
   if (!LoadFirstScene(runner, options, err)) return 1;
   SoundFile sound(runner.GetEngine(), options);
   LevelSession session(runner);
@@ -99,6 +99,7 @@ RunnerOptions RunnerOptionsFor(const AppOptions& options) {
 }
 
 bool LoadFirstScene(HeadlessRunner& runner, const AppOptions& options, std::ostream& err) {
+  if (!options.effects) runner.GetEngine().Module<GameSettings>().ForceEffectsOff();
   std::string error;
   if (StartRun(runner.GetEngine(), options.scene, &error)) return true;
   err << "tunnelcrown: " << error << "\n";

@@ -39,9 +39,11 @@ void ArcherPost::Reflect(TypeBuilder<ArcherPost>& t) {
       .Field("_aimPoint", &ArcherPost::_aimPoint);
 }
 
-void ArcherPost::Start() {
-  if (_arrow && _aimPoint && _bow) return;
-  GetEngine().Log().Warning("ArcherPost at " + GetGameObject().Path() + " needs its _arrow, _bow and _aimPoint");
+void ArcherPost::Start() { WarnOfScene(*this, MissingParts()); }
+
+std::string ArcherPost::MissingParts() const {
+  if (_arrow && _aimPoint && _bow) return {};
+  return "needs its _arrow, _bow and _aimPoint, so it never shoots";
 }
 
 std::optional<Vec3> ArcherPost::AimPoint() const {
@@ -106,7 +108,7 @@ void ArcherPost::Loose(Vec3 target) {
   _arrow->SetTargetPoint(_aimPoint.Get());
   _arrow->StartFlyToTarget(static_cast<float>(kArrowDamage));
   _arrowInFlight = true;
-  if (SoundManager::Instance) SoundManager::Instance->BowRelease();
+  if (SoundManager::Instance) SoundManager::Instance->BowReleaseAt(_bow->Position());
 }
 
 void ArcherPost::ArrowLanded(Vec3 where) {
