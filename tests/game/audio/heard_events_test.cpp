@@ -172,8 +172,8 @@ const HeardCase kHeardCases[] = {
     {"upgrade", "GrandCrown"},      {"key", "ToolShed"},
     {"door", "ToolShed"},           {"monster taunt", "GrandCrown"},
     {"monster hunt", "MonsterDen"}, {"fight", "LampLight"},
-    {"arrow", "GrandCrown"},        {"wave won", "MonsterDen"},
-    {"end lost", "HauntedHalls"},
+    {"arrow", "ArcherPass"},        {"wave won", "MonsterDen"},
+    {"end lost", "CrownOfStone"},
 };
 
 // Events the player hears wherever they happen: the wave's outcome and the level's.
