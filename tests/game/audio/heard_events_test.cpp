@@ -147,33 +147,37 @@ double AddedLevel(const HeardRun& heard, const HeardRun& silenced, double time) 
   return std::sqrt(sum / static_cast<double>(last - first));
 }
 
-// A buried frost trap in the only way to the crown.
-constexpr const char* kFrostOnTheWay =
-    "map:\n"
-    "#####\n"
-    "#_C_#\n"
-    "##.##\n"
-    "##F##\n"
-    "##.##\n"
-    "##.##\n"
-    "#_P_#\n"
-    "#####\n";
+// Small maps for what the cycle's levels do not bring near the player for sure: a buried frost
+// trap in the only way to the crown, and a rival far stronger than the player beside the crown.
+const std::map<std::string, std::string> kMaps = {
+    {"FrostOnTheWay", "map:\n#####\n#_C_#\n##.##\n##F##\n##.##\n##.##\n#_P_#\n#####\n"},
+    {"RivalTakesTheCrown",
+     "rivals: 9\nmap:\n#########\n#___C___#\n#.......#\n#.......#\n#.......#\n#.......#\n#__RP___#\n"
+     "#########\n"},
+};
 
 struct HeardCase {
   const char* kind;
-  // A level of the cycle where the bot meets it near the player, or the map above.
+  // A level of the cycle where the bot meets it near the player, or one of the maps above.
   const char* level;
 };
 
 const HeardCase kHeardCases[] = {
-    {"trap Bomb", "MonsterDen"},    {"trap Frost", "FrostOnTheWay"},
-    {"trap Light", "LampLight"},    {"trap Rocket", "HauntedHalls"},
-    {"rocket", "RocketRidge"},      {"booster", "ToolShed"},
-    {"upgrade", "GrandCrown"},      {"key", "ToolShed"},
-    {"door", "ToolShed"},           {"monster taunt", "GrandCrown"},
-    {"monster hunt", "MonsterDen"}, {"fight", "LampLight"},
-    {"arrow", "ArcherPass"},        {"wave won", "MonsterDen"},
-    {"end lost", "CrownOfStone"},
+    {"trap Bomb", "MonsterDen"},
+    {"trap Frost", "FrostOnTheWay"},
+    {"trap Light", "LampLight"},
+    {"trap Rocket", "HauntedHalls"},
+    {"rocket", "RocketRidge"},
+    {"booster", "ToolShed"},
+    {"upgrade", "GrandCrown"},
+    {"key", "ToolShed"},
+    {"door", "ToolShed"},
+    {"monster taunt", "GrandCrown"},
+    {"monster hunt", "MonsterDen"},
+    {"fight", "LampLight"},
+    {"arrow", "ArcherPass"},
+    {"wave won", "MonsterDen"},
+    {"end lost", "RivalTakesTheCrown"},
 };
 
 // Events the player hears wherever they happen: the wave's outcome and the level's.
@@ -183,12 +187,11 @@ TEST(HeardEvents, EachKindOfEventNearThePlayerAddsAClearSoundToTheRecordedTrack)
   const std::filesystem::path game = RunnerOptions::DefaultAssetsFolder();
   TempFolder folder;
   SilencedEventsAssets silenced(folder / "silenced");
-  std::filesystem::path frostMap = folder / "FrostOnTheWay.level";
-  std::ofstream(frostMap) << kFrostOnTheWay;
+  for (const auto& [name, text] : kMaps) std::ofstream(folder / (name + ".level")) << text;
   std::map<std::string, std::pair<HeardRun, HeardRun>> runs;
   for (const HeardCase& heard : kHeardCases) {
     std::string level = heard.level;
-    std::string scene = level == "FrostOnTheWay" ? frostMap.string() : level;
+    std::string scene = kMaps.contains(level) ? (folder / (level + ".level")).string() : level;
     if (!runs.contains(level)) runs[level] = {PlayAndRecord(scene, game), PlayAndRecord(scene, silenced.Path())};
     const auto& [run, quiet] = runs[level];
     ASSERT_EQ(run.events.size(), quiet.events.size()) << "sounds changed how " << level << " played";
