@@ -464,7 +464,8 @@ TEST_F(KeyDoorPrefabTest, TheDeadOpenNoDoor) {
   // A rival's body neither, and it lost its key flag with its life.
   auto& rival = *GetEngine().Find("/Rival")->GetComponent<DoorTestRival>();
   rival.Carry(GetEngine().Find("/Rival/KeyModel")->GetNode());
-  rival.GetDamage(TrapTypes::Frost, 99, Vec3(0));
+  // The player's death has lost the level, and traps hurt nobody any more: the rival just dies.
+  rival.Death(Vec3(0));
   EXPECT_FALSE(rival.HasKey);
   door.OnTriggerEnter(*GetEngine().Find("/Rival/Body")->GetComponent<Collider>());
   EXPECT_FALSE(door.IsOpened());
