@@ -57,7 +57,7 @@ Engine::~Engine() {
 void Engine::Frame(float realSeconds) {
   _time.unscaledDeltaTime = realSeconds;
   _time.unscaledTime += realSeconds;
-  _time.deltaTime = realSeconds * _time.timeScale;
+  _time.deltaTime = _paused ? 0 : realSeconds * _time.timeScale;
   _time.time += _time.deltaTime;
   ++_time.frameCount;
 
@@ -65,6 +65,11 @@ void Engine::Frame(float realSeconds) {
   _input.BeginFrame();
   // Modules by index: a hook (a contact handler, say) may be the first to ask for a new module.
   for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnInput();
+  if (_paused) {
+    RunEndOfFrame();
+    _inFrame = false;
+    return;
+  }
   RunStarts();
   RunPhysicsSteps();
   RunUpdates(_updaters, &Behaviour::Update);

@@ -48,6 +48,10 @@ class Engine {
   const Time& GetTime() const { return _time; }
   void SetTimeScale(float scale) { _time.timeScale = scale; }
   void SetFixedDeltaTime(float seconds) { _time.fixedDeltaTime = seconds; }
+  // A paused engine still reads input (the UI hears touches) and ends its frames (destroying,
+  // switching scenes), but game time stands still and nothing updates, steps or moves.
+  void SetPaused(bool paused) { _paused = paused; }
+  bool Paused() const { return _paused; }
   Input& GetInput() { return _input; }
   const Screen& GetScreen() const { return _screen; }
   void SetScreen(Screen screen) { _screen = screen; }
@@ -210,6 +214,7 @@ class Engine {
   mutable std::unordered_map<std::type_index, TypeCandidates> _candidates;
   bool _needsSweep = false;
   bool _inFrame = false;
+  bool _paused = false;
 
   std::priority_queue<DelayedCall, std::vector<DelayedCall>, std::greater<DelayedCall>> _delayedCalls;
   std::uint64_t _nextCallSequence = 0;

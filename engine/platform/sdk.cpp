@@ -34,6 +34,8 @@ std::string_view Name(HapticType type) {
       return "light";
     case HapticType::Medium:
       return "medium";
+    case HapticType::Heavy:
+      return "heavy";
     case HapticType::Failure:
       return "failure";
   }

@@ -11,7 +11,7 @@ class EventJournal;
 
 enum class ProgressionStatus { Start, Complete, Fail };
 enum class LevelResult { Win, Lose };
-enum class HapticType { Light, Medium, Failure };
+enum class HapticType { Light, Medium, Heavy, Failure };
 
 class Analytics {
  public:

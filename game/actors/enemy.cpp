@@ -324,10 +324,7 @@ void Enemy::FightWithEnemy(Enemy* e) {
   if (e->Level() < _level) {
     GetEngine().Log().Log("Враг толкнул врага " + std::to_string(e->Level()) + " уровня");
     // Two touching tools start the same fight twice; the trace tells of the one that pushed.
-    if (!e->IsPushed()) {
-      TraceFight(*this, GetGameObject(), _level, e->GetGameObject(), e->Level());
-      if (SoundManager::Instance) SoundManager::Instance->SwordFight();
-    }
+    if (!e->IsPushed()) TraceFight(*this, GetGameObject(), _level, e->GetGameObject(), e->Level());
     WinKeyFrom(*e);
     e->GetPushed(GetNode().Position(), &GetGameObject());
   } else if (_level < e->Level()) {

@@ -313,7 +313,6 @@ void Player::CheckToDisableFightMode() {
 
 void Player::FightWithEnemy(Enemy* enemy) {
   if (!CanAct() || !enemy || !enemy->CanAct()) return;
-  if (SoundManager::Instance) SoundManager::Instance->SwordFight();
   // The stronger rival resolves the fight by pushing the player.
   if (_level < enemy->Level()) {
     enemy->FightWithPlayer();

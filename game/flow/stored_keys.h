@@ -24,6 +24,12 @@ inline constexpr std::string_view kFinishSkinProgress = "FinishSkinProgress";
 // Written when a skin is claimed, as FinishSkinBatIndex; nothing in the game reads it.
 inline constexpr std::string_view kBatSkin = "BatSkin";
 
+// The player's settings, 1 on and 0 off; absent reads as on.
+inline constexpr std::string_view kSound = "Sound";
+inline constexpr std::string_view kMusic = "Music";
+inline constexpr std::string_view kVibration = "Vibration";
+inline constexpr std::string_view kEffects = "Effects";
+
 // 1 once the skin is claimed: "FinishSkin1Opened" to "FinishSkin3Opened" for indices 0 to 2.
 inline std::string FinishSkinOpened(int skinIndex) { return "FinishSkin" + std::to_string(skinIndex + 1) + "Opened"; }
 

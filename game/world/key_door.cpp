@@ -12,6 +12,7 @@
 #include "game/actors/enemy.h"
 #include "game/actors/enemy_controller.h"
 #include "game/actors/player.h"
+#include "game/audio/sound_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/tags.h"
 #include "game/flow/trace.h"
@@ -166,11 +167,11 @@ void Door::FixedUpdate() {
 }
 
 void Door::OfferEntry(Collider& other) {
-  if (_isOpened || LevelIsDecided()) return;
+  if (_isOpened) return;
   GameObject& toucher = other.GetGameObject();
   if (toucher.CompareTag(tags::kPlayer)) {
     Player* player = Player::Instance.Get();
-    // A body lying in the trigger opens nothing.
+    // A body lying in the trigger opens nothing, nor does anyone once the level is decided.
     if (!player || !player->CanAct() || !player->HasKey) return;
     Open(player->GetGameObject(), player->GetKeyTransform());
     // The player's own count follows at the closing trigger.
@@ -217,6 +218,7 @@ void Door::CloseDoor(GameObject& byWhom, Node* keyObject) {
   StartRoutine(VexaLibrary::LocalSmoothMovement(_doorContainer, _doorClosePos, _openSpeedTime));
   // Who is on which side is plain once the leaf is up and has pushed out whoever stood under it.
   if (EnemyController::Instance) EnemyController::Instance->RaceChanged(_openSpeedTime);
+  if (SoundManager::Instance) SoundManager::Instance->DoorCloseAt(GetNode().Position());
 }
 
 void Door::SetOpenState(bool opened) {
