@@ -53,14 +53,19 @@ std::string WithCellSize(const std::string& text, int size) {
 
 class CellSizeLevels : public testing::TestWithParam<std::tuple<std::string, int>> {};
 
-// Every door the player opens, it walks through, and the level is decided well before time runs out.
+// Every door the player opens, it walks through, and the level is decided well before time runs out;
+// only a door opened in the last moments of a race won another way may stay unpassed, as the world
+// holds still once the level is decided.
 TEST_P(CellSizeLevels, ThePlayerPassesEveryDoorItOpensAndTheLevelIsDecided) {
   const auto& [level, cell] = GetParam();
   TempFolder folder;
   MapRun run = PlayMap(folder, level, WithCellSize(ReadText(GameLevelFile(level)), cell));
   EXPECT_FALSE(run.outcome.TimedOut()) << run.outcome.Line();
-  EXPECT_EQ(run.CountEvents("door", "who", "Player"), run.CountEvents("room", "who", "Player")) << run.outcome.Line();
-  if (run.outcome.how == "took the crown") EXPECT_EQ(run.CountEvents("room", "who", "Player"), 1);
+  int doors = run.CountEvents("door", "who", "Player");
+  int rooms = run.CountEvents("room", "who", "Player");
+  EXPECT_GE(doors, rooms) << run.outcome.Line();
+  EXPECT_LE(doors - rooms, run.outcome.how == "took the crown" ? 0 : 1) << run.outcome.Line();
+  if (run.outcome.how == "took the crown") EXPECT_EQ(rooms, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cycle, CellSizeLevels,
