@@ -1,6 +1,7 @@
 // What a player must see, checked by pixels of off-screen renders of real levels: the digger in
 // every win shot, the marker of every buried thing before it is dug up, a character behind a wall,
-// and the skins worn. Skipped only where no GL context can be made at all.
+// the skins worn, the level number and money in play, and the cause on the lose screen. Skipped only where no GL
+// context can be made at all.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -15,7 +16,10 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runner/headless_runner.h"
+#include "engine/ui/canvas_mapping.h"
+#include "engine/ui/ui_text.h"
 #include "game/actors/digger_skin.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/run_start.h"
 #include "game/flow/stored_keys.h"
 #include "game/ui/win_panel.h"
@@ -229,6 +233,79 @@ TEST(SightLines, AWallBetweenTheCameraAndACharacterIsCutAwayAroundIt) {
   EXPECT_EQ(frame.CountNear(Vec3(1, 0, 0), 0.6f, 0, 0, frame.width, frame.height), 0)
       << "the crate stays hidden behind it";
 }
+
+}  // namespace
+}  // namespace tc
+
+namespace tc {
+namespace {
+
+// The pixel box (top row first) a UI element covers on the frame.
+struct PixelBox {
+  int x0, y0, x1, y1;
+};
+PixelBox BoxOf(Engine& engine, const UiElement& element, const Frame& frame) {
+  CanvasMapping mapping = CanvasMapping::ForScreen(engine.GetScreen());
+  CanvasRect rect = element.GetCanvasRect();
+  Vec2 low = mapping.ToScreen(rect.centre - rect.size * 0.5f);
+  Vec2 high = mapping.ToScreen(rect.centre + rect.size * 0.5f);
+  return {static_cast<int>(low.x), frame.height - static_cast<int>(high.y), static_cast<int>(high.x),
+          frame.height - static_cast<int>(low.y)};
+}
+int CountNearIn(const Frame& frame, Vec3 colour, float tolerance, PixelBox box) {
+  return frame.CountNear(colour, tolerance, box.x0, box.y0, box.x1, box.y1);
+}
+
+struct HudShot {
+  const char* level;
+  int width, height;
+};
+
+class HudShots : public Readability, public testing::WithParamInterface<HudShot> {
+ protected:
+  const UiText& TextAt(const std::string& path) { return *GetEngine().Find(path)->GetComponent<UiText>(); }
+  // Written text is drawn in its colour; a box without it shows only its dark backing.
+  void ExpectTextDrawn(const Frame& frame, const std::string& path, int least) {
+    const UiText& text = TextAt(path);
+    EXPECT_FALSE(text.Text().empty()) << path;
+    Vec3 colour(text.GetColor().r, text.GetColor().g, text.GetColor().b);
+    EXPECT_GT(CountNearIn(frame, colour, 0.25f, BoxOf(GetEngine(), text, frame)), least)
+        << GetParam().level << ": " << path << " (\"" << text.Text() << "\") is not drawn";
+  }
+};
+
+// In play the strip shows the cycle's level number and the money, in every level.
+TEST_P(HudShots, TheLevelNumberAndTheMoneyShowInPlay) {
+  Open(GetParam().level, GetParam().width, GetParam().height);
+  if (!view) return;
+  runner->Step(30);
+  StartPlayWithATap();
+  runner->Step(30);
+  Frame frame = Render();
+  EXPECT_TRUE(TextAt("/HUD/HudStatus/Level").Text().starts_with("LEVEL "));
+  ExpectTextDrawn(frame, "/HUD/HudStatus/Level", 30);
+  ExpectTextDrawn(frame, "/HUD/HudStatus/Money/Amount", 15);
+}
+
+// A lost level says why, in words and an icon, on the lose screen.
+TEST_P(HudShots, TheLoseScreenNamesTheCause) {
+  Open(GetParam().level, GetParam().width, GetParam().height);
+  if (!view) return;
+  runner->Step(30);
+  StartPlayWithATap();
+  GameController::Instance->SetEndReason("shot by an archer");
+  GameController::Instance->GameOver();
+  runner->Step(90);
+  Frame frame = Render();
+  EXPECT_EQ(TextAt("/HUD/LosePanel/Cause/Text").Text(), "Hit by an arrow");
+  ExpectTextDrawn(frame, "/HUD/LosePanel/Cause/Text", 100);
+  ExpectTextDrawn(frame, "/HUD/LosePanel/Cause/Icon", 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HudShots,
+                         testing::Values(HudShot{"KeyLesson", 390, 844}, HudShot{"FirstRace", 540, 960},
+                                         HudShot{"StoneSteps", 390, 844}),
+                         [](const auto& info) { return std::string(info.param.level); });
 
 }  // namespace
 }  // namespace tc
