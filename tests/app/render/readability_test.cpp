@@ -3,10 +3,13 @@
 // and the skins worn. Skipped only where no GL context can be made at all.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "app/camera_placement.h"
 #include "app/desktop/offscreen_view.h"
+#include "app/screenshot.h"
 #include "autoplay/autoplay_bot.h"
 #include "engine/core/engine.h"
 #include "engine/platform/key_value_store.h"
@@ -69,9 +72,15 @@ class Readability : public testing::Test {
     ASSERT_TRUE(StartRun(runner->GetEngine(), level, &error)) << error;
   }
   Engine& GetEngine() { return runner->GetEngine(); }
-  Frame Render() {
+  // With TC_SHOTS_DIR set, the frame is also kept there as `name`.png, to be looked at.
+  Frame Render(const std::string& name) {
     view->Render(GetEngine());
-    return Frame{view->Width(), view->Height(), view->Pixels()};
+    Frame frame{view->Width(), view->Height(), view->Pixels()};
+    if (const char* folder = std::getenv("TC_SHOTS_DIR")) {
+      std::string error;
+      WritePng(std::filesystem::path(folder) / (name + ".png"), frame.width, frame.height, frame.rgba, &error);
+    }
+    return frame;
   }
   // The bot plays until the win screen comes up, then the screen is left to settle untouched.
   bool PlayToTheWinScreen() {
@@ -113,7 +122,7 @@ TEST_P(WinShots, TheDiggerAndTheCrownShowAboveThePanel) {
   Open(c.level, c.width, c.height);
   if (!view) return;
   ASSERT_TRUE(PlayToTheWinScreen()) << c.level << " was not won";
-  Frame frame = Render();
+  Frame frame = Render(std::string(c.level) + "-win-" + std::to_string(c.width) + "x" + std::to_string(c.height));
   // Above the reward, under the headline: the upper 45 % of the screen, the dimming included.
   int bottom = c.height * 45 / 100;
   Vec3 dimmed = c.bodyColour * 0.7f;
@@ -147,7 +156,7 @@ TEST_P(BuriedMarks, EachBuriedThingShowsItsColourWhereItLies) {
   Open(c.level, 540, 960);
   if (!view) return;
   runner->Step(30);
-  Frame frame = Render();
+  Frame frame = Render(std::string(c.level) + "-buried");
   std::vector<Vec3> places;
   if (c.key) {
     for (Key* key : GetEngine().FindAll<Key>()) places.push_back(key->GetNode().Position());
