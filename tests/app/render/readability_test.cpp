@@ -19,6 +19,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/runner/headless_runner.h"
 #include "game/actors/digger_skin.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/run_start.h"
 #include "game/flow/stored_keys.h"
 #include "game/ui/win_panel.h"
@@ -139,6 +140,22 @@ INSTANTIATE_TEST_SUITE_P(Levels, WinShots,
                                          WinShot{"ToolShed", 390, 844, 1, Vec3(0.1f, 0.74f, 0.7f)},
                                          WinShot{"StoneSteps", 540, 960, 2, Vec3(0.88f, 0.9f, 0.95f)}),
                          [](const auto& info) { return std::string(info.param.level); });
+
+// The lose screen's words and buttons fill the middle and the foot of the screen: the digger shows in
+// its upper part, where the level was lost.
+TEST_F(Readability, TheLoseShotShowsTheDiggerHighOnTheScreen) {
+  Open("KeyLesson", 390, 844);
+  if (!view) return;
+  runner->Step(30);
+  ASSERT_TRUE(GameController::Instance);
+  GameController::Instance->GameOver();
+  runner->Step(60);
+  Frame frame = Render("KeyLesson-lose-390x844");
+  int upper = frame.CountNear(Vec3(0.2f, 0.55f, 1) * 0.8f, 0.3f, 0, 0, frame.width, frame.height * 35 / 100);
+  int lower = frame.CountNear(Vec3(0.2f, 0.55f, 1) * 0.8f, 0.3f, 0, frame.height * 35 / 100, frame.width, frame.height);
+  EXPECT_GT(upper, 300) << "the digger is missing from the top of the lose shot";
+  EXPECT_GT(upper, lower) << "the digger stands where the panel would cover it";
+}
 
 struct BuriedMark {
   const char* level;
