@@ -32,9 +32,8 @@ std::string LocaleDecimalSeparator() {
 int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err) {
   // The console is for the level lines: the full log still goes to the data folder's log.txt.
   RunnerOptions runnerOptions = RunnerOptionsFor(options);
-  runnerOptions.logToStderr = false;
+  runnerOptions.stderrMinimum = LogLevel::Warning;
   HeadlessRunner runner(runnerOptions);
-  runner.GetPlatform().Log().AddSink(std::make_shared<StderrLogSink>(LogLevel::Warning));
   if (!LoadFirstScene(runner, options, err)) return 1;
   SoundFile sound(runner.GetEngine(), options);
   LevelSession session(runner);

@@ -29,7 +29,7 @@ float Cut(vec3 world) {
     vec3 offset = world - centre;
     float along = dot(offset, toCamera);
     // Clear of the character's own body: only what stands between it and the camera.
-    if (along < radius * 0.5) continue;
+    if (along < radius * 0.2) continue;
     float across = length(offset - toCamera * along);
     cut = max(cut, 1.0 - smoothstep(radius * 0.55, radius, across));
   }

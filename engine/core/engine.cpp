@@ -15,6 +15,15 @@ namespace tc {
 
 namespace {
 
+// A scene prepared in the background is read on a thread of its own. Emscripten 3.1.6's runtime
+// without threads accepts a new thread and never runs it (the wait for it never ends), so the
+// browser build reads the file when the load is activated instead.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kSceneReadPolicy = std::launch::deferred;
+#else
+constexpr std::launch kSceneReadPolicy = std::launch::async;
+#endif
+
 // Sums of frame times drift by a few ulps; a due time this close counts as reached.
 constexpr double kTimeTolerance = 1e-7;
 
@@ -249,7 +258,7 @@ std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view name) {
   std::future<nlohmann::json> document;
   try {
     source = _assets->FindScene(name);
-    document = std::async(std::launch::async, [file = source.file] { return AssetLibrary::ReadSceneFile(file); });
+    document = std::async(kSceneReadPolicy, [file = source.file] { return AssetLibrary::ReadSceneFile(file); });
   } catch (const LoadError& error) {
     // A bad name fails at activation like any other bad scene.
     std::promise<nlohmann::json> failed;

@@ -83,6 +83,14 @@ class Engine {
     }
     return found;
   }
+  // The same components walked in place, with no list of their own: for queries made every frame.
+  // The loop must not create components of type T.
+  template <class T>
+  class ActiveRange;
+  template <class T>
+  ActiveRange<T> EachActive() const {
+    return ActiveRange<T>(CandidatesOf(typeid(T), &IsA<T>));
+  }
   template <class T>
   T* FindFirst() const {
     for (Component* component : CandidatesOf(typeid(T), &IsA<T>)) {
@@ -219,6 +227,37 @@ class Engine {
 
   std::vector<std::unique_ptr<EngineModule>> _modules;
   std::unordered_map<std::type_index, EngineModule*> _moduleIndex;
+};
+
+template <class T>
+class Engine::ActiveRange {
+ public:
+  explicit ActiveRange(const std::vector<Component*>& candidates) : _candidates(candidates) {}
+
+  class Iterator {
+   public:
+    using Position = std::vector<Component*>::const_iterator;
+    Iterator(Position at, Position end) : _at(at), _end(end) { SkipInactive(); }
+    T* operator*() const { return static_cast<T*>(*_at); }
+    Iterator& operator++() {
+      ++_at;
+      SkipInactive();
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return _at != other._at; }
+
+   private:
+    void SkipInactive() {
+      while (_at != _end && !(*_at)->IsActiveAndEnabled()) ++_at;
+    }
+    Position _at;
+    Position _end;
+  };
+  Iterator begin() const { return Iterator(_candidates.begin(), _candidates.end()); }
+  Iterator end() const { return Iterator(_candidates.end(), _candidates.end()); }
+
+ private:
+  const std::vector<Component*>& _candidates;
 };
 
 }  // namespace tc

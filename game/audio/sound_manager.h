@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/core/math.h"
 #include "engine/platform/random.h"
 #include "engine/scene/reflection.h"
+#include "engine/scene/scene_contents.h"
 #include "game/flow/registered_instance.h"
 
 namespace tc {
@@ -24,6 +26,8 @@ struct GameEvent;
 class SoundManager : public Behaviour {
  public:
   static void Reflect(TypeBuilder<SoundManager>& t);
+  // It plays through the AudioSource on its own object.
+  std::string CheckScene(const SceneContents&) const { return SourceProblem(); }
 
   static inline RegisteredInstance<SoundManager> Instance;
 
@@ -56,6 +60,7 @@ class SoundManager : public Behaviour {
  protected:
   void Awake() override;
   void Start() override;
+  std::string SourceProblem() const;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -125,7 +130,10 @@ class SoundManager : public Behaviour {
   long long _lastCrackFrame = -1;
   // Both tools of a fight touch at once: one clash a frame.
   long long _lastFightFrame = -1;
+  // One click a frame, however many ways a button asks for it.
+  long long _lastClickFrame = -1;
   std::uint64_t _eventsSubscription = 0;
+  std::uint64_t _clicksSubscription = 0;
   // Lists already reported empty, by operation name.
   std::set<std::string_view> _reportedEmpty;
 };

@@ -124,7 +124,7 @@ void WaveWinPanel::PayReward() {
     return;
   }
   GlobalGameManager& manager = *GlobalGameManager::Instance;
-  manager.Money += _reward;
+  manager.Money = stored_keys::AddWithinRange(stored_keys::kMoney, manager.Money, _reward);
   GetEngine().Store().SetInt(stored_keys::kMoney, manager.Money);
 }
 

@@ -39,9 +39,11 @@ void ArcherPost::Reflect(TypeBuilder<ArcherPost>& t) {
       .Field("_aimPoint", &ArcherPost::_aimPoint);
 }
 
-void ArcherPost::Start() {
-  if (_arrow && _aimPoint && _bow) return;
-  GetEngine().Log().Warning("ArcherPost at " + GetGameObject().Path() + " needs its _arrow, _bow and _aimPoint");
+void ArcherPost::Start() { WarnOfScene(*this, MissingParts()); }
+
+std::string ArcherPost::MissingParts() const {
+  if (_arrow && _aimPoint && _bow) return {};
+  return "needs its _arrow, _bow and _aimPoint, so it never shoots";
 }
 
 std::optional<Vec3> ArcherPost::AimPoint() const {
