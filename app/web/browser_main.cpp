@@ -13,8 +13,11 @@
 #include "app/options.h"
 #include "app/scene_renderer.h"
 #include "app/web/web_platform.h"
+#include "autoplay/autoplay_bot.h"
 #include "engine/platform/platform.h"
 #include "game/actors/player.h"
+#include "game/ui/lose_panel.h"
+#include "game/ui/win_panel.h"
 
 namespace tc {
 
@@ -73,6 +76,15 @@ class BrowserRun {
       Vec3 at = player->GetGameObject().GetNode().Position();
       line << " player " << at.x << " " << at.z;
     }
+    // Where a result screen's button waits for a tap, in the page's pixels.
+    const Behaviour* panel = engine.FindFirst<WinPanel>();
+    if (!panel) panel = engine.FindFirst<LosePanel>();
+    if (std::optional<Vec2> button = panel ? FirstTappableButton(engine, *panel) : std::nullopt) {
+      Vec2 page = PointerToPage(*button);
+      line << " button " << page.x << " " << page.y;
+    }
+    // The CPU's share of a frame (the game and the render calls), averaged since the start.
+    if (_framesTimed > 0) line << " frame-ms " << _frameWorkMs / _framesTimed;
     std::cout << line.str() << std::endl;
   }
 
@@ -82,7 +94,10 @@ class BrowserRun {
     auto seconds = static_cast<float>((now - _last) / 1000.0);
     _last = now;
     CanvasSize size = MeasureCanvas();
-    if (!_core->Frame(seconds, size.width, size.height)) End();
+    bool goesOn = _core->Frame(seconds, size.width, size.height);
+    _frameWorkMs += emscripten_get_now() - now;
+    ++_framesTimed;
+    if (!goesOn) End();
     _storage.AfterFrame();
     if (!_shown) {
       _shown = true;
@@ -142,6 +157,8 @@ class BrowserRun {
   std::unique_ptr<AppCore> _core;
   std::unique_ptr<WebPointer> _pointer;
   double _last = 0;
+  double _frameWorkMs = 0;
+  std::int64_t _framesTimed = 0;
   bool _paused = false;
   bool _over = false;
   bool _shown = false;

@@ -200,15 +200,37 @@ WebPointer::~WebPointer() {
   emscripten_set_mouseup_callback(kCanvas, nullptr, EM_FALSE, nullptr);
 }
 
-Vec2 WebPointer::ToPointer(float x, float y) const {
+namespace {
+
+// Drawable pixels per CSS pixel, across and down.
+Vec2 CanvasScale() {
   double cssWidth = 1, cssHeight = 1;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
   int width = 1, height = 1;
   emscripten_get_canvas_element_size(kCanvas, &width, &height);
-  float scaleX = static_cast<float>(width / std::max(1.0, cssWidth));
-  float scaleY = static_cast<float>(height / std::max(1.0, cssHeight));
-  return Vec2(x * scaleX, static_cast<float>(height) - y * scaleY);
+  return Vec2(static_cast<float>(width / std::max(1.0, cssWidth)),
+              static_cast<float>(height / std::max(1.0, cssHeight)));
 }
+
+float CanvasHeight() {
+  int width = 1, height = 1;
+  emscripten_get_canvas_element_size(kCanvas, &width, &height);
+  return static_cast<float>(height);
+}
+
+}  // namespace
+
+Vec2 PageToPointer(Vec2 page) {
+  Vec2 scale = CanvasScale();
+  return Vec2(page.x * scale.x, CanvasHeight() - page.y * scale.y);
+}
+
+Vec2 PointerToPage(Vec2 pointer) {
+  Vec2 scale = CanvasScale();
+  return Vec2(pointer.x / scale.x, (CanvasHeight() - pointer.y) / scale.y);
+}
+
+Vec2 WebPointer::ToPointer(float x, float y) const { return PageToPointer(Vec2(x, y)); }
 
 void WebPointer::FingerDown(std::int64_t finger, float x, float y) {
   if (_finger || _mouseHeld) return;

@@ -29,6 +29,10 @@ struct CanvasSize {
 };
 CanvasSize MeasureCanvas();
 
+// CSS pixels from the canvas's top left, y down, to the engine's pointer pixels (y up), and back.
+Vec2 PageToPointer(Vec2 page);
+Vec2 PointerToPage(Vec2 pointer);
+
 // Finger and mouse on the canvas as the engine's one pointer: the first finger down drives it
 // until it lifts and every other is ignored meanwhile; the mouse counts while no finger is down.
 class WebPointer {

@@ -13,7 +13,6 @@ void Tool::Reflect(TypeBuilder<Tool>& t) {
 }
 
 void Tool::OnTriggerEnter(Collider& other) {
-  if (LevelIsDecided()) return;
   GameObject& touched = other.GetGameObject();
   if (_isPlayerTool) {
     if (!touched.CompareTag(tags::kEnemy) || !Player::Instance || !Player::Instance->CanAct()) return;

@@ -60,10 +60,15 @@ void ArcherPost::Update() {
   // The post shoots during play only: not before the first touch, nor at a level already decided.
   GameController* level = GameController::Instance.Get();
   if (!level || !level->IsGame || LevelIsDecided()) return;
+  std::optional<Vec3> target = NearestTarget();
+  // The period runs while the post sees someone: a character coming into view has that long
+  // before the first arrow.
+  if (!target) {
+    _sinceShot = 0;
+    return;
+  }
   _sinceShot += GetEngine().GetTime().deltaTime;
   if (_sinceShot < _period || _arrowInFlight) return;
-  std::optional<Vec3> target = NearestTarget();
-  if (!target) return;
   _sinceShot = 0;
   Loose(*target);
 }

@@ -58,6 +58,7 @@ class ArcherPost : public Behaviour {
   Ref<Node> _aimPoint;
 
   // Running state.
+  // Seconds since the last arrow, or since a character came into sight.
   float _sinceShot = 0;
   bool _arrowInFlight = false;
 };

@@ -167,11 +167,11 @@ void Door::FixedUpdate() {
 }
 
 void Door::OfferEntry(Collider& other) {
-  if (_isOpened || LevelIsDecided()) return;
+  if (_isOpened) return;
   GameObject& toucher = other.GetGameObject();
   if (toucher.CompareTag(tags::kPlayer)) {
     Player* player = Player::Instance.Get();
-    // A body lying in the trigger opens nothing.
+    // A body lying in the trigger opens nothing, nor does anyone once the level is decided.
     if (!player || !player->CanAct() || !player->HasKey) return;
     Open(player->GetGameObject(), player->GetKeyTransform());
     // The player's own count follows at the closing trigger.

@@ -91,6 +91,33 @@ test('a touch drag steers the digger the way of the drag', async () => {
   }
 });
 
+test('a tap on the result screen\'s button presses it', async () => {
+  const phone = await openPhone(browser, server.url, '/');
+  try {
+    await phone.firstFrame();
+    await phone.untilFrame(30);
+    // The tutorial's crown lies straight up the screen: a finger dragged up and held digs there.
+    await phone.touch('touchStart', 195, 640);
+    for (let y = 630; y >= 540; y -= 10) await phone.touch('touchMove', 195, y);
+    let shown = null;
+    for (const end = Date.now() + 60_000; !shown && Date.now() < end; await phone.page.waitForTimeout(200)) {
+      const now = await phone.report();
+      if (now.button) shown = now;
+    }
+    await phone.touch('touchEnd', 195, 540);
+    assert.ok(shown, 'the win screen came up with a button to tap');
+    // A short pause, as a person reads the screen, then one tap on the button.
+    await phone.page.waitForTimeout(1000);
+    const { button } = await phone.report();
+    await phone.touch('touchStart', button.x, button.y);
+    await phone.touch('touchEnd', button.x, button.y);
+    const next = await phone.untilLine(/^tunnelcrown: scene '(?!Tutorial)/, 30_000);
+    assert.match(next, /scene '\w+' after/);
+  } finally {
+    await phone.close();
+  }
+});
+
 test('the autoplay address wins two levels with the desktop\'s lines, and a reload keeps the progress', async () => {
   const expected = nativeLines(2);
   assert.match(expected[0], /^Level 1 Tutorial: won/);

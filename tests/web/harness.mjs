@@ -48,7 +48,7 @@ export function launchBrowser(chromium) {
   });
 }
 
-const report = /^tunnelcrown: report scene '([^']*)' frame (\d+) time ([\d.e+-]+)(?: player ([\d.e+-]+) ([\d.e+-]+))?/;
+const report = /^tunnelcrown: report scene '([^']*)' frame (\d+) time ([\d.e+-]+)(?: player ([\d.e+-]+) ([\d.e+-]+))?(?: button ([\d.e+-]+) ([\d.e+-]+))?(?: frame-ms ([\d.e+-]+))?/;
 
 export async function openPhone(browser, origin, address, { pixelRatio = 1 } = {}) {
   const context = await browser.newContext({
@@ -81,8 +81,12 @@ export async function openPhone(browser, origin, address, { pixelRatio = 1 } = {
       const from = this.lines.length;
       await page.evaluate(() => Module._tc_web_report());
       const match = report.exec(await this.untilLine(report, 10_000, from));
-      const [, scene, frame, time, x, z] = match;
-      return { scene, frame: Number(frame), time: Number(time), player: x === undefined ? null : { x: Number(x), z: Number(z) } };
+      const [, scene, frame, time, x, z, buttonX, buttonY, frameMs] = match;
+      return {
+        scene, frame: Number(frame), time: Number(time), player: x === undefined ? null : { x: Number(x), z: Number(z) },
+        button: buttonX === undefined ? null : { x: Number(buttonX), y: Number(buttonY) },
+        frameMs: frameMs === undefined ? null : Number(frameMs),
+      };
     },
     async untilFrame(frame, timeout = 60_000) {
       const end = Date.now() + timeout;

@@ -1,8 +1,8 @@
 // What Debian's emscripten 3.1.6 lacks in its libc++ 13 and the game's code uses: floating-point
-// to_chars/from_chars (declared, never defined there) and std::ranges::all_of. Force-included into
-// every web translation unit (and nowhere else), so engine and game keep one source for both
-// platforms. The conversions go through the C library, whose printf and strtod round correctly,
-// so a number reads and prints the same as on the desktop.
+// to_chars/from_chars (declared, never defined there) and the std::ranges tests all_of, any_of
+// and none_of. Force-included into every web translation unit (and nowhere else), so engine and
+// game keep one source for both platforms. The conversions go through the C library, whose printf and strtod round
+// correctly, so a number reads and prints the same as on the desktop.
 #pragma once
 
 #include <algorithm>
@@ -71,13 +71,28 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
 
 namespace ranges {
 
+// The whole-range forms of the <algorithm> tests, as function objects like the real ones.
 struct AllOf {
   template <typename Range, typename Predicate>
   bool operator()(Range&& range, Predicate predicate) const {
     return std::all_of(std::begin(range), std::end(range), predicate);
   }
 };
+struct AnyOf {
+  template <typename Range, typename Predicate>
+  bool operator()(Range&& range, Predicate predicate) const {
+    return std::any_of(std::begin(range), std::end(range), predicate);
+  }
+};
+struct NoneOf {
+  template <typename Range, typename Predicate>
+  bool operator()(Range&& range, Predicate predicate) const {
+    return std::none_of(std::begin(range), std::end(range), predicate);
+  }
+};
 inline constexpr AllOf all_of{};
+inline constexpr AnyOf any_of{};
+inline constexpr NoneOf none_of{};
 
 }  // namespace ranges
 

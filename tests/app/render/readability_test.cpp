@@ -69,6 +69,15 @@ class Readability : public testing::Test {
     ASSERT_TRUE(StartRun(runner->GetEngine(), level, &error)) << error;
   }
   Engine& GetEngine() { return runner->GetEngine(); }
+  // The first touch starts play and slides the level's opening card off the screen; a tap without
+  // a drag leaves the digger where it stands.
+  void StartPlayWithATap() {
+    Input& input = GetEngine().GetInput();
+    input.PressAt(Vec2(static_cast<float>(view->Width()) * 0.5f, static_cast<float>(view->Height()) * 0.25f));
+    runner->Step();
+    input.Release();
+    runner->Step();
+  }
   Frame Render() {
     view->Render(GetEngine());
     return Frame{view->Width(), view->Height(), view->Pixels()};
@@ -146,6 +155,8 @@ TEST_P(BuriedMarks, EachBuriedThingShowsItsColourWhereItLies) {
   const BuriedMark& c = GetParam();
   Open(c.level, 540, 960);
   if (!view) return;
+  runner->Step(30);
+  StartPlayWithATap();
   runner->Step(30);
   Frame frame = Render();
   std::vector<Vec3> places;

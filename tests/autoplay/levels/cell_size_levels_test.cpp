@@ -17,16 +17,6 @@
 namespace tc {
 namespace {
 
-std::filesystem::path LevelFile(const std::string& name) {
-  return RunnerOptions::DefaultAssetsFolder() / "levels" / (name + ".level");
-}
-
-std::string ReadText(const std::filesystem::path& file) {
-  std::ostringstream text;
-  text << std::ifstream(file).rdbuf();
-  return text.str();
-}
-
 // The maps of the cycle, in playing order, that hold exactly two rooms.
 std::vector<std::string> TwoRoomLevelsOfTheCycle() {
   std::ifstream bootFile(RunnerOptions::DefaultAssetsFolder() / "scenes" / "Boot.json");
@@ -35,7 +25,7 @@ std::vector<std::string> TwoRoomLevelsOfTheCycle() {
   for (const nlohmann::json& object : boot["objects"]) {
     for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
       for (const nlohmann::json& name : component.value("_sceneNames", nlohmann::json::array())) {
-        std::filesystem::path file = LevelFile(name.get<std::string>());
+        std::filesystem::path file = GameLevelFile(name.get<std::string>());
         if (!std::filesystem::exists(file)) continue;
         if (FindRooms(ReadLevelMap(ReadText(file), file.string())).count == 2) levels.push_back(name);
       }
@@ -63,14 +53,20 @@ std::string WithCellSize(const std::string& text, int size) {
 
 class CellSizeLevels : public testing::TestWithParam<std::tuple<std::string, int>> {};
 
-// Every door the player opens, it walks through, and the level is decided well before time runs out.
+// Every door the player opens, it walks through (it may slip through one a rival opened as well),
+// and the level is decided well before time runs out.
 TEST_P(CellSizeLevels, ThePlayerPassesEveryDoorItOpensAndTheLevelIsDecided) {
   const auto& [level, cell] = GetParam();
   TempFolder folder;
-  MapRun run = PlayMap(folder, level, WithCellSize(ReadText(LevelFile(level)), cell));
+  MapRun run = PlayMap(folder, level, WithCellSize(ReadText(GameLevelFile(level)), cell));
   EXPECT_FALSE(run.outcome.TimedOut()) << run.outcome.Line();
-  EXPECT_EQ(run.CountEvents("door", "who", "Player"), run.CountEvents("room", "who", "Player")) << run.outcome.Line();
-  if (run.outcome.how == "took the crown") EXPECT_EQ(run.CountEvents("room", "who", "Player"), 1);
+  int opened = run.CountEvents("door", "who", "Player");
+  int entered = run.CountEvents("room", "who", "Player");
+  bool tookTheCrown = run.outcome.how == "took the crown";
+  // A level decided another way (the last rival out) may end with the player under a door it has
+  // only just opened.
+  EXPECT_GE(entered + (tookTheCrown ? 0 : 1), opened) << run.outcome.Line();
+  if (tookTheCrown) EXPECT_EQ(entered, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cycle, CellSizeLevels,

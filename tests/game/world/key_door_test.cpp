@@ -447,7 +447,7 @@ TEST_F(KeyDoorPrefabTest, APlayerWhoTakesAKeyWhileStandingAtTheDoorOpensIt) {
 }
 
 // Only the living open doors: a body in front of the leaf opens nothing, whatever it carried.
-TEST_F(KeyDoorPrefabTest, TheDeadOpenNoDoor) {
+TEST_F(KeyDoorPrefabTest, TheDeadPlayerOpensNoDoor) {
   LoadKeyAndDoor(Vec3(6, 0, 0));
   Player& player = *Player::Instance;
   Door& door = DoorOf("/Door1");
@@ -460,11 +460,18 @@ TEST_F(KeyDoorPrefabTest, TheDeadOpenNoDoor) {
   player.GetNode().SetPosition(Vec3(0, 0, 11.4f));
   Runner().Step(10);
   EXPECT_FALSE(door.IsOpened());
+}
 
-  // A rival's body neither, and it lost its key flag with its life.
+// A rival's body neither: it loses its key flag with its life. (Its death decides the level here,
+// so it goes first; after the player's the world would already hold still.)
+TEST_F(KeyDoorPrefabTest, ADeadRivalCarriesNoKeyAndOpensNoDoor) {
+  LoadKeyAndDoor(Vec3(6, 0, 0));
+  Door& door = DoorOf("/Door1");
   auto& rival = *GetEngine().Find("/Rival")->GetComponent<DoorTestRival>();
   rival.Carry(GetEngine().Find("/Rival/KeyModel")->GetNode());
+  ASSERT_TRUE(rival.HasKey);
   rival.GetDamage(TrapTypes::Frost, 99, Vec3(0));
+  ASSERT_FALSE(rival.IsAlive);
   EXPECT_FALSE(rival.HasKey);
   door.OnTriggerEnter(*GetEngine().Find("/Rival/Body")->GetComponent<Collider>());
   EXPECT_FALSE(door.IsOpened());
