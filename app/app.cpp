@@ -1,167 +1,29 @@
 #include "app/app.h"
 
 #include <chrono>
-#include <cmath>
-#include <cstdlib>
-#include <locale>
 #include <optional>
 
 #include <SDL.h>
 
+#include "app/app_core.h"
+#include "app/desktop/offscreen_view.h"
+#include "app/desktop/pointer_input.h"
+#include "app/desktop/sdl_audio_output.h"
+#include "app/desktop/window.h"
 #include "app/map_picture.h"
-#include "app/offscreen_view.h"
-#include "app/pointer_input.h"
 #include "app/scene_renderer.h"
 #include "app/screenshot.h"
-#include "app/sdl_audio_output.h"
-#include "app/storage_notice.h"
-#include "app/window.h"
 #include "autoplay/level_session.h"
-#include "engine/audio/audio_mixdown.h"
-#include "engine/audio/audio_system.h"
-#include "engine/platform/data_folder.h"
-#include "engine/platform/log.h"
 #include "engine/runner/headless_runner.h"
-#include "game/flow/run_start.h"
+#include "game/ui/pause_panel.h"
 
 namespace tc {
 
 namespace {
 
-constexpr int kHeadlessFrames = 600;
-// A level the bot has not decided in this much game time counts as lost.
-constexpr double kAutoplaySecondsPerLevel = 180;
-// A real frame longer than this (a stall, a drag of the window) counts as this long.
-constexpr float kLongestFrame = 0.1f;
 // The first second of a level cuts its open floor, doorways and start pocket.
 constexpr int kMapSettleFrames = 75;
 constexpr int kMapPictureSide = 1024;
-
-// Tells what happened to the run: which scenes it went through, and when.
-class SceneWatch {
- public:
-  SceneWatch(Engine& engine, std::ostream& out) : _engine(engine), _out(out), _scene(engine.ActiveSceneName()) {}
-  void AfterFrame() {
-    if (_engine.ActiveSceneName() == _scene) return;
-    _scene = _engine.ActiveSceneName();
-    _out << "tunnelcrown: scene '" << _scene << "' after " << _engine.GetTime().frameCount << " frames (" << Seconds()
-         << " s of game time)\n";
-  }
-  double Seconds() const { return std::round(_engine.GetTime().time * 100) / 100; }
-
- private:
-  Engine& _engine;
-  std::ostream& _out;
-  std::string _scene;
-};
-
-// The --audio-out file: while it lives, every one-shot of the run goes to the mixdown as well as
-// to the device (if any); Write puts it on disk.
-class SoundFile {
- public:
-  SoundFile(Engine& engine, const AppOptions& options, AudioOutput* device = nullptr)
-      : _engine(engine), _file(options.audioOut) {
-    if (_file.empty()) {
-      _engine.Module<AudioSystem>().SetOutput(device);
-      return;
-    }
-    if (device) _fanOut.emplace(*device, _mixdown);
-    _engine.Module<AudioSystem>().SetOutput(device ? static_cast<AudioOutput*>(&*_fanOut) : &_mixdown);
-  }
-  SoundFile(const SoundFile&) = delete;
-  SoundFile& operator=(const SoundFile&) = delete;
-  ~SoundFile() { _engine.Module<AudioSystem>().SetOutput(nullptr); }
-
-  // False, with the reason told, when the file cannot be written.
-  bool Write(std::ostream& out, std::ostream& err) {
-    if (_file.empty()) return true;
-    std::string error;
-    if (!_mixdown.WriteWav(_file, &error)) {
-      err << "tunnelcrown: " << error << "\n";
-      return false;
-    }
-    out << "tunnelcrown: wrote the run's sound to " << _file << "\n";
-    return true;
-  }
-
- private:
-  Engine& _engine;
-  std::string _file;
-  AudioMixdown _mixdown;
-  std::optional<AudioFanOut> _fanOut;
-};
-
-// The decimal separator of the player's locale, for the game's number texts.
-std::string LocaleDecimalSeparator() {
-  // The player's own number format (LC_NUMERIC); a locale the system does not know reads as ".".
-  try {
-    return std::string(1, std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point());
-  } catch (const std::exception&) {
-    return ".";
-  }
-}
-
-// The runner's settings for these options (data folder, seed, publisher).
-RunnerOptions RunnerOptionsFor(const AppOptions& options) {
-  RunnerOptions runnerOptions;
-  runnerOptions.dataFolder = options.dataFolder.empty()
-                                 ? DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
-                                 : std::filesystem::path(options.dataFolder);
-  runnerOptions.traceFile = options.trace;
-  runnerOptions.seed = options.seed;
-  runnerOptions.publisherPresent = options.publisher;
-  runnerOptions.logToStderr = true;
-  runnerOptions.decimalSeparator = LocaleDecimalSeparator();
-  return runnerOptions;
-}
-
-bool LoadFirstScene(HeadlessRunner& runner, const AppOptions& options, std::ostream& err) {
-  std::string error;
-  if (StartRun(runner.GetEngine(), options.scene, &error)) return true;
-  err << "tunnelcrown: " << error << "\n";
-  return false;
-}
-
-void Finish(Engine& engine, std::ostream& out) {
-  out << "tunnelcrown: done after " << engine.GetTime().frameCount << " frames in scene '" << engine.ActiveSceneName()
-      << "'\n";
-}
-
-// The bot plays the asked-for number of levels from the stored one, one line each.
-int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err) {
-  // The console is for the level lines: the full log still goes to the data folder's log.txt.
-  RunnerOptions runnerOptions = RunnerOptionsFor(options);
-  runnerOptions.stderrMinimum = LogLevel::Warning;
-  HeadlessRunner runner(runnerOptions);
-  if (!LoadFirstScene(runner, options, err)) return 1;
-  SoundFile sound(runner.GetEngine(), options);
-  LevelSession session(runner);
-  int levels = options.levels.value_or(1);
-  auto outcomes = session.Play(levels, kAutoplaySecondsPerLevel, [&out](const LevelOutcome& outcome) {
-    out << outcome.Line() << "\n" << std::flush;
-  });
-  if (outcomes.empty()) err << "tunnelcrown: no level to play in scene '" << options.scene << "'\n";
-  Finish(runner.GetEngine(), out);
-  if (!sound.Write(out, err)) return 1;
-  bool allPlayed = static_cast<int>(outcomes.size()) == levels && (outcomes.empty() || !outcomes.back().TimedOut());
-  return allPlayed ? 0 : 3;
-}
-
-int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
-  if (options.autoplay) return RunAutoplay(options, out, err);
-  HeadlessRunner runner(RunnerOptionsFor(options));
-  int frames = options.frames.value_or(kHeadlessFrames);
-  out << "tunnelcrown: headless run of scene '" << options.scene << "' for " << frames << " frames\n";
-  if (!LoadFirstScene(runner, options, err)) return 1;
-  SceneWatch watch(runner.GetEngine(), out);
-  SoundFile sound(runner.GetEngine(), options);
-  for (int i = 0; i < frames; ++i) {
-    runner.Step();
-    watch.AfterFrame();
-  }
-  Finish(runner.GetEngine(), out);
-  return sound.Write(out, err) ? 0 : 1;
-}
 
 int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& err) {
   RunnerOptions runnerOptions = RunnerOptionsFor(options);
@@ -245,20 +107,18 @@ class WindowedRun {
     Engine& engine = runner.GetEngine();
     SdlAudioOutput audio;
     SoundFile sound(engine, _options, &audio);
-    SceneWatch watch(engine, _out);
-    if (_options.autoplay) _bot.emplace(engine);
-    Loop(runner, audio, watch);
+    AppCore core(runner, _renderer, _options, _out);
+    Loop(core, audio);
     Finish(engine, _out);
     return sound.Write(_out, _err) ? 0 : 1;
   }
 
  private:
-  void Loop(HeadlessRunner& runner, SdlAudioOutput& audio, SceneWatch& watch) {
-    Engine& engine = runner.GetEngine();
+  void Loop(AppCore& core, SdlAudioOutput& audio) {
+    Engine& engine = core.GetEngine();
     auto last = std::chrono::steady_clock::now();
-    int framesLeft = _options.frames.value_or(-1);
-    while (_running && framesLeft != 0) {
-      PollEvents(engine.GetInput());
+    while (_running) {
+      PollEvents(engine);
       audio.SetPaused(_paused);
       if (_paused) {
         // Minimised: the game stands still and the clock does not run on behind it.
@@ -267,42 +127,42 @@ class WindowedRun {
         continue;
       }
       auto now = std::chrono::steady_clock::now();
-      float seconds = std::min(kLongestFrame, std::chrono::duration<float>(now - last).count());
+      float seconds = std::chrono::duration<float>(now - last).count();
       last = now;
       int width = 0, height = 0;
       _window->DrawableSize(width, height);
-      engine.SetScreen(Screen{width, height});
-      // The bot's finger comes after the real one's events, so it wins where both touch.
-      if (_bot) _bot->BeforeFrame();
-      engine.Frame(seconds);
-      watch.AfterFrame();
-      _notice.AfterFrame(engine, runner.GetPlatform());
-      _renderer.Render(engine, width, height);
+      bool goesOn = core.Frame(seconds, width, height);
       if (_screenshotWanted) TakeScreenshot(engine, width, height);
       _window->Swap();
-      if (framesLeft > 0) --framesLeft;
+      if (!goesOn) break;
     }
   }
 
-  void PollEvents(Input& input) {
+  void PollEvents(Engine& engine) {
     MeasurePointerArea();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      if (_pointer.Handle(event, input)) continue;
+      if (_pointer.Handle(event, engine.GetInput())) continue;
       if (event.type == SDL_QUIT) _running = false;
-      if (event.type == SDL_WINDOWEVENT) {
-        // Pointer events after a resize in this same batch already land on the new size.
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MeasurePointerArea();
-        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) _paused = true;
-        if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
-          _paused = false;
-        }
-      }
+      if (event.type == SDL_WINDOWEVENT) OnWindowEvent(engine, event.window.event);
       if (event.type != SDL_KEYDOWN || event.key.repeat) continue;
-      if (event.key.keysym.sym == SDLK_F11) _window->ToggleFullscreen();
-      if (event.key.keysym.sym == SDLK_F12) _screenshotWanted = true;
-      if (event.key.keysym.sym == SDLK_ESCAPE && _window->Fullscreen()) _window->ToggleFullscreen();
+      SDL_Keycode key = event.key.keysym.sym;
+      if (key == SDLK_F11) _window->ToggleFullscreen();
+      if (key == SDLK_F12) _screenshotWanted = true;
+      if (key == SDLK_ESCAPE && _window->Fullscreen()) _window->ToggleFullscreen();
+      // Esc, P and the phone's back key open the pause panel, or close it.
+      if (key == SDLK_ESCAPE || key == SDLK_p || key == SDLK_AC_BACK) TogglePauseOf(engine);
     }
+  }
+
+  void OnWindowEvent(Engine& engine, Uint8 what) {
+    // Pointer events after a resize in this same batch already land on the new size.
+    if (what == SDL_WINDOWEVENT_SIZE_CHANGED) MeasurePointerArea();
+    if (what == SDL_WINDOWEVENT_MINIMIZED) _paused = true;
+    if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN) _paused = false;
+    // The player looked away: the pause panel waits for them. The bot plays on unless told.
+    bool away = what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED;
+    if (away && !_options.autoplay) PauseFor(engine);
   }
 
   void MeasurePointerArea() {
@@ -330,8 +190,6 @@ class WindowedRun {
   SceneRenderer _renderer;
   PointerInput _pointer;
   std::filesystem::path _dataFolder;
-  std::optional<AutoplayBot> _bot;
-  StorageNotice _notice;
   bool _running = true;
   bool _paused = false;
   bool _screenshotWanted = false;

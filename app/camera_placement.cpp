@@ -9,10 +9,10 @@
 
 namespace tc {
 
-CameraPose PlaceCamera(Vec3 targetPosition, Vec3 followOffset, Vec3 noiseOffset) {
+CameraPose PlaceCamera(Vec3 targetPosition, Vec3 followOffset, Vec3 noiseOffset, Vec3 lookOffset) {
   CameraPose pose;
   pose.position = targetPosition + followOffset + noiseOffset;
-  pose.rotation = LookRotation(targetPosition - pose.position);
+  pose.rotation = LookRotation(targetPosition + lookOffset - pose.position);
   return pose;
 }
 
@@ -23,7 +23,7 @@ std::optional<CameraPose> MainCameraPose(const Engine& engine) {
     if (!virtualCamera->IsLive()) continue;
     if (Node* target = virtualCamera->Follow().Get()) {
       return PlaceCamera(target->Position(), virtualCamera->FollowOffset(),
-                         virtualCamera->NoiseOffset(engine.GetTime().time));
+                         virtualCamera->NoiseOffset(engine.GetTime().time), virtualCamera->LookOffset());
     }
     return CameraPose{virtualCamera->GetNode().Position(), virtualCamera->GetNode().Rotation()};
   }

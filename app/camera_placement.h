@@ -16,9 +16,10 @@ struct CameraPose {
 };
 
 // The followed target's position plus the follow offset plus the shake (already scaled by the
-// amplitude gain), turned to look at the target itself, so a shake jolts the view rather than
-// dragging the target across it. With no offset the camera keeps the unturned rotation.
-CameraPose PlaceCamera(Vec3 targetPosition, Vec3 followOffset, Vec3 noiseOffset);
+// amplitude gain), turned to look at the target itself (moved by `lookOffset`), so a shake jolts
+// the view rather than dragging the target across it. With no offset the camera keeps the unturned
+// rotation.
+CameraPose PlaceCamera(Vec3 targetPosition, Vec3 followOffset, Vec3 noiseOffset, Vec3 lookOffset = Vec3(0));
 
 // The pose to render the scene from: the live virtual camera's when it follows a target, else the
 // live virtual camera's own node, else the first Camera's node; none without a Camera.

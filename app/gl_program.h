@@ -10,6 +10,10 @@
 
 namespace tc {
 
+// The first lines of every shader on this platform: the GLSL version, and the precision where the
+// language asks for one. Each platform (app/desktop/, app/web/) defines it.
+const char* ShaderPreamble();
+
 class GlProgram {
  public:
   GlProgram() = default;
@@ -30,6 +34,10 @@ class GlProgram {
   static void Set(GLint location, Vec3 value);
   static void Set(GLint location, Vec4 value);
   static void Set(GLint location, int value);
+  static void Set(GLint location, float value);
+  static void Set(GLint location, Vec2 value);
+  // A uniform array of `count` entries.
+  static void Set(GLint location, const Vec4* values, int count);
   template <class Value>
   void Set(const char* name, const Value& value) {
     Set(Location(name), value);

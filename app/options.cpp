@@ -25,6 +25,7 @@ constexpr std::string_view kUsage =
     "  --map FILE          write a PNG of the level seen from straight above, and exit\n"
     "  --audio-out FILE    also write every sound the run plays, at its game time, to a WAV file\n"
     "  --no-publisher      run without the publisher SDK\n"
+    "  --no-effects        no screen shakes or hit flashes, whatever the settings say\n"
     "  --help, --version\n";
 
 template <class Number>
@@ -141,6 +142,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
         options.autoplay = true;
       } else if (option == "--no-publisher") {
         options.publisher = false;
+      } else if (option == "--no-effects") {
+        options.effects = false;
       } else {
         return Fail("unknown option '" + std::string(option) + "'");
       }

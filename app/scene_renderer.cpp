@@ -1,5 +1,7 @@
 #include "app/scene_renderer.h"
 
+#include <string>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,40 +29,54 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+out vec3 vWorld;
 void main() {
   vNormal = uNormalMatrix * aNormal;
-  gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  gl_Position = uViewProjection * world;
 }
 )";
 
-// One directional light and an ambient term; the emission adds on top, unlit.
-const char* kLitFragmentShader = R"(#version 330 core
+const char* kLitFragmentHead = R"(#version 330 core
+)";
+
+// One directional light and an ambient from the sky above and the ground below; the emission adds
+// on top, unlit. A kept character gets a rim of light and is never cut; everything else is cut
+// away where it hides one.
+const char* kLitFragmentBody = R"(
 in vec3 vNormal;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uKept;
 out vec4 outColor;
 void main() {
+  if (uKept < 0.5 && Dithered(Cut(vWorld))) discard;
   vec3 n = normalize(vNormal);
   // Seen from behind (an open mesh's inside): light the side we look at.
   if (!gl_FrontFacing) n = -n;
   float diffuse = max(dot(n, uToLight), 0.0);
-  vec3 lit = uColor.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+  vec3 ambient = uAmbient * mix(0.62, 1.08, n.y * 0.5 + 0.5);
+  vec3 lit = uColor.rgb * (ambient + uLightColor * diffuse) + uEmission;
+  vec3 toEye = normalize(uCameraPosition - vWorld);
+  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 2.0) * uKept;
+  lit += vec3(1.0, 0.96, 0.88) * rim * 0.6;
   outColor = vec4(lit, uColor.a);
 }
 )";
 
 // The sun: turned 50 degrees down and 30 to the left, the way most engines light a new scene.
 const Vec3 kToLight = -(QuatFromEuler(Vec3(50, -30, 0)) * axis::Forward);
-const Vec3 kLightColor(0.72f, 0.7f, 0.66f);
-const Vec3 kAmbient(0.42f, 0.44f, 0.5f);
+const Vec3 kLightColor(0.8f, 0.77f, 0.7f);
+const Vec3 kAmbient(0.4f, 0.43f, 0.5f);
 const Color kNoCameraColor(0.1f, 0.1f, 0.12f, 1);
-// Blob shadows lie on the floor of the levels, and fade out over this height above it.
-constexpr float kGroundHeight = 0;
+// Blob shadows lie on the floor under what casts them, and fade out over this height above it.
 constexpr float kShadowFadeHeight = 6;
-constexpr float kShadowAlpha = 0.45f;
+constexpr float kShadowAlpha = 0.5f;
 // Frames a skinned mesh may go undrawn before its blended copy is dropped.
 constexpr std::int64_t kUnusedFrames = 120;
 // Meshes in one draw call at most: a terrain block rebuilt uploads its batch again, so a batch
@@ -128,9 +144,12 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string* error, std::string* warning) {
-  if (!_litProgram.Build(kLitVertexShader, kLitFragmentShader, error)) return false;
-  _perDraw = PerDrawUniforms{_litProgram.Location("uModel"), _litProgram.Location("uNormalMatrix"),
-                             _litProgram.Location("uColor"), _litProgram.Location("uEmission")};
+  std::string litFragment = std::string(kLitFragmentHead) + SightLines::ShaderSource() + kLitFragmentBody;
+  if (!_litProgram.Build(kLitVertexShader, litFragment.c_str(), error)) return false;
+  _perDraw =
+      PerDrawUniforms{_litProgram.Location("uModel"), _litProgram.Location("uNormalMatrix"),
+                      _litProgram.Location("uColor"), _litProgram.Location("uEmission"), _litProgram.Location("uKept")};
+  if (!_markers.Init(error)) return false;
   if (!_quads.Init(error)) return false;
   _font = Font::Load(warning);
   glGenTextures(1, &_fontTexture);
@@ -185,10 +204,15 @@ void SceneRenderer::BeginFrame(int width, int height, Color background) {
 
 void SceneRenderer::DrawWorld(Engine& engine, const CameraPose& pose, const Mat4& projection, int height) {
   Mat4 viewProjection = projection * ViewMatrix(pose);
+  _sight.Gather(engine, pose.position);
+  _markers.Gather(engine);
   GatherMeshes(engine, pose, projection, height);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   DrawMeshes(_opaque, viewProjection, Order::Free);
+  Vec3 right = pose.rotation * axis::Right;
+  Vec3 up = pose.rotation * axis::Up;
+  DrawBuriedMarkers(viewProjection, right, up);
 
   // Shadows, transparent meshes, particles and texts blend over the opaque world and leave the
   // depth buffer alone, so they never hide one another by the order they happen to draw in.
@@ -201,8 +225,6 @@ void SceneRenderer::DrawWorld(Engine& engine, const CameraPose& pose, const Mat4
   _quads.Flush(viewProjection, _fontTexture);
   glDisable(GL_POLYGON_OFFSET_FILL);
   DrawMeshes(_transparent, viewProjection, Order::AsListed);
-  Vec3 right = pose.rotation * axis::Right;
-  Vec3 up = pose.rotation * axis::Up;
   AddParticles(engine, right, up);
   AddWorldTexts(engine, right, up);
   _quads.Flush(viewProjection, _fontTexture);
@@ -237,7 +259,8 @@ void SceneRenderer::GatherMeshes(Engine& engine, const CameraPose& pose, const M
     const Material* material = renderer->DrawnMaterial();
     float alpha = material ? material->GetColor().a : 1;
     if (alpha <= 0) continue;
-    (alpha < 1 ? _transparent : _opaque).push_back(DrawItem{renderer, mesh, key, depth});
+    _markers.Offer(*renderer, *mesh);
+    (alpha < 1 ? _transparent : _opaque).push_back(DrawItem{renderer, mesh, key, depth, _sight.Keeps(*renderer)});
   }
   // Far to near, so what lies behind shows through what lies in front.
   std::sort(_transparent.begin(), _transparent.end(),
@@ -273,6 +296,7 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Mat4& v
   _litProgram.Set("uToLight", kToLight);
   _litProgram.Set("uLightColor", kLightColor);
   _litProgram.Set("uAmbient", kAmbient);
+  _sight.SetUniforms(_litProgram);
   _placedGroupsUsed = 0;
   for (size_t first = 0; first < items.size();) {
     const DrawItem& item = items[first];
@@ -294,20 +318,22 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Mat4& v
   }
   for (size_t slot = 0; slot < _placedGroupsUsed; ++slot) {
     const PlacedGroup& group = _placedGroups[slot];
-    Draw(_meshes.GetPlacedBatch(group.pieces, slot, _frame), DrawLook{Mat4(1), group.color, group.emission});
+    Draw(_meshes.GetPlacedBatch(group.pieces, slot, _frame),
+         DrawLook{Mat4(1), group.color, group.emission, group.kept});
   }
 }
 
 void SceneRenderer::Place(const DrawItem& item, const DrawLook& look) {
   auto used = _placedGroups.begin() + static_cast<long>(_placedGroupsUsed);
   auto group = std::find_if(_placedGroups.begin(), used, [&look](const PlacedGroup& candidate) {
-    return candidate.color == look.color && candidate.emission == look.emission;
+    return candidate.color == look.color && candidate.emission == look.emission && candidate.kept == look.kept;
   });
   if (group == used) {
     if (_placedGroupsUsed == _placedGroups.size()) _placedGroups.emplace_back();
     group = _placedGroups.begin() + static_cast<long>(_placedGroupsUsed++);
     group->color = look.color;
     group->emission = look.emission;
+    group->kept = look.kept;
     group->pieces.clear();
   }
   group->pieces.push_back(GpuMeshCache::Placed{item.mesh, look.model});
@@ -318,6 +344,7 @@ void SceneRenderer::Draw(const GpuMeshCache::Entry& gpu, const DrawLook& look) {
   GlProgram::Set(_perDraw.normalMatrix, glm::transpose(glm::inverse(glm::mat3(look.model))));
   GlProgram::Set(_perDraw.color, look.color);
   GlProgram::Set(_perDraw.emission, Vec3(look.emission));
+  GlProgram::Set(_perDraw.kept, look.kept ? 1.0f : 0.0f);
   glBindVertexArray(gpu.vertexArray);
   glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
   ++_stats.meshDraws;
@@ -326,20 +353,39 @@ void SceneRenderer::Draw(const GpuMeshCache::Entry& gpu, const DrawLook& look) {
 SceneRenderer::DrawLook SceneRenderer::LookOf(const DrawItem& item) {
   const Material* material = item.renderer->DrawnMaterial();
   return DrawLook{item.renderer->GetNode().LocalToWorld(), material ? material->GetColor() : Color(1),
-                  material ? material->GetColor(kEmissionColorProperty) : Color(0)};
+                  material ? material->GetColor(kEmissionColorProperty) : Color(0), item.kept};
+}
+
+void SceneRenderer::DrawBuriedMarkers(const Mat4& viewProjection, Vec3 right, Vec3 up) {
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  _markers.Draw(_meshes, viewProjection, Vec2(viewport[2], viewport[3]), _frame, right, up, _quads);
+  // The glints shine over the ground that hides what they mark.
+  glDisable(GL_DEPTH_TEST);
+  _quads.Flush(viewProjection, _fontTexture);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 void SceneRenderer::AddBlobShadows() {
   for (const Renderer* renderer : _shadowCasters) {
     const Node& node = renderer->GetNode();
     Vec3 position = node.Position();
-    float height = position.y - kGroundHeight;
+    // A thing stands where its outermost object does: a digger on the floor of its tunnel.
+    const Node* root = &node;
+    while (root->Parent()) root = root->Parent();
+    float ground = root->Position().y;
+    float height = position.y - ground;
     if (height < -0.01f || height > kShadowFadeHeight) continue;
     Vec3 scale = node.LossyScale();
     // About the object's footprint: primitives are a unit across.
     float radius = 0.6f * std::max(std::abs(scale.x), std::abs(scale.z));
     float alpha = kShadowAlpha * (1 - std::max(0.0f, height) / kShadowFadeHeight);
-    float y = kGroundHeight + 0.01f;
+    float y = ground + 0.01f;
     const Vec3 corners[4] = {
         Vec3(position.x - radius, y, position.z - radius), Vec3(position.x + radius, y, position.z - radius),
         Vec3(position.x + radius, y, position.z + radius), Vec3(position.x - radius, y, position.z + radius)};

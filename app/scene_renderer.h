@@ -10,11 +10,13 @@
 
 #include <epoxy/gl.h>
 
+#include "app/buried_markers.h"
 #include "app/camera_placement.h"
 #include "app/font.h"
 #include "app/gl_program.h"
 #include "app/gpu_mesh_cache.h"
 #include "app/quad_batch.h"
+#include "app/sight_lines.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/ui_text.h"
 
@@ -65,12 +67,15 @@ class SceneRenderer {
     const Mesh* mesh;
     const void* key;
     float depth;
+    // Part of a character kept in sight: never cut away, lit with a rim.
+    bool kept = false;
   };
   // What a draw call sets besides its mesh: items that agree on all of it can share a call.
   struct DrawLook {
     Mat4 model;
     Color color;
     Color emission;
+    bool kept = false;
     bool operator==(const DrawLook&) const = default;
   };
   // The lit program's uniforms set for every mesh, found once when the program is built.
@@ -79,11 +84,13 @@ class SceneRenderer {
     GLint normalMatrix = -1;
     GLint color = -1;
     GLint emission = -1;
+    GLint kept = -1;
   };
   // Small meshes of one material, to be drawn in one call.
   struct PlacedGroup {
     Color color;
     Color emission;
+    bool kept = false;
     std::vector<GpuMeshCache::Placed> pieces;
   };
   struct BlendedMesh {
@@ -107,6 +114,8 @@ class SceneRenderer {
   void Place(const DrawItem& item, const DrawLook& look);
   void Draw(const GpuMeshCache::Entry& gpu, const DrawLook& look);
   static DrawLook LookOf(const DrawItem& item);
+  // Buried things through the ground over the opaque world, with their glints.
+  void DrawBuriedMarkers(const Mat4& viewProjection, Vec3 right, Vec3 up);
   // Under the renderers GatherMeshes found casting a blob shadow.
   void AddBlobShadows();
   void AddParticles(Engine& engine, Vec3 right, Vec3 up);
@@ -117,6 +126,8 @@ class SceneRenderer {
   void DrawUi(Engine& engine, int width, int height);
 
   GlProgram _litProgram;
+  SightLines _sight;
+  BuriedMarkers _markers;
   PerDrawUniforms _perDraw;
   GpuMeshCache _meshes;
   QuadBatch _quads;

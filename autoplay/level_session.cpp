@@ -19,16 +19,6 @@ constexpr const char* kTimedOut = "timed out";
 
 }  // namespace
 
-struct LevelSession::Watch {
-  Ref<GameController> controller;
-  std::string scene;
-  std::int32_t level = 0;
-  double startTime = 0;
-  double decidedTime = -1;
-  bool played = false;
-  bool reported = false;
-};
-
 std::string LevelOutcome::Line() const {
   char secondsText[32];
   std::snprintf(secondsText, sizeof secondsText, "%.1f", seconds);
@@ -42,44 +32,52 @@ LevelSession::LevelSession(HeadlessRunner& runner) : _runner(runner), _bot(runne
 
 std::vector<LevelOutcome> LevelSession::Play(int levels, double maxSecondsPerLevel,
                                              const std::function<void(const LevelOutcome&)>& report) {
-  std::vector<LevelOutcome> outcomes;
-  Engine& engine = _runner.GetEngine();
-  Watch watch;
-  double lastLevelTime = engine.GetTime().time;
-  for (;;) {
-    _bot.BeforeFrame();
-    _runner.Step(1);
-    GameController* controller = GameController::Instance.Get();
-    if (!controller) {
-      // A scene with no level in it gives the bot nothing to play; it must not wait forever.
-      if (engine.GetTime().time - lastLevelTime > maxSecondsPerLevel) break;
-      continue;
-    }
-    lastLevelTime = engine.GetTime().time;
-    double elapsed = engine.GetTime().time - watch.startTime;
-    // Every scene load, a reload of the same level included, brings a new level controller.
-    if (watch.controller.Get() != controller) {
-      // The last level is over once its result has taken effect: the next scene is up.
-      if (static_cast<int>(outcomes.size()) == levels) break;
-      BeginLevel(watch, *controller);
-      elapsed = 0;
-    }
-    if (watch.reported) {
-      // A result screen that never moves on (a stuck continue) ends the session too.
-      if (elapsed > watch.decidedTime - watch.startTime + kResultScreenSeconds) break;
-      continue;
-    }
-    LevelOutcome outcome;
-    if (!ReadOutcome(watch, outcome)) {
-      if (elapsed <= maxSecondsPerLevel) continue;
-      outcome = {watch.level, watch.scene, false, elapsed, kTimedOut};
-    }
-    watch.reported = true;
-    outcomes.push_back(outcome);
-    if (report) report(outcome);
-    if (outcome.TimedOut()) break;
+  Begin(levels, maxSecondsPerLevel, report);
+  while (Step()) {
   }
-  return outcomes;
+  return _outcomes;
+}
+
+void LevelSession::Begin(int levels, double maxSecondsPerLevel, std::function<void(const LevelOutcome&)> report) {
+  _levels = levels;
+  _maxSecondsPerLevel = maxSecondsPerLevel;
+  _report = std::move(report);
+  _outcomes.clear();
+  _watch = Watch{};
+  _lastLevelTime = _runner.GetEngine().GetTime().time;
+}
+
+bool LevelSession::Step() {
+  Engine& engine = _runner.GetEngine();
+  _bot.BeforeFrame();
+  _runner.Step(1);
+  GameController* controller = GameController::Instance.Get();
+  if (!controller) {
+    // A scene with no level in it gives the bot nothing to play; it must not wait forever.
+    return engine.GetTime().time - _lastLevelTime <= _maxSecondsPerLevel;
+  }
+  _lastLevelTime = engine.GetTime().time;
+  double elapsed = engine.GetTime().time - _watch.startTime;
+  // Every scene load, a reload of the same level included, brings a new level controller.
+  if (_watch.controller.Get() != controller) {
+    // The last level is over once its result has taken effect: the next scene is up.
+    if (static_cast<int>(_outcomes.size()) == _levels) return false;
+    BeginLevel(_watch, *controller);
+    elapsed = 0;
+  }
+  if (_watch.reported) {
+    // A result screen that never moves on (a stuck continue) ends the session too.
+    return elapsed <= _watch.decidedTime - _watch.startTime + kResultScreenSeconds;
+  }
+  LevelOutcome outcome;
+  if (!ReadOutcome(_watch, outcome)) {
+    if (elapsed <= _maxSecondsPerLevel) return true;
+    outcome = {_watch.level, _watch.scene, false, elapsed, kTimedOut};
+  }
+  _watch.reported = true;
+  _outcomes.push_back(outcome);
+  if (_report) _report(outcome);
+  return !outcome.TimedOut();
 }
 
 void LevelSession::BeginLevel(Watch& watch, GameController& controller) const {

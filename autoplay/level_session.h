@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "autoplay/autoplay_bot.h"
+#include "engine/core/ref.h"
 
 namespace tc {
 
@@ -39,8 +40,22 @@ class LevelSession {
   std::vector<LevelOutcome> Play(int levels, double maxSecondsPerLevel,
                                  const std::function<void(const LevelOutcome&)>& report = {});
 
+  // The same one frame at a time, for a platform whose frames come from outside (a browser's frame
+  // callback): Begin once, then Step once per frame until it returns false.
+  void Begin(int levels, double maxSecondsPerLevel, std::function<void(const LevelOutcome&)> report = {});
+  bool Step();
+  const std::vector<LevelOutcome>& Outcomes() const { return _outcomes; }
+
  private:
-  struct Watch;
+  struct Watch {
+    Ref<GameController> controller;
+    std::string scene;
+    std::int32_t level = 0;
+    double startTime = 0;
+    double decidedTime = -1;
+    bool played = false;
+    bool reported = false;
+  };
 
   void BeginLevel(Watch& watch, GameController& controller) const;
   // Once the level is decided and its result screen is up: how it ended.
@@ -48,6 +63,12 @@ class LevelSession {
 
   HeadlessRunner& _runner;
   AutoplayBot _bot;
+  int _levels = 0;
+  double _maxSecondsPerLevel = 0;
+  std::function<void(const LevelOutcome&)> _report;
+  std::vector<LevelOutcome> _outcomes;
+  Watch _watch;
+  double _lastLevelTime = 0;
 };
 
 }  // namespace tc

@@ -14,17 +14,21 @@ namespace tc::bench {
 struct AllocationTally {
   std::int64_t count = 0;
   std::int64_t bytes = 0;
+  // Of `count`, those made while the thread was inside a library call (see InsideLibrary).
+  std::int64_t libraryCount = 0;
 };
 
 namespace detail {
 // Per thread, so what the GL driver's own threads allocate never counts against a frame.
 inline thread_local bool counting = false;
 inline thread_local AllocationTally tally;
+inline thread_local bool insideLibrary = false;
 
 inline void* Allocate(std::size_t size, std::size_t alignment) {
   if (counting) {
     ++tally.count;
     tally.bytes += static_cast<std::int64_t>(size);
+    if (insideLibrary) ++tally.libraryCount;
   }
   if (size == 0) size = 1;
   void* memory = alignment <= __STDCPP_DEFAULT_NEW_ALIGNMENT__
@@ -33,6 +37,10 @@ inline void* Allocate(std::size_t size, std::size_t alignment) {
   return memory;
 }
 }  // namespace detail
+
+// Marks this thread as inside (or out of) a third-party library's call, whose allocations are
+// then tallied apart as well: it fits as a polygon library's call observer.
+inline void InsideLibrary(bool inside) { detail::insideLibrary = inside; }
 
 // Counts this thread's allocations from construction until Stop (or destruction).
 class AllocationCounter {
@@ -47,6 +55,7 @@ class AllocationCounter {
     if (!_running) return;
     _counted.count += detail::tally.count - _startedAt.count;
     _counted.bytes += detail::tally.bytes - _startedAt.bytes;
+    _counted.libraryCount += detail::tally.libraryCount - _startedAt.libraryCount;
     detail::counting = _wasCounting;
     _running = false;
   }
@@ -62,6 +71,7 @@ class AllocationCounter {
     if (_running) {
       counted.count += detail::tally.count - _startedAt.count;
       counted.bytes += detail::tally.bytes - _startedAt.bytes;
+      counted.libraryCount += detail::tally.libraryCount - _startedAt.libraryCount;
     }
     return counted;
   }

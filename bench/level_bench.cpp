@@ -1,104 +1,214 @@
-// A whole level as the bot plays it, from its first frame until it is decided: every frame of the
-// game (terrain cuts, physics, navigation, UI, tweens) but no drawing. Three cases: the one-room
-// level from the start-up scene, three rooms with three rivals racing the bot, and the biggest
-// level of the cycle. Of the two four-room levels with three rivals and two monsters (GrandCrown
-// and CrownOfStone), CrownOfStone is the bigger: its map is 15 x 20 cells against 13 x 19, all of
-// it stone, the slowest ground to dig, with the strongest rivals.
+// Levels as the bot plays them: every frame of the game (terrain cuts, physics, navigation, UI,
+// tweens) but no drawing.
 //
-// Each case also counts the heap allocations of the frames in the steady state: from a few
-// seconds into play (the level's objects woken, the first routes planned) until the frame
-// before the one that decides the level (its result screen is built once, not every frame).
+// - BM_LevelStart_<Level>: from the load call to the end of the first frame, the stall a player
+//   sees when a level comes up. "restart:0" plays the level for the first time in the process (its
+//   navigation mesh built; the sounds were made by the level before), "restart:1" loads it
+//   again, as a lost level does.
+// - BM_LevelFrame_<Level>: the steady frames only, from a few seconds into play (the level's
+//   objects woken, the first routes planned) until the frame before the one that decides the
+//   level (its result screen is built once, not every frame); loading and settling run untimed.
+//   Counters: heap allocations a frame (and of them, those the polygon library makes inside its
+//   cuts) and game seconds played per real second.
+// - BM_LevelFrame_Rivals/N: one generated map with N rivals, for how the cost grows with them.
+//
+// The biggest levels of the cycle by map: CrownOfStone (15 x 20 cells, all stone, the slowest
+// ground to dig), GrandCrown (13 x 19) and DeepVault (13 x 18).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "autoplay/autoplay_bot.h"
 #include "bench/allocation_counter.h"
+#include "engine/nav/nav_mesh_builder.h"
 #include "engine/runner/headless_runner.h"
 #include "game/flow/game_controller.h"
+#include "game/world/polygon_clip.h"
 
 namespace tc {
 namespace {
 
-constexpr int kRoomOneLevel = 2;
+using Clock = std::chrono::steady_clock;
+
 constexpr int kMaxFrames = 60 * 180;
 // Game seconds of play before the frames count as the steady state.
 constexpr double kSettleSeconds = 5;
+// The stored level that makes Boot start RoomOne.
+constexpr int kRoomOneLevel = 2;
 
 bool LevelPlaying() {
   GameController* controller = GameController::Instance.Get();
   return controller && controller->IsGame;
 }
 
-// Plays the scene `scene` (with the stored level `level`) once per iteration.
-void PlayLevelFrames(benchmark::State& state, const std::string& scene, int level) {
-  double framesTotal = 0;
-  double gameSecondsTotal = 0;
-  double realSecondsTotal = 0;
-  double steadyFramesTotal = 0;
-  bench::AllocationTally steadyAllocations;
-  for (auto _ : state) {
-    HeadlessRunner runner;
-    runner.GetEngine().Store().SetInt("Level", level);
-    runner.LoadScene(scene);
-    AutoplayBot bot(runner.GetEngine());
-    bool played = false;
-    int frames = 0;
-    double startGameTime = runner.GetEngine().GetTime().time;
-    double playStartedAt = -1;
-    bench::AllocationCounter allocations;
-    allocations.Pause();
-    int steadyFrames = 0;
-    bench::AllocationTally beforeLastFrame;
-    auto start = std::chrono::steady_clock::now();
-    for (; frames < kMaxFrames; ++frames) {
-      double now = runner.GetEngine().GetTime().time;
-      bool steady = played && now - playStartedAt >= kSettleSeconds;
-      if (steady) {
-        beforeLastFrame = allocations.Counted();
-        allocations.Resume();
-      }
-      bot.BeforeFrame();
-      runner.Step(1);
-      allocations.Pause();
-      if (!played && LevelPlaying()) {
-        played = true;
-        playStartedAt = runner.GetEngine().GetTime().time;
-      }
-      if (played && !LevelPlaying()) break;
-      if (steady) ++steadyFrames;
-    }
-    double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(real / std::max(frames, 1));
-    framesTotal += frames;
-    gameSecondsTotal += runner.GetEngine().GetTime().time - startGameTime;
-    realSecondsTotal += real;
-    // The deciding frame counted last; what it allocated is left out with it.
-    bench::AllocationTally counted = played && !LevelPlaying() ? beforeLastFrame : allocations.Counted();
-    steadyAllocations.count += counted.count;
-    steadyAllocations.bytes += counted.bytes;
-    steadyFramesTotal += steadyFrames;
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// A level loaded in a runner of its own, stepped with the bot at the finger.
+class LevelPlay {
+ public:
+  LevelPlay(const std::string& scene, int storedLevel) {
+    _runner.GetEngine().Store().SetInt("Level", storedLevel);
+    if (!_runner.LoadScene(scene, &_error)) return;
+    _bot = std::make_unique<AutoplayBot>(_runner.GetEngine());
   }
-  double steadyFrames = std::max(steadyFramesTotal, 1.0);
-  state.counters["frames_per_level"] = benchmark::Counter(framesTotal, benchmark::Counter::kAvgIterations);
-  state.counters["sim_to_real"] = gameSecondsTotal / std::max(realSecondsTotal, 1e-9);
-  state.counters["allocs_per_frame"] = static_cast<double>(steadyAllocations.count) / steadyFrames;
-  state.counters["alloc_bytes_per_frame"] = static_cast<double>(steadyAllocations.bytes) / steadyFrames;
+  bool Loaded() const { return _bot != nullptr; }
+  const std::string& Error() const { return _error; }
+
+  void Frame() {
+    _bot->BeforeFrame();
+    _runner.Step(1);
+    if (!_playStartedAt && LevelPlaying()) _playStartedAt = GameTime();
+  }
+  bool Decided() const { return _playStartedAt && !LevelPlaying(); }
+  bool Settled() { return _playStartedAt && GameTime() - *_playStartedAt >= kSettleSeconds; }
+  double GameTime() { return _runner.GetEngine().GetTime().time; }
+  std::int64_t FramesRun() const { return _runner.FramesRun(); }
+
+ private:
+  HeadlessRunner _runner;
+  std::unique_ptr<AutoplayBot> _bot;
+  std::string _error;
+  std::optional<double> _playStartedAt;
+};
+
+// A frame of the steady state, on its own so a profiler can take these frames alone.
+[[gnu::noinline]] void SteadyFrame(LevelPlay& play) { play.Frame(); }
+
+enum class Start { First, Restart };
+
+// Times the load call and the first frame of `scene`.
+void TimeLevelStart(benchmark::State& state, const std::string& scene, Start start) {
+  // A restart finds what the earlier play of the level left in the process.
+  if (start == Start::Restart) {
+    LevelPlay earlierPlay(scene, 1);
+    earlierPlay.Frame();
+  }
+  for (auto _ : state) {
+    if (start == Start::First) NavMeshBuilder::ForgetLastBuilt();
+    HeadlessRunner runner;
+    auto begin = Clock::now();
+    std::string error;
+    if (!runner.LoadScene(scene, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    runner.Step(1);
+    state.SetIterationTime(Seconds(begin));
+  }
 }
 
-void BM_LevelFrame(benchmark::State& state) { PlayLevelFrames(state, "Boot", kRoomOneLevel); }
+// Plays `scene` once per iteration and times its steady frames.
+void TimeSteadyFrames(benchmark::State& state, const std::string& scene, int storedLevel) {
+  PolygonClip::ObserveLibraryCalls(&bench::InsideLibrary);
+  double steadyFrames = 0, steadySeconds = 0, steadyGameSeconds = 0;
+  bench::AllocationTally steadyAllocations;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LevelPlay play(scene, storedLevel);
+    if (!play.Loaded()) {
+      state.SkipWithError(play.Error().c_str());
+      return;
+    }
+    while (!play.Settled() && !play.Decided() && play.FramesRun() < kMaxFrames) play.Frame();
+    double iterationSeconds = 0, steadyFramesOf = 0;
+    while (!play.Decided() && play.FramesRun() < kMaxFrames) {
+      double gameTimeBefore = play.GameTime();
+      bench::AllocationCounter allocations;
+      auto begin = Clock::now();
+      SteadyFrame(play);
+      double seconds = Seconds(begin);
+      allocations.Pause();
+      // The deciding frame builds the result screen: not a steady frame.
+      if (play.Decided()) break;
+      iterationSeconds += seconds;
+      steadyGameSeconds += play.GameTime() - gameTimeBefore;
+      steadyFrames += 1;
+      steadyFramesOf += 1;
+      bench::AllocationTally counted = allocations.Counted();
+      steadyAllocations.count += counted.count;
+      steadyAllocations.bytes += counted.bytes;
+      steadyAllocations.libraryCount += counted.libraryCount;
+    }
+    steadySeconds += iterationSeconds;
+    state.ResumeTiming();
+    state.SetIterationTime(iterationSeconds / std::max(steadyFramesOf, 1.0));
+  }
+  double frames = std::max(steadyFrames, 1.0);
+  state.counters["steady_frames"] = benchmark::Counter(steadyFrames, benchmark::Counter::kAvgIterations);
+  state.counters["sim_to_real"] = steadyGameSeconds / std::max(steadySeconds, 1e-9);
+  state.counters["allocs_per_frame"] = static_cast<double>(steadyAllocations.count) / frames;
+  state.counters["alloc_bytes_per_frame"] = static_cast<double>(steadyAllocations.bytes) / frames;
+  // Of allocs_per_frame, those the polygon library makes inside its cuts.
+  state.counters["clipper_allocs_per_frame"] = static_cast<double>(steadyAllocations.libraryCount) / frames;
+}
 
-// The level map with three rivals, loaded by name.
-void BM_LevelFrame_ThreeRoomsThreeRivals(benchmark::State& state) { PlayLevelFrames(state, "ThreeRooms", 1); }
+// One room, the crown at the far end, the player in the middle of the start row and `rivals`
+// rivals of the player's level on open floor around it.
+std::string RivalsMapFile(int rivals) {
+  constexpr int kInside = 27;
+  std::string map = "// Generated for the rival benchmarks.\nground: Sand\nmap:\n";
+  std::string wall(kInside + 2, '#');
+  map += wall + "\n";
+  map += "#" + std::string(kInside / 2, '_') + "C" + std::string(kInside / 2, '_') + "#\n";
+  for (int row = 0; row < 14; ++row) map += "#" + std::string(kInside, '.') + "#\n";
+  // The start rows' cells but the player's, the rivals spread evenly over them.
+  constexpr int kStartRows = 3;
+  constexpr int kCells = kStartRows * kInside - 1;
+  std::vector<std::string> rows(kStartRows, std::string(kInside, '_'));
+  rows.back()[kInside / 2] = 'P';
+  for (int i = 0; i < rivals; ++i) {
+    int cell = i * kCells / rivals;
+    if (cell >= (kStartRows - 1) * kInside + kInside / 2) ++cell;
+    rows[static_cast<size_t>(cell / kInside)][static_cast<size_t>(cell % kInside)] = 'R';
+  }
+  for (const std::string& row : rows) map += "#" + row + "#\n";
+  map += wall + "\n";
+  auto file =
+      std::filesystem::temp_directory_path() / ("tunnelcrown-bench-rivals-" + std::to_string(rivals) + ".level");
+  std::ofstream(file) << map;
+  return file.string();
+}
 
-// The biggest level of the cycle, by its map.
-void BM_LevelFrame_CrownOfStone(benchmark::State& state) { PlayLevelFrames(state, "CrownOfStone", 1); }
+void BM_LevelStart_CrownOfStone(benchmark::State& state) {
+  TimeLevelStart(state, "CrownOfStone", static_cast<Start>(state.range(0)));
+}
+void BM_LevelStart_GrandCrown(benchmark::State& state) {
+  TimeLevelStart(state, "GrandCrown", static_cast<Start>(state.range(0)));
+}
+void BM_LevelStart_DeepVault(benchmark::State& state) {
+  TimeLevelStart(state, "DeepVault", static_cast<Start>(state.range(0)));
+}
 
-// Timed per frame: each iteration plays the level once and counts the mean real time of its frames.
-BENCHMARK(BM_LevelFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LevelFrame_ThreeRoomsThreeRivals)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LevelFrame_CrownOfStone)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+void BM_LevelFrame_RoomOne(benchmark::State& state) { TimeSteadyFrames(state, "Boot", kRoomOneLevel); }
+void BM_LevelFrame_ThreeRooms(benchmark::State& state) { TimeSteadyFrames(state, "ThreeRooms", 1); }
+void BM_LevelFrame_DeepVault(benchmark::State& state) { TimeSteadyFrames(state, "DeepVault", 1); }
+void BM_LevelFrame_GrandCrown(benchmark::State& state) { TimeSteadyFrames(state, "GrandCrown", 1); }
+void BM_LevelFrame_CrownOfStone(benchmark::State& state) { TimeSteadyFrames(state, "CrownOfStone", 1); }
+void BM_LevelFrame_Rivals(benchmark::State& state) {
+  TimeSteadyFrames(state, RivalsMapFile(static_cast<int>(state.range(0))), 1);
+}
+
+void StartCases(benchmark::internal::Benchmark* b) {
+  b->ArgName("restart")->Arg(static_cast<int>(Start::First))->Arg(static_cast<int>(Start::Restart));
+  b->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_LevelStart_CrownOfStone)->Apply(StartCases);
+BENCHMARK(BM_LevelStart_GrandCrown)->Apply(StartCases);
+BENCHMARK(BM_LevelStart_DeepVault)->Apply(StartCases);
+
+// Each iteration plays the level once; the time column is its mean steady frame.
+void FrameCases(benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond); }
+BENCHMARK(BM_LevelFrame_RoomOne)->Apply(FrameCases);
+BENCHMARK(BM_LevelFrame_ThreeRooms)->Apply(FrameCases);
+BENCHMARK(BM_LevelFrame_DeepVault)->Apply(FrameCases);
+BENCHMARK(BM_LevelFrame_GrandCrown)->Apply(FrameCases);
+BENCHMARK(BM_LevelFrame_CrownOfStone)->Apply(FrameCases);
+BENCHMARK(BM_LevelFrame_Rivals)->ArgName("rivals")->Arg(0)->Arg(3)->Arg(12)->Arg(50)->Apply(FrameCases);
 
 }  // namespace
 }  // namespace tc

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <optional>
 
-#include "app/offscreen_view.h"
+#include "app/desktop/offscreen_view.h"
 #include "autoplay/autoplay_bot.h"
 #include "bench/allocation_counter.h"
 #include "engine/runner/headless_runner.h"

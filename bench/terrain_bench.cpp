@@ -1,6 +1,7 @@
 // Terrain cutting under load: eight circle clippers wandering over a 40 × 60 grid for a minute of
 // frames, through the grid's full clip operation, against the same block differences done by the
-// polygon library alone.
+// polygon library alone. Run with `--benchmark_enable_random_interleaving=true` (as `make bench`
+// does) so the repetitions of both spread over the same stretch of machine load.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -110,58 +111,93 @@ void BM_TerrainCut(benchmark::State& state) {
   }
   ReportFrames(state, frameSeconds);
 }
-BENCHMARK(BM_TerrainCut)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TerrainCut)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
-// Notes the block differences of one clip as the grid is about to do them: each block that
-// passes the square test is subtracted next, from the polygons it holds now.
+// Notes the block differences of one clip as the grid is about to do them: each block the shape
+// may cut (past the square test and the overlap test, as the grid asks) is subtracted next, from
+// the polygons it holds now.
 class RecordingCircle : public CircleShape {
  public:
   struct Difference {
     IntPolygons subject;
     IntPolygon clip;
   };
-  RecordingCircle(DestructibleTerrain& terrain, std::vector<Difference>& out) : _terrain(terrain), _out(out) {}
-  bool CheckBlockOverlapping(Vec2 p, float size) override {
-    if (!CircleShape::CheckBlockOverlapping(p, size)) return false;
-    int x = static_cast<int>(p.x / size), y = static_cast<int>(p.y / size);
-    _out.push_back(Difference{_terrain.GetBlock(x, y)->Polygons(), GetVertices()});
+  explicit RecordingCircle(std::vector<Difference>& out) : _out(out) {}
+  bool MayCut(const IntPolygons& ground) override {
+    if (!CircleShape::MayCut(ground)) return false;
+    _out.push_back(Difference{ground, GetVertices()});
     return true;
   }
 
  private:
-  DestructibleTerrain& _terrain;
   std::vector<Difference>& _out;
 };
 
+using RecordedFrame = std::vector<RecordingCircle::Difference>;
+
+// The differences of every frame of the walk, recorded from a run of the whole pipeline.
+std::vector<RecordedFrame> RecordDifferences() {
+  std::vector<RecordedFrame> frames(kFrames);
+  HeadlessRunner runner;
+  DestructibleTerrain& terrain = BuildGrid(runner);
+  Walks walks;
+  for (RecordedFrame& frame : frames) {
+    walks.Step();
+    RecordingCircle circle(frame);
+    for (int i = 0; i < kClippers; ++i) {
+      circle.Set(walks.Position(i), kRadius, kSegments);
+      terrain.ExecuteClip(circle);
+    }
+  }
+  return frames;
+}
+
+// The polygon library alone on the pipeline's own differences. Each frame is replayed right after
+// the pipeline ran the same frame on a grid of its own, so both meet the same machine load, and
+// `pipeline_ratio` (pipeline time over library time, the same frames) comes out of one run.
 void BM_ClipperOnly(benchmark::State& state) {
-  // The sequence of differences, frame by frame, recorded from the same run.
-  std::vector<std::vector<RecordingCircle::Difference>> frames(kFrames);
-  {
+  using Clock = std::chrono::steady_clock;
+  const std::vector<RecordedFrame> frames = RecordDifferences();
+  std::vector<double> frameSeconds(kFrames, 0.0);
+  IntPolygons result;
+  double pipelineSeconds = 0, clipperSeconds = 0, differences = 0;
+  for (auto _ : state) {
     HeadlessRunner runner;
     DestructibleTerrain& terrain = BuildGrid(runner);
     Walks walks;
-    for (int frame = 0; frame < kFrames; ++frame) {
-      walks.Step();
-      RecordingCircle circle(terrain, frames[static_cast<size_t>(frame)]);
-      for (int i = 0; i < kClippers; ++i) {
-        circle.Set(walks.Position(i), kRadius, kSegments);
-        terrain.ExecuteClip(circle);
-      }
-    }
-  }
-  std::vector<double> frameSeconds(kFrames, 0.0);
-  IntPolygons result;
-  for (auto _ : state) {
-    TimeFrames(state, frameSeconds, [&](int frame) {
-      for (const RecordingCircle::Difference& difference : frames[static_cast<size_t>(frame)]) {
+    CircleShape circle;
+    double iterationSeconds = 0;
+    for (size_t frame = 0; frame < frames.size(); ++frame) {
+      auto runPipeline = [&] {
+        auto start = Clock::now();
+        walks.Step();
+        for (int i = 0; i < kClippers; ++i) {
+          circle.Set(walks.Position(i), kRadius, kSegments);
+          terrain.ExecuteClip(circle);
+        }
+        pipelineSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+      };
+      // Each goes first every other frame: the second finds the polygons warm in the caches.
+      if (frame % 2 == 0) runPipeline();
+      auto start = Clock::now();
+      for (const RecordingCircle::Difference& difference : frames[frame]) {
         PolygonClip::Difference(difference.subject, difference.clip, result);
         benchmark::DoNotOptimize(result.data());
       }
-    });
+      frameSeconds[frame] = std::chrono::duration<double>(Clock::now() - start).count();
+      if (frame % 2 == 1) runPipeline();
+      iterationSeconds += frameSeconds[frame];
+      differences += static_cast<double>(frames[frame].size());
+    }
+    clipperSeconds += iterationSeconds;
+    state.SetIterationTime(iterationSeconds / (kClippers * kFrames));
   }
   ReportFrames(state, frameSeconds);
+  state.counters["pipeline_ratio"] = pipelineSeconds / std::max(clipperSeconds, 1e-12);
+  state.counters["differences_per_cut"] =
+      benchmark::Counter(differences / (kClippers * kFrames), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ClipperOnly)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClipperOnly)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tc

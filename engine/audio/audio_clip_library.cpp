@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -185,10 +187,25 @@ SharedAudioClip AudioClipLibrary::Find(std::string_view name) {
   std::filesystem::path file = _engine.Assets().Root() / "sounds" / (std::string(name) + ".json");
   std::error_code ignored;
   if (!std::filesystem::exists(file, ignored)) return nullptr;
-  auto clip =
-      std::make_shared<const AudioClip>(Synthesize(AssetLibrary::ReadJsonFile(file), std::string(name), file.string()));
+  SharedAudioClip clip = SynthesizeOnce(AssetLibrary::ReadJsonFile(file), std::string(name), file.string());
   _clips.emplace(std::string(name), clip);
   return clip;
+}
+
+SharedAudioClip AudioClipLibrary::SynthesizeOnce(const nlohmann::json& recipe, const std::string& name,
+                                                 const std::string& file) {
+  // The recipe's text as the parser reads it, keys in order, with the clip's name in front.
+  std::string key = name + '\n' + recipe.dump();
+  static std::mutex guard;
+  static std::unordered_map<std::string, SharedAudioClip> made;
+  {
+    std::lock_guard lock(guard);
+    if (auto found = made.find(key); found != made.end()) return found->second;
+  }
+  // A damaged recipe throws here and leaves nothing behind, so a mended one is tried afresh.
+  auto clip = std::make_shared<const AudioClip>(Synthesize(recipe, name, file));
+  std::lock_guard lock(guard);
+  return made.emplace(std::move(key), std::move(clip)).first->second;
 }
 
 SharedAudioClip AudioClipLibrary::Add(AudioClip clip) {

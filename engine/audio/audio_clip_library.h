@@ -1,4 +1,7 @@
 // AudioClipLibrary: the sounds of assets/sounds/, each synthesised from its recipe on first use.
+// Synthesis takes milliseconds a sound, so what a recipe makes is kept for the whole process,
+// keyed by the recipe's content: every later engine (a level test, a benchmark) and every changed
+// recipe file find the right clip, and a level start never synthesises a sound twice.
 #pragma once
 
 #include <map>
@@ -33,6 +36,8 @@ class AudioClipLibrary : public EngineModule {
 
   // The synthesis on its own, so a recipe can be checked without an engine.
   static AudioClip Synthesize(const nlohmann::json& recipe, const std::string& name, const std::string& file);
+  // The clip of `recipe` under `name`, synthesised the first time the process meets the pair.
+  static SharedAudioClip SynthesizeOnce(const nlohmann::json& recipe, const std::string& name, const std::string& file);
 
  private:
   Engine& _engine;

@@ -1,6 +1,9 @@
 #include "engine/nav/nav_mesh_builder.h"
 
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string_view>
 
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
@@ -67,11 +70,81 @@ std::vector<unsigned char> TriangleAreas(const NavBuildInput& input) {
   return areas;
 }
 
+// Everything the build reads, as bytes: equal keys build equal meshes.
+std::string InputKey(const NavBuildInput& input) {
+  std::string key;
+  auto append = [&key](const void* bytes, size_t size) { key.append(static_cast<const char*>(bytes), size); };
+  auto appendList = [&append](const auto& list) {
+    size_t count = list.size();
+    append(&count, sizeof count);
+    append(list.data(), count * sizeof list[0]);
+  };
+  append(&input.settings, sizeof input.settings);
+  appendList(input.vertices);
+  appendList(input.triangles);
+  std::vector<char> floors(input.floorTriangles.begin(), input.floorTriangles.end());
+  appendList(floors);
+  for (const NavBuildInput::AreaBox& box : input.areaBoxes) {
+    appendList(box.footprint);
+    append(&box.low, sizeof box.low);
+    append(&box.high, sizeof box.high);
+    append(&box.area, sizeof box.area);
+  }
+  return key;
+}
+
+NavMeshData CopyOf(std::string_view bytes) {
+  NavMeshData copy;
+  copy.data.reset(static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM)));
+  if (!copy.data) return {};
+  std::memcpy(copy.data.get(), bytes.data(), bytes.size());
+  copy.size = static_cast<int>(bytes.size());
+  return copy;
+}
+
+// The last mesh built, with its input; one is enough for a restart and keeps memory flat over a
+// long run of levels.
+struct LastBuilt {
+  std::mutex guard;
+  std::string input;
+  std::string data;
+};
+LastBuilt& TheLastBuilt() {
+  static LastBuilt last;
+  return last;
+}
+
+NavMeshData BuildFromGeometry(const NavBuildInput& input, std::string& error);
+
 }  // namespace
+
+NavMeshData NavMeshBuilder::Build(const NavBuildInput& input, std::string& error) {
+  std::string key = InputKey(input);
+  LastBuilt& last = TheLastBuilt();
+  {
+    std::lock_guard lock(last.guard);
+    if (!last.data.empty() && last.input == key) return CopyOf(last.data);
+  }
+  NavMeshData built = BuildFromGeometry(input, error);
+  if (!built.data) return built;
+  std::lock_guard lock(last.guard);
+  last.input = std::move(key);
+  last.data.assign(reinterpret_cast<const char*>(built.data.get()), static_cast<size_t>(built.size));
+  return built;
+}
+
+void NavMeshBuilder::ForgetLastBuilt() {
+  LastBuilt& last = TheLastBuilt();
+  std::lock_guard lock(last.guard);
+  last.input.clear();
+  last.data.clear();
+}
 
 void NavMeshData::Free::operator()(unsigned char* data) const { dtFree(data); }
 
-NavMeshData NavMeshBuilder::Build(const NavBuildInput& input, std::string& error) {
+namespace {
+
+NavMeshData BuildFromGeometry(const NavBuildInput& input, std::string& error) {
   const NavBuildSettings& settings = input.settings;
   if (settings.cellSize <= 0 || settings.cellHeight <= 0 || settings.agentRadius < 0 || settings.agentHeight <= 0) {
     error = "the cell size, cell height and agent height must be positive";
@@ -133,7 +206,7 @@ NavMeshData NavMeshBuilder::Build(const NavBuildInput& input, std::string& error
             std::to_string(settings.agentHeight);
     return {};
   }
-  for (int i = 0; i < mesh.npolys; ++i) mesh.flags[i] = mesh.areas[i] == RC_NULL_AREA ? 0 : kWalkFlag;
+  for (int i = 0; i < mesh.npolys; ++i) mesh.flags[i] = mesh.areas[i] == RC_NULL_AREA ? 0 : NavMeshBuilder::kWalkFlag;
 
   dtNavMeshCreateParams params{};
   params.verts = mesh.verts;
@@ -167,5 +240,7 @@ NavMeshData NavMeshBuilder::Build(const NavBuildInput& input, std::string& error
   result.size = size;
   return result;
 }
+
+}  // namespace
 
 }  // namespace tc

@@ -47,8 +47,11 @@ class NavMeshBuilder {
   static constexpr unsigned short kWalkFlag = 1;
   static constexpr unsigned short kClosedFlag = 2;
 
-  // Empty data and a reason in `error` when no mesh comes out.
+  // Empty data and a reason in `error` when no mesh comes out. The last mesh built is kept with
+  // its input, so a level loaded again (a restart) gets its mesh without building it anew.
   static NavMeshData Build(const NavBuildInput& input, std::string& error);
+  // Drops the kept mesh, so the next build starts from the geometry.
+  static void ForgetLastBuilt();
 };
 
 }  // namespace tc

@@ -393,4 +393,16 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius) {
   return hits;
 }
 
+bool PhysicsWorld::SolidOnLine(Vec3 from, Vec3 to) {
+  RefreshEntries();
+  Bounds around{glm::min(from, to), glm::max(from, to)};
+  bool blocked = false;
+  _grid.Query(around, [&](int slot) {
+    const Entry& entry = _entries[static_cast<size_t>(slot)];
+    if (blocked || entry.body || entry.collider->IsTrigger()) return;
+    blocked = LineCrosses(entry.collider->GetWorldShape(), from, to);
+  });
+  return blocked;
+}
+
 }  // namespace tc

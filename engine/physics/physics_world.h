@@ -28,6 +28,10 @@ class PhysicsWorld : public EngineModule, private Node::MoveListener {
   // order the colliders were created.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius);
 
+  // Whether a solid collider that does not move with a body (a wall, a door leaf) stands across
+  // the straight line from `from` to `to`: what hides one point from the other.
+  bool SolidOnLine(Vec3 from, Vec3 to);
+
   Vec3 Gravity() const { return _gravity; }
   void SetGravity(Vec3 gravity) { _gravity = gravity; }
   // The broadphase cell edge in world units; about the size of a mover works best.

@@ -275,6 +275,38 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
   return WallsWalls(a, b);
 }
 
+bool LineCrosses(const WorldShape& shape, Vec3 from, Vec3 to) {
+  // Which part of the line lies within the shape's heights? Every shape is upright, so the rest
+  // is a test on the ground plane.
+  auto [low, high] = SolidHeights(shape);
+  float enter = 0;
+  float leave = 1;
+  float rise = to.y - from.y;
+  if (rise == 0) {
+    if (from.y < low || from.y > high) return false;
+  } else {
+    float atLow = (low - from.y) / rise;
+    float atHigh = (high - from.y) / rise;
+    enter = std::max(enter, std::min(atLow, atHigh));
+    leave = std::min(leave, std::max(atLow, atHigh));
+    if (enter > leave) return false;
+  }
+  Vec2 start(from.x, from.z);
+  Vec2 along = Vec2(to.x, to.z) - start;
+  WallSegment part{start + along * enter, start + along * leave};
+  switch (shape.kind) {
+    case ShapeKind::Round: {
+      Vec2 apart = shape.centre - ClosestOnSegment(shape.centre, part);
+      return glm::dot(apart, apart) <= shape.radius * shape.radius;
+    }
+    case ShapeKind::Box:
+      return SegmentCrossesBox(shape, part);
+    case ShapeKind::Walls:
+      return std::ranges::any_of(shape.segments, [&](const WallSegment& wall) { return SegmentsCross(part, wall); });
+  }
+  return false;
+}
+
 bool PushOutOf(const WorldShape& round, const WorldShape& solid, bool mayRise, Vec3& push) {
   auto [low, high] = RoundHeights(round);
   auto [solidLow, solidHigh] = SolidHeights(solid);

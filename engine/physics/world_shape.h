@@ -62,6 +62,9 @@ struct WorldShape {
 // Whether the two shapes touch or overlap (touching at one point counts as overlapping).
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
 
+// Whether the straight line from `from` to `to` passes through the shape (touching counts).
+bool LineCrosses(const WorldShape& shape, Vec3 from, Vec3 to);
+
 // A solid whose top is at most this far above a body's feet is ground under them, not a wall.
 inline constexpr float kStepHeight = 0.25f;
 

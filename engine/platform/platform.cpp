@@ -61,7 +61,7 @@ Analytics& Platform::GetAnalytics() { return *_analytics; }
 
 Publisher* Platform::GetPublisher() { return _publisher.get(); }
 
-Haptics& Platform::GetHaptics() { return *_haptics; }
+JournalHaptics& Platform::GetHaptics() { return *_haptics; }
 
 std::string Platform::StorageProblem() const { return _folderProblem.empty() ? _store->SaveProblem() : _folderProblem; }
 

@@ -37,7 +37,7 @@ class Platform {
   GameTrace& Trace();
   Analytics& GetAnalytics();
   Publisher* GetPublisher();  // nullptr when the publisher is turned off
-  Haptics& GetHaptics();
+  JournalHaptics& GetHaptics();
   // What keeps progress from being saved, for a notice to the player; empty while saving works.
   std::string StorageProblem() const;
 

@@ -13,6 +13,7 @@ class VirtualCamera : public Behaviour {
   static void Reflect(TypeBuilder<VirtualCamera>& t) {
     t.Field("_follow", &VirtualCamera::_follow)
         .Field("_followOffset", &VirtualCamera::_followOffset)
+        .Field("_lookOffset", &VirtualCamera::_lookOffset)
         .Field("_amplitudeGain", &VirtualCamera::_amplitudeGain)
         .Field("_frequencyGain", &VirtualCamera::_frequencyGain)
         .Field("_priority", &VirtualCamera::_priority);
@@ -23,6 +24,9 @@ class VirtualCamera : public Behaviour {
   // World-space offset from the followed node's position.
   Vec3 FollowOffset() const { return _followOffset; }
   void SetFollowOffset(Vec3 offset) { _followOffset = offset; }
+  // World-space offset from the followed node's position of the point the view aims at: below the
+  // target, the target shows higher on screen (above a panel that fills the lower half).
+  Vec3 LookOffset() const { return _lookOffset; }
   // The shake: 0 is still; 1 moves the view by up to about 0.1 units at one wobble per second.
   float AmplitudeGain() const { return _amplitudeGain; }
   void SetAmplitudeGain(float gain) { _amplitudeGain = gain; }
@@ -47,6 +51,7 @@ class VirtualCamera : public Behaviour {
  private:
   Ref<Node> _follow;
   Vec3 _followOffset{0};
+  Vec3 _lookOffset{0};
   float _amplitudeGain = 0;
   float _frequencyGain = 1;
   int _priority = 10;

@@ -16,8 +16,9 @@ struct Downfall {
   // The character that pushed it, when one did.
   std::string by;
 
-  // How the level ended by it: "pushed by Rival2", "killed by a trap".
+  // How the level ended by it: "pushed by Rival2", "caught by Monster1", "killed by a trap".
   std::string Describe() const {
+    if (cause == "monster") return "caught by " + by;
     if (!by.empty()) return "pushed by " + by;
     if (cause == "trap") return "killed by a trap";
     if (cause == "arrow") return "shot by an archer";

@@ -8,6 +8,7 @@
 #include "engine/platform/random.h"
 #include "engine/render/particle_system.h"
 #include "game/actors/character_parts.h"
+#include "game/actors/downfall.h"
 #include "game/actors/monster_controller.h"
 #include "game/actors/player.h"
 #include "game/flow/animator_parameters.h"
@@ -71,7 +72,7 @@ void Monster::Start() {
 }
 
 void Monster::StartRunToPlayer() {
-  if (State != MonsterBehaviourType::Idle || !HasPlayer()) return;
+  if (State != MonsterBehaviourType::Idle || !HasPlayer() || LevelIsDecided()) return;
   State = MonsterBehaviourType::Taunt;
   SetAnimatorBool(params::kIdle, false);
   SetAnimatorBool(params::kTaunt, true);
@@ -82,7 +83,7 @@ void Monster::StartRunToPlayer() {
 }
 
 void Monster::RunToPlayerAfterTaunt() {
-  if (State != MonsterBehaviourType::Taunt) return;
+  if (State != MonsterBehaviourType::Taunt || LevelIsDecided()) return;
   State = MonsterBehaviourType::Hunt;
   SetAnimatorBool(params::kTaunt, false);
   SetAnimatorBool(params::kWalk, true);
@@ -105,7 +106,7 @@ void Monster::CheckTargetDestination() {
 }
 
 void Monster::AttackPlayer() {
-  if (State != MonsterBehaviourType::Hunt || !HasPlayer()) return;
+  if (State != MonsterBehaviourType::Hunt || !HasPlayer() || LevelIsDecided()) return;
   State = MonsterBehaviourType::Attack;
   SetAgentOn(false);
   SetAnimatorBool(params::kWalk, false);
@@ -124,9 +125,9 @@ void Monster::MakeDamageToPlayer() {
   // is decided, it decides nothing more.
   bool playing = GameController::Instance && GameController::Instance->IsGame;
   bool catches = playing && player.IsAlive && !player.IsPushed();
-  player.GetPushed(GetNode().Position());
+  player.GetPushed(GetNode().Position(), &GetGameObject());
   if (!catches) return;
-  GameController::Instance->SetEndReason("caught by " + TraceName(GetGameObject()));
+  GameController::Instance->SetEndReason(Downfall{"monster", TraceName(GetGameObject())}.Describe(), &GetGameObject());
   if (MonsterController::Instance) MonsterController::Instance->PlayerCaughtBy(*this);
 }
 
@@ -138,6 +139,8 @@ void Monster::IdleAfterAttack() {
 }
 
 void Monster::GetPushed(Vec3 sourcePos) {
+  if (LevelIsDecided()) return;
+  _lastKnockDownTime = GetEngine().GetTime().time;
   if (State == MonsterBehaviourType::Damaged) {
     _lastPushedTime = GetEngine().GetTime().time;
   } else {
@@ -230,10 +233,16 @@ void Monster::SetAnimatorBool(std::string_view name, bool value) {
   if (_animator) _animator->SetBool(name, value);
 }
 
+std::string Monster::CheckScene(const SceneContents& scene) const { return PlayerProblem(scene.Has<Player>()); }
+
+std::string Monster::PlayerProblem(bool hasPlayer) {
+  return hasPlayer ? std::string() : "the scene has no Player, so it stays idle";
+}
+
 bool Monster::HasPlayer() {
   if (Player::Instance) return true;
   if (!_reportedMissingPlayer) {
-    GetEngine().Log().Warning("monster " + GetGameObject().Name() + " has no Player in its scene: it stays idle");
+    WarnOfScene(*this, PlayerProblem(false));
     _reportedMissingPlayer = true;
   }
   return false;

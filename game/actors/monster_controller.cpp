@@ -35,13 +35,17 @@ void MonsterController::Awake() {
   }
 }
 
-void MonsterController::StartGame() { StartRoom(FirstRoomMonsters); }
+void MonsterController::StartGame() {
+  EnterRoom(1);
+  StartRoom(FirstRoomMonsters);
+}
 
 void MonsterController::PlayerMoveToNextRoom() {
   if (!Player::Instance) return;
   std::int32_t room = Player::Instance->RoomNumber;
   // The first room's monsters are woken by StartGame, and past the fourth there are no rooms.
   if (room < 2 || room > static_cast<std::int32_t>(kRooms)) return;
+  EnterRoom(room);
   StopRoom(*RoomMonsters(room - 1));
   StartRoom(*RoomMonsters(room));
 }
@@ -79,6 +83,18 @@ void MonsterController::StopRoom(const std::vector<Ref<Monster>>& monsters) {
 
 void MonsterController::Update() { CheckWaveWon(); }
 
+void MonsterController::EnterRoom(std::int32_t room) {
+  _roomEnteredAt[static_cast<size_t>(room - 1)] = GetEngine().GetTime().time;
+}
+
+bool MonsterController::AllDownSinceEntry(std::int32_t room) const {
+  // A monster knocked down through a wall before the player came is no part of the player's win.
+  double entered = _roomEnteredAt[static_cast<size_t>(room - 1)];
+  return std::ranges::all_of(*RoomMonsters(room), [entered](const Ref<Monster>& monster) {
+    return monster && monster->State == MonsterBehaviourType::Damaged && monster->LastKnockDownTime() >= entered;
+  });
+}
+
 void MonsterController::CheckWaveWon() {
   GameController* controller = GameController::Instance.Get();
   Player* player = Player::Instance.Get();
@@ -88,10 +104,7 @@ void MonsterController::CheckWaveWon() {
   std::int32_t room = player->RoomNumber;
   const std::vector<Ref<Monster>>* monsters = RoomMonsters(room);
   if (!monsters || monsters->empty() || _wonRooms[static_cast<size_t>(room - 1)]) return;
-  bool allDown = std::ranges::all_of(*monsters, [](const Ref<Monster>& monster) {
-    return monster && monster->State == MonsterBehaviourType::Damaged;
-  });
-  if (!allDown) return;
+  if (!AllDownSinceEntry(room)) return;
   _wonRooms[static_cast<size_t>(room - 1)] = true;
   std::int32_t reward = kChestPerMonster * static_cast<std::int32_t>(monsters->size());
   // The panel catches every touch: the steering under way ends here rather than behind it.
@@ -108,10 +121,12 @@ void MonsterController::PlayerCaughtBy(Monster& monster) {
 
 bool MonsterController::ShowWaveLoseInsteadOfLoseScreen(float delay) {
   if (!_playerCatcher) return false;
+  std::int32_t room = Player::Instance ? Player::Instance->RoomNumber : 0;
+  // A won wave stays won: a monster that got up since loses the level, on the ordinary lose screen.
+  if (room >= 1 && room <= static_cast<std::int32_t>(kRooms) && _wonRooms[static_cast<size_t>(room - 1)]) return false;
   // A level is lost once, however many times it is told so.
   if (!_waveLost) {
     _waveLost = true;
-    std::int32_t room = Player::Instance ? Player::Instance->RoomNumber : 0;
     TraceEvent(*this, "wave", {{"result", "lost"}, {"room", room}, {"reward", 0}});
     if (WaveLosePanel::Instance) Invoke(&MonsterController::ShowWaveLosePanel, "ShowWaveLosePanel", delay);
   }

@@ -1,7 +1,8 @@
 // MonsterController: the monster director of a level with room monsters. It sorts the monsters by
 // room, wakes the first room's when play starts and, at every door the player passes, stops the
 // room left behind and wakes the next. Each room with monsters is a wave: won when all of the
-// player's room are down at once, lost when one of them kills the player.
+// player's room are down at once, each knocked down since the player came in, and lost when one of
+// them kills the player before that; a won wave stays won.
 #pragma once
 
 #include <array>
@@ -62,7 +63,13 @@ class MonsterController : public Behaviour {
   void ShowWaveLosePanel();
 
   std::vector<Ref<Monster>> _allMonsters;
+  // Are all monsters of `room` down, each hit since the player came into the room?
+  bool AllDownSinceEntry(std::int32_t room) const;
+  void EnterRoom(std::int32_t room);
+
   std::array<bool, kRooms> _wonRooms{};
+  // Game time at which the player came into each room.
+  std::array<double, kRooms> _roomEnteredAt{};
   Ref<Monster> _playerCatcher;
   bool _waveLost = false;
 };

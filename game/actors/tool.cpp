@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "game/actors/enemy.h"
 #include "game/actors/player.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/tags.h"
 
 namespace tc {
@@ -12,15 +13,16 @@ void Tool::Reflect(TypeBuilder<Tool>& t) {
 }
 
 void Tool::OnTriggerEnter(Collider& other) {
+  if (LevelIsDecided()) return;
   GameObject& touched = other.GetGameObject();
   if (_isPlayerTool) {
-    if (!touched.CompareTag(tags::kEnemy) || !Player::Instance || !Player::Instance->IsAlive) return;
+    if (!touched.CompareTag(tags::kEnemy) || !Player::Instance || !Player::Instance->CanAct()) return;
     Player::Instance->FightWithEnemy(touched.GetComponentInParent<Enemy>());
     return;
   }
   // Both tests run: the first may change nothing the second looks at.
-  if (touched.CompareTag(tags::kPlayer) && _myEnemy && _myEnemy->IsAlive) _myEnemy->FightWithPlayer();
-  if (touched.CompareTag(tags::kEnemy) && _myEnemy && _myEnemy->IsAlive) {
+  if (touched.CompareTag(tags::kPlayer) && _myEnemy && _myEnemy->CanAct()) _myEnemy->FightWithPlayer();
+  if (touched.CompareTag(tags::kEnemy) && _myEnemy && _myEnemy->CanAct()) {
     _myEnemy->FightWithEnemy(touched.GetComponentInParent<Enemy>());
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/engine.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_contents.h"
 #include "game/actors/enemy_controller.h"
@@ -56,7 +57,7 @@ void GameController::Start() {
   // failing on the first touch.
   std::string missing = MissingCollaborators(static_cast<bool>(Player::Instance), static_cast<bool>(GameUI::Instance));
   _collaboratorsPresent = missing.empty();
-  if (!_collaboratorsPresent) GetEngine().Log().Warning(GetGameObject().Path() + ": GameController: " + missing);
+  WarnOfScene(*this, missing);
   if (IsTutorial) SetTutorialArrowActive(_currentTutorialArrow, true);
   // Reported whether or not the player has touched the screen by then.
   Invoke(&GameController::SendLevelStartEventDelay, "SendLevelStartEventDelay", kLevelStartEventDelay);
@@ -128,8 +129,10 @@ void GameController::SendLevelStartEventDelay() {
   services.analytics->ProgressionEvent(ProgressionStatus::Start, AnalyticsLevelText(*level));
 }
 
-void GameController::SetEndReason(std::string reason) {
-  if (_endReason.empty() && !_decided) _endReason = std::move(reason);
+void GameController::SetEndReason(std::string reason, const GameObject* decidedBy) {
+  if (!_endReason.empty() || _decided) return;
+  _endReason = std::move(reason);
+  _decidedBy = decidedBy;
 }
 
 void GameController::EndLevel(LevelResult result) {
@@ -140,6 +143,13 @@ void GameController::EndLevel(LevelResult result) {
   SendLevelFinishEvents(result);
   IsGame = false;
   Player::Instance->FinishMovePlayer();
+  HoldTheWorldStill();
+}
+
+void GameController::HoldTheWorldStill() {
+  // Rivals and monsters stop where they stand; the targets they would pick next are refused by
+  // LevelIsDecided.
+  for (NavAgent* agent : GetEngine().FindAll<NavAgent>()) agent->SetEnabled(false);
 }
 
 void GameController::SendLevelFinishEvents(LevelResult result) {
@@ -165,6 +175,8 @@ void GameController::SetTutorialArrowActive(std::int32_t index, bool active) {
   if (index < 0 || index >= static_cast<std::int32_t>(_tutorialArrows.size())) return;
   if (const Ref<GameObject>& arrow = _tutorialArrows[static_cast<size_t>(index)]) arrow->SetActive(active);
 }
+
+bool LevelIsDecided() { return GameController::Instance && GameController::Instance->IsDecided(); }
 
 TC_REGISTER_COMPONENT(GameController);
 

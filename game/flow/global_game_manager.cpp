@@ -54,6 +54,7 @@ void GlobalGameManager::Awake() {
   KeyValueStore& store = engine.Store();
   if (!store.HasKey(stored_keys::kLevel)) store.SetInt(stored_keys::kLevel, 1);
   Level = ReadStoredLevel();
+  Money = ReadStoredMoney();
   engine.DontDestroyOnLoad(GetGameObject());
 }
 
@@ -67,6 +68,14 @@ std::int32_t GlobalGameManager::ReadStoredLevel() const {
   // Levels count from 1: a smaller value comes from a damaged or hand-edited store.
   GetEngine().Log().Warning("stored \"Level\" is " + std::to_string(stored) + ", below 1: playing level 1");
   return 1;
+}
+
+std::int32_t GlobalGameManager::ReadStoredMoney() const {
+  std::int32_t stored = GetEngine().Store().GetInt(stored_keys::kMoney);
+  if (stored >= 0) return stored;
+  // Nothing spends money: a sum below 0 comes from a damaged or hand-edited store.
+  GetEngine().Log().Warning("stored \"Money\" is " + std::to_string(stored) + ", below 0: starting from 0");
+  return 0;
 }
 
 TC_REGISTER_COMPONENT(GlobalGameManager);

@@ -34,7 +34,7 @@ class GlobalGameManager : public Behaviour {
 
   // Counted from 1; loaded from the store at start-up.
   std::int32_t Level = 1;
-  // Earned since launch; never read from the store.
+  // Everything earned so far; loaded from the store at start-up, so a relaunch keeps it.
   std::int32_t Money = 0;
 
  protected:
@@ -43,6 +43,7 @@ class GlobalGameManager : public Behaviour {
 
  private:
   std::int32_t ReadStoredLevel() const;
+  std::int32_t ReadStoredMoney() const;
 
   // The level scenes in play order; the start-up scene is not among them.
   std::vector<std::string> _sceneNames;

@@ -12,14 +12,23 @@ namespace tc::stored_keys {
 
 // The current level, counted from 1; written as 1 at start-up when absent.
 inline constexpr std::string_view kLevel = "Level";
-// Written by the win screen; never read back, so money starts at 0 on every launch.
+// Written by the win screen, read at start-up: money earned lasts across launches.
 inline constexpr std::string_view kMoney = "Money";
+// Losses in a row on one level, and that level's number: from three, the lose screen offers SKIP.
+inline constexpr std::string_view kLossesInARow = "LossesInARow";
+inline constexpr std::string_view kLossesInARowLevel = "LossesInARowLevel";
 // The skin index (0 to 2) the win screen offers next.
 inline constexpr std::string_view kFinishSkinCurrentNumber = "FinishSkinCurrentNumber";
 // Wins towards the skin on offer, 0 to 3, so progress carries over from level to level.
 inline constexpr std::string_view kFinishSkinProgress = "FinishSkinProgress";
 // Written when a skin is claimed, as FinishSkinBatIndex; nothing in the game reads it.
 inline constexpr std::string_view kBatSkin = "BatSkin";
+
+// The player's settings, 1 on and 0 off; absent reads as on.
+inline constexpr std::string_view kSound = "Sound";
+inline constexpr std::string_view kMusic = "Music";
+inline constexpr std::string_view kVibration = "Vibration";
+inline constexpr std::string_view kEffects = "Effects";
 
 // 1 once the skin is claimed: "FinishSkin1Opened" to "FinishSkin3Opened" for indices 0 to 2.
 inline std::string FinishSkinOpened(int skinIndex) { return "FinishSkin" + std::to_string(skinIndex + 1) + "Opened"; }
@@ -40,6 +49,13 @@ inline constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max(
 inline constexpr StoredRange kRanges[] = {
     {kLevel, 1, kLargest},
     {kMoney, 0, kLargest},
+    {kLossesInARow, 0, kLargest},
+    // 0 until a level is lost.
+    {kLossesInARowLevel, 0, kLargest},
+    {kSound, 0, 1},
+    {kMusic, 0, 1},
+    {kVibration, 0, 1},
+    {kEffects, 0, 1},
     // Any number from 0 up: the skin search starts there and wraps to the first skin.
     {kFinishSkinCurrentNumber, 0, kLargest},
     {kFinishSkinProgress, 0, 3},

@@ -89,13 +89,15 @@ size_t PrintingCharacterBytes(std::string_view text) {
   if (lead >= 0x20 && lead < 0x7F) return 1;
   if (lead >= 0xC2 && lead <= 0xDF) return continues(1) && !(lead == 0xC2 && byte(1) < 0xA0) ? 2 : 0;
   if (lead >= 0xE0 && lead <= 0xEF) {
-    bool shortest = lead != 0xE0 || (continues(1) && byte(1) >= 0xA0);
-    bool surrogate = lead == 0xED && continues(1) && byte(1) >= 0xA0;
-    return continues(1) && continues(2) && shortest && !surrogate ? 3 : 0;
+    if (!continues(1) || !continues(2)) return 0;
+    bool shortest = lead != 0xE0 || byte(1) >= 0xA0;
+    bool surrogate = lead == 0xED && byte(1) >= 0xA0;
+    return shortest && !surrogate ? 3 : 0;
   }
   if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!continues(1) || !continues(2) || !continues(3)) return 0;
     bool inRange = (lead != 0xF0 || byte(1) >= 0x90) && (lead != 0xF4 || byte(1) < 0x90);
-    return continues(1) && continues(2) && continues(3) && inRange ? 4 : 0;
+    return inRange ? 4 : 0;
   }
   return 0;
 }
@@ -126,9 +128,21 @@ class MapReader {
   }
 
  private:
+  void AddToIdea(std::string_view commentLine) {
+    std::string_view text = TrimEnd(commentLine.substr(LeadingSpace(commentLine) + 2));
+    text.remove_prefix(LeadingSpace(text));
+    if (text.empty()) return;
+    if (!_map.idea.empty()) _map.idea += ' ';
+    _map.idea += text;
+  }
+
   // True at the `map:` line.
   bool ReadHeaderLine(const Line& line) {
-    if (IsBlank(line.text) || IsComment(line.text)) return false;
+    bool comment = IsComment(line.text);
+    if (comment && _ideaOpen) AddToIdea(line.text);
+    // The idea is the comment the file opens with; whatever follows it is not.
+    _ideaOpen = _ideaOpen && (comment || (IsBlank(line.text) && _map.idea.empty()));
+    if (IsBlank(line.text) || comment) return false;
     std::string_view text = TrimEnd(line.text);
     size_t keyStart = LeadingSpace(text);
     size_t colon = text.find(':');
@@ -178,7 +192,7 @@ class MapReader {
 
   void ReadCell(std::string_view value, MapPlace at) {
     int cell = 0;
-    if (!ReadWholeNumber(value, cell) || cell < 1 || cell > 4) {
+    if (!ReadWholeNumber(value, cell) || cell < LevelMap::kSmallestCell || cell > LevelMap::kLargestCell) {
       _map.Fail(at, "cell is a whole number of world units from 1 to 4, not " + Quoted(value));
     }
     _map.cell = cell;
@@ -264,6 +278,8 @@ class MapReader {
 
   std::string_view _text;
   LevelMap _map;
+  // Still reading the comment the file opens with.
+  bool _ideaOpen = true;
   std::set<std::string> _seenKeys;
 };
 

@@ -79,6 +79,8 @@ void PlaceUpgradeTool(MapScene& scene, const MapMark& mark) {
 
 void PlaceArcherPost(MapScene& scene, const MapMark& mark) {
   nlohmann::json fields = HeaderFields(scene, "archer", {{"range", "_range", false}, {"period", "_period", false}});
+  // It shoots only into its own room.
+  fields["_roomNumber"] = mark.room;
   PlaceWithFields(scene, mark, "archer_post", "ArcherPost", "ArcherPost", std::move(fields));
 }
 

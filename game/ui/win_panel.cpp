@@ -9,6 +9,7 @@
 #include "engine/scene/async_scene_load.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/actors/digger_skin.h"
 #include "game/audio/sound_manager.h"
 #include "game/flow/global_game_manager.h"
 #include "game/flow/stored_keys.h"
@@ -26,6 +27,7 @@ constexpr float kCurtainFade = 0.5f;
 constexpr float kSkinStageDelay = 1.0f;
 constexpr float kProgressEase = 0.5f;
 constexpr float kSkinPartSlide = 0.3f;
+constexpr float kSkinStageDim = 0.35f;
 // Where the sliding parts wait off screen, from their rest positions: head panels above, buttons
 // below, the reward panel to the left (it leaves downward with the buttons).
 const Vec3 kHeadOffstage{0, 1000, 0};
@@ -159,7 +161,11 @@ void WinPanel::AdvanceSkinProgress(bool skinToOpen) {
 }
 
 void WinPanel::ShowSkinProgress(int previous) {
-  std::string counter = "NEW SKIN " + std::to_string(current) + "/" + std::to_string(total);
+  std::string name = DiggerSkin::Instance
+                         ? DiggerSkin::Instance->LookName(DiggerSkin::LookOfFinishSkin(_currentOpenedSkinNumber))
+                         : "";
+  std::string counter = (name.empty() ? std::string("NEW SKIN") : "NEW SKIN: " + name) + " " + std::to_string(current) +
+                        "/" + std::to_string(total);
   SetText(_newSkinCounter, counter);
   SetText(_newSkinCounterShadow, counter);
   if (!_newSkinFiller || total <= 0) return;
@@ -169,6 +175,12 @@ void WinPanel::ShowSkinProgress(int previous) {
 }
 
 void WinPanel::SetSkinPictures() {
+  // The progress icon is the next skin's own body colour, in the digger's round shape.
+  if (DiggerSkin::Instance && _newSkinFillerLogo) {
+    _newSkinFillerLogo->SetColor(
+        DiggerSkin::Instance->BodyColor(DiggerSkin::LookOfFinishSkin(_currentOpenedSkinNumber)));
+    _newSkinFillerLogo->SetSprite("Circle");
+  }
   if (_currentOpenedSkinNumber < 0 || _currentOpenedSkinNumber >= static_cast<int>(_newSkins.size())) return;
   const std::string& picture = _newSkins[static_cast<size_t>(_currentOpenedSkinNumber)];
   if (_newSkinFillerLogo) _newSkinFillerLogo->SetSprite(picture);
@@ -235,7 +247,9 @@ void WinPanel::LoadScene() {
 void WinPanel::GoToOpenSkinStage() {
   if (_isLeaving || _skinStageOpened) return;
   _skinStageOpened = true;
-  StartRoutine(VexaLibrary::ImageAlpha(_finishBackground, 0.8f, 0.5f));
+  // Dimmed lightly: the digger above the buttons shows the skin on offer, turning.
+  StartRoutine(VexaLibrary::ImageAlpha(_finishBackground, kSkinStageDim, 0.5f));
+  if (DiggerSkin::Instance) DiggerSkin::Instance->Show(DiggerSkin::LookOfFinishSkin(_currentOpenedSkinNumber));
   StartRoutine(VexaLibrary::LocalSmoothMovement(_finishHeadPanel, _finishHeadPanelPos + kHeadOffstage, 0.3f));
   StartRoutine(VexaLibrary::LocalSmoothMovement(_x5Button, _x5ButtonPos + kButtonOffstage, 0.3f));
   StartRoutine(VexaLibrary::LocalSmoothMovement(_finishButton, _finishButtonPos + kButtonOffstage, 0.3f));

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "game/actors/enemy.h"
 #include "game/actors/enemy_controller.h"
@@ -32,14 +33,17 @@ void ArcherPost::Reflect(TypeBuilder<ArcherPost>& t) {
   t.Field("_range", &ArcherPost::_range)
       .Field("_period", &ArcherPost::_period)
       .Field("_hitDistance", &ArcherPost::_hitDistance)
+      .Field("_roomNumber", &ArcherPost::_roomNumber)
       .Field("_arrow", &ArcherPost::_arrow)
       .Field("_bow", &ArcherPost::_bow)
       .Field("_aimPoint", &ArcherPost::_aimPoint);
 }
 
-void ArcherPost::Start() {
-  if (_arrow && _aimPoint && _bow) return;
-  GetEngine().Log().Warning("ArcherPost at " + GetGameObject().Path() + " needs its _arrow, _bow and _aimPoint");
+void ArcherPost::Start() { WarnOfScene(*this, MissingParts()); }
+
+std::string ArcherPost::MissingParts() const {
+  if (_arrow && _aimPoint && _bow) return {};
+  return "needs its _arrow, _bow and _aimPoint, so it never shoots";
 }
 
 std::optional<Vec3> ArcherPost::AimPoint() const {
@@ -55,7 +59,7 @@ void ArcherPost::Update() {
   }
   // The post shoots during play only: not before the first touch, nor at a level already decided.
   GameController* level = GameController::Instance.Get();
-  if (!level || !level->IsGame || !level->EndReason().empty()) return;
+  if (!level || !level->IsGame || LevelIsDecided()) return;
   _sinceShot += GetEngine().GetTime().deltaTime;
   if (_sinceShot < _period || _arrowInFlight) return;
   std::optional<Vec3> target = NearestTarget();
@@ -64,20 +68,32 @@ void ArcherPost::Update() {
   Loose(*target);
 }
 
-std::optional<Vec3> ArcherPost::NearestTarget() const {
+bool ArcherPost::CanShootAt(Vec3 position, std::int32_t room) {
+  if (_roomNumber > 0 && room != _roomNumber) return false;
+  if (GroundDistanceSquared(position, GetNode().Position()) > _range * _range) return false;
+  return ClearLineTo(position);
+}
+
+bool ArcherPost::ClearLineTo(Vec3 position) {
+  Vec3 from = _bow ? _bow->Position() : GetNode().Position();
+  return !GetEngine().Module<PhysicsWorld>().SolidOnLine(from, position + FlyingArrow::kLandingHeight);
+}
+
+std::optional<Vec3> ArcherPost::NearestTarget() {
   Vec3 post = GetNode().Position();
   std::optional<Vec3> nearest;
-  float nearestDistance = _range * _range;
-  auto consider = [&](Vec3 position) {
+  float nearestDistance = std::numeric_limits<float>::max();
+  auto consider = [&](Vec3 position, std::int32_t room) {
     float distance = GroundDistanceSquared(position, post);
-    if (distance > nearestDistance) return;
+    if (distance > nearestDistance || !CanShootAt(position, room)) return;
     nearestDistance = distance;
     nearest = position;
   };
-  if (Player::Instance && Player::Instance->IsAlive) consider(Player::Instance->GetNode().Position());
+  if (Player::Instance && Player::Instance->IsAlive)
+    consider(Player::Instance->GetNode().Position(), Player::Instance->RoomNumber);
   if (EnemyController::Instance) {
     for (const auto& rival : EnemyController::Instance->Enemies) {
-      if (rival && rival->IsAlive) consider(rival->GetNode().Position());
+      if (rival && rival->IsAlive) consider(rival->GetNode().Position(), rival->CurrentRoomNumber);
     }
   }
   return nearest;
@@ -92,7 +108,7 @@ void ArcherPost::Loose(Vec3 target) {
   _arrow->SetTargetPoint(_aimPoint.Get());
   _arrow->StartFlyToTarget(static_cast<float>(kArrowDamage));
   _arrowInFlight = true;
-  if (SoundManager::Instance) SoundManager::Instance->BowRelease();
+  if (SoundManager::Instance) SoundManager::Instance->BowReleaseAt(_bow->Position());
 }
 
 void ArcherPost::ArrowLanded(Vec3 where) {

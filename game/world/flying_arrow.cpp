@@ -12,8 +12,6 @@ namespace {
 
 // Every flight's arc is a little higher or lower than the last, and the drift adds up.
 constexpr float kHeightJitter = 0.2f;
-// The arrow comes down this far above its target point.
-constexpr float kAimHeight = 1.5f;
 // Degrees of pitch per second of flight, centred on the start pitch at mid-flight.
 constexpr float kPitchPerSecond = 15;
 
@@ -39,14 +37,14 @@ void FlyingArrow::Update() {
   // The timer moves first: the arrow is never drawn at its start point after launch.
   _flyingTimer += GetEngine().GetTime().deltaTime;
   Node& node = GetNode();
-  Vec3 end = _targetPoint ? _targetPoint->Position() + Vec3(0, kAimHeight, 0) : _startPos;
+  Vec3 end = _targetPoint ? _targetPoint->Position() + kLandingHeight : _startPos;
   node.SetPosition(Parabola(_startPos, end, _flyHeight, _flyingTimer / _flyingTime));
   float pitch = _startRotation.x + (_flyingTimer - 0.5f * _flyingTime) * kPitchPerSecond;
   node.SetEulerAngles(Vec3(pitch, _startRotation.y, _startRotation.z));
   if (_flyingTimer <= _flyingTime) return;
   _isFlying = false;
   GetGameObject().SetActive(false);
-  if (SoundManager::Instance) SoundManager::Instance->BowHit();
+  if (SoundManager::Instance) SoundManager::Instance->BowHitAt(node.Position());
 }
 
 TC_REGISTER_COMPONENT(FlyingArrow);

@@ -12,6 +12,9 @@ class FlyingArrow : public Behaviour {
  public:
   static void Reflect(TypeBuilder<FlyingArrow>& t);
 
+  // The arrow comes down this far above its target point.
+  static constexpr Vec3 kLandingHeight{0, 1.5f, 0};
+
   // Starts a flight from where the arrow stands to the target point; `damage` is kept for
   // whoever launched it.
   void StartFlyToTarget(float damage);

@@ -119,9 +119,27 @@ int WindingAround(const IntPolygons& ground, const ConvexClip& clip, Point c) {
   return winding;
 }
 
+PolygonClip::LibraryCallObserver libraryCallObserver = nullptr;
+
+// Tells the observer, if any, of one stay in the library.
+class LibraryCall {
+ public:
+  LibraryCall() {
+    if (libraryCallObserver) libraryCallObserver(true);
+  }
+  ~LibraryCall() {
+    if (libraryCallObserver) libraryCallObserver(false);
+  }
+  LibraryCall(const LibraryCall&) = delete;
+  LibraryCall& operator=(const LibraryCall&) = delete;
+};
+
 }  // namespace
 
+void PolygonClip::ObserveLibraryCalls(LibraryCallObserver observer) { libraryCallObserver = observer; }
+
 void PolygonClip::Difference(const IntPolygons& subject, const IntPolygon& clip, IntPolygons& result) {
+  LibraryCall inLibrary;
   result.clear();
   // One clipper for every cut: cleared, it forgets the last cut but keeps its lists' room, and a
   // level cuts several blocks every frame.

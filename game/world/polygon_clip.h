@@ -17,6 +17,11 @@ struct PolygonClip {
   // runs into the inside, or the inside lies wholly in the ground. Ground that only touches the
   // clip's outline, or crosses it by less than the library's rounding of a unit, shares nothing.
   static bool ConvexOverlaps(const IntPolygon& clip, const IntPolygons& ground);
+
+  // Told as each difference enters (true) and leaves (false) the polygon library, so a benchmark
+  // can tell the library's own allocations from the game's. Null (the default) tells no one.
+  using LibraryCallObserver = void (*)(bool entering);
+  static void ObserveLibraryCalls(LibraryCallObserver observer);
 };
 
 }  // namespace tc

@@ -7,7 +7,7 @@
 
 #include <SDL.h>
 
-#include "app/pointer_input.h"
+#include "app/desktop/pointer_input.h"
 #include "engine/core/input.h"
 #include "game/ui/game_ui.h"
 #include "tests/game/play/play_fixture.h"

@@ -20,12 +20,13 @@ TEST(Options, DefaultsWithoutArguments) {
   EXPECT_FALSE(parsed.options.levels);
   EXPECT_TRUE(parsed.options.screenshot.empty());
   EXPECT_TRUE(parsed.options.publisher);
+  EXPECT_TRUE(parsed.options.effects);
 }
 
 TEST(Options, ReadsEveryOptionInBothForms) {
   ParsedOptions parsed =
       Parse({"--headless", "--autoplay", "--seed", "42", "--scene=Sandbox", "--levels", "3", "--frames=120",
-             "--data-dir", "some dir", "--screenshot", "shot.png", "--at", "2.5", "--no-publisher"});
+             "--data-dir", "some dir", "--screenshot", "shot.png", "--at", "2.5", "--no-publisher", "--no-effects"});
   ASSERT_FALSE(parsed.exitCode) << parsed.message;
   const AppOptions& o = parsed.options;
   EXPECT_TRUE(o.headless);
@@ -38,6 +39,7 @@ TEST(Options, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(o.screenshot, "shot.png");
   EXPECT_DOUBLE_EQ(o.screenshotAt, 2.5);
   EXPECT_FALSE(o.publisher);
+  EXPECT_FALSE(o.effects);
 }
 
 TEST(Options, AValueThatStartsWithADashIsTakenWhenJoinedToItsOption) {

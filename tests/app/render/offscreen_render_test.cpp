@@ -8,7 +8,7 @@
 #include <stb_image.h>
 
 #include "../../engine/platform/temp_folder.h"
-#include "app/offscreen_view.h"
+#include "app/desktop/offscreen_view.h"
 #include "app/screenshot.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"

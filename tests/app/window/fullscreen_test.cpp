@@ -14,7 +14,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include "app/window.h"
+#include "app/desktop/window.h"
 
 namespace tc {
 namespace {

@@ -160,5 +160,20 @@ TEST_F(AudioScene, ClipFieldsNameSoundsAndBadNamesStopTheLoad) {
   EXPECT_EQ(runner.GetEngine().ActiveSceneName(), "Good");
 }
 
+// Each engine of a process finds the clip a recipe made once; a recipe whose content changed under
+// the same name is made afresh.
+TEST_F(AudioScene, ClipsAreMadeOncePerRecipeContent) {
+  SharedAudioClip first = HeadlessRunner(options).GetEngine().Module<AudioClipLibrary>().Find("Click");
+  SharedAudioClip again = HeadlessRunner(options).GetEngine().Module<AudioClipLibrary>().Find("Click");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first, again);
+
+  folder.Write("sounds/Click.json", R"({"duration": 0.1, "layers": [{"frequency": 1000}]})");
+  SharedAudioClip changed = HeadlessRunner(options).GetEngine().Module<AudioClipLibrary>().Find("Click");
+  ASSERT_TRUE(changed);
+  EXPECT_NE(changed, first);
+  EXPECT_GT(changed->Samples().size(), first->Samples().size());
+}
+
 }  // namespace
 }  // namespace tc

@@ -336,6 +336,39 @@ TEST_F(EnemyTest, DamageTakesLevelsAndAtZeroTheRivalDiesOnceAndLeavesTheRace) {
   EXPECT_TRUE(GameController::Instance->IsDecided());
 }
 
+// Once the level is won or lost the world holds still behind the result screen.
+TEST_F(EnemyTest, OnceTheLevelIsDecidedNobodyFightsTakesAKeyLosesLevelsOrWalksOn) {
+  StartLevel(5, 1);
+  GameController::Instance->StartControl();
+  Touch("B", "/Key2/Collect");
+  ASSERT_TRUE(Rival("B").HasKey);
+  GameController::Instance->Finish();
+  ASSERT_TRUE(LevelIsDecided());
+
+  Rival("A").FightWithPlayer();
+  Rival("A").FightWithEnemy(&Rival("B"));
+  GetPlayer().FightWithEnemy(&Rival("B"));
+  EXPECT_FALSE(GetPlayer().IsPushed());
+  EXPECT_FALSE(Rival("B").IsPushed());
+  EXPECT_TRUE(Rival("B").HasKey);
+  Touch("A", "/Key1/Collect");
+  GetPlayer().OnTriggerEnter(*Object("/Key1/Collect").GetComponent<Collider>());
+  EXPECT_FALSE(Rival("A").HasKey);
+  EXPECT_FALSE(GetPlayer().HasKey);
+  GetPlayer().GetDamage(TrapTypes::Frost, 9, Vec3(0));
+  GetPlayer().GetShot(9, Vec3(0));
+  Rival("A").GetDamage(TrapTypes::Bomb, 9, Vec3(0));
+  GetPlayer().GetPushed(Vec3(0));
+  EXPECT_TRUE(GetPlayer().IsAlive);
+  EXPECT_TRUE(Rival("A").IsAlive);
+  EXPECT_FALSE(GetPlayer().IsPushed());
+  // The rivals stop where they stand.
+  Vec3 a = RivalNode("A").Position();
+  StepSeconds(1);
+  EXPECT_FALSE(Agent("A").Enabled());
+  ExpectNear(RivalNode("A").Position(), a, 0.01f);
+}
+
 // The game's own rival, as levels place it: each one the director finds wears its own colour.
 TEST(RivalPrefab, EachRivalTheDirectorFindsWearsItsOwnSkin) {
   HeadlessRunner runner;

@@ -101,6 +101,13 @@ class MonsterTest : public PlayFixture {
   Animator& AnimatorOf(const std::string& name) { return Get<Animator>("/" + name); }
   void TouchPlayer(Monster& monster) { monster.OnTriggerEnter(*Object("/Player").GetComponent<Collider>()); }
   // Taunting lasts 1.8 to 2.2 s.
+  std::vector<nlohmann::json> Traced(const std::string& event) {
+    std::vector<nlohmann::json> found;
+    for (const auto& entry : runner->GetPlatform().Trace().Entries()) {
+      if (entry.value("event", "") == event) found.push_back(entry);
+    }
+    return found;
+  }
   void StepUntilHunting(Monster& monster) {
     ASSERT_TRUE(StepUntil([&] { return monster.State == State::Hunt; }, 150));
   }
@@ -159,7 +166,7 @@ TEST_F(MonsterTest, TouchingThePlayerWhileTauntingOnlyLogs) {
   EXPECT_FALSE(GetPlayer().IsPushed());
 }
 
-TEST_F(MonsterTest, AnAttackPushesThePlayerAtPointSixRestsAtOneAndTauntsFourSecondsLater) {
+TEST_F(MonsterTest, AnAttackPushesThePlayerAtPointSixRestsAtOneAndHuntsNoMoreOnceTheLevelIsLost) {
   StartLevelWithOneFarMonster();
   StartPlay();
   Monster& monster = First();
@@ -181,10 +188,26 @@ TEST_F(MonsterTest, AnAttackPushesThePlayerAtPointSixRestsAtOneAndTauntsFourSeco
   StepSeconds(0.1);
   EXPECT_EQ(monster.State, State::Idle);
   EXPECT_TRUE(AnimatorOf("Monster1").GetBool("Idle"));
-  StepSeconds(3.9);
+  // Its taunt would come four seconds later, but the player's fall has lost the level.
+  StepSeconds(4.5);
+  EXPECT_TRUE(LevelIsDecided());
   EXPECT_EQ(monster.State, State::Idle);
-  StepSeconds(0.1);
-  EXPECT_EQ(monster.State, State::Taunt);
+}
+
+TEST_F(MonsterTest, OnceTheLevelIsDecidedItStandsStillAndNeitherAttacksNorFalls) {
+  StartLevelWithOneFarMonster();
+  StartPlay();
+  Monster& monster = First();
+  StepUntilHunting(monster);
+  GameController::Instance->Finish();
+  ASSERT_TRUE(LevelIsDecided());
+  EXPECT_FALSE(AgentOf("Monster1").Enabled());
+  TouchPlayer(monster);
+  EXPECT_EQ(monster.State, State::Hunt);
+  monster.GetPushed(Vec3(0, 0, 25));
+  EXPECT_EQ(monster.State, State::Hunt);
+  StepSeconds(2);
+  EXPECT_FALSE(GetPlayer().IsPushed());
 }
 
 TEST_F(MonsterTest, AKnockBackThrowsItAwayFromTheBlastAndPlaysItsImpactUntilItGetsUp) {
@@ -330,6 +353,12 @@ TEST_F(MonsterTest, AHuntingMonsterReachesThePlayerAndKillsIt) {
   ASSERT_TRUE(StepUntil([&] { return !GetPlayer().IsAlive; }, 60 * 2));
   EXPECT_EQ(MonsterController::Instance->PlayerCatcher(), &First());
   EXPECT_FALSE(GameController::Instance->IsGame);
+  // The blow is the monster's, by name, in the trace as in the level's end.
+  std::vector<nlohmann::json> deaths = Traced("death");
+  ASSERT_EQ(deaths.size(), 1u);
+  EXPECT_EQ(deaths[0]["cause"], "monster");
+  EXPECT_EQ(deaths[0]["by"], "Monster1");
+  EXPECT_EQ(GameController::Instance->EndReason(), "caught by Monster1");
 }
 
 // Waves.
@@ -361,6 +390,47 @@ TEST_F(MonsterTest, MonstersDownOneAfterTheOtherDoNotWinTheWave) {
   MonsterAt("Monster2").GetPushed(Vec3(5, 0, 25));
   StepSeconds(1);
   EXPECT_FALSE(WaveWinPanel::Instance->IsShown());
+}
+
+// A blast through the wall downs the next room's monster before the player gets there: its wave is
+// won only by downing it again with the player in the room.
+TEST_F(MonsterTest, AMonsterDownedBeforeThePlayerEntersItsRoomDoesNotWinItsWave) {
+  StartLevel(nlohmann::json::array({MonsterObject("Monster1", 2, Vec3(0, 0, 20))}));
+  StartPlay();
+  First().GetPushed(Vec3(0, 0, 25));
+  StepSeconds(1);
+  PassDoor();
+  StepSeconds(0.5);
+  EXPECT_EQ(First().State, State::Damaged);
+  EXPECT_TRUE(Traced("wave").empty());
+  EXPECT_FALSE(WaveWinPanel::Instance->IsShown());
+
+  First().GetPushed(Vec3(0, 0, 25));
+  Step();
+  std::vector<nlohmann::json> waves = Traced("wave");
+  ASSERT_EQ(waves.size(), 1u);
+  EXPECT_EQ(waves[0]["result"], "won");
+  EXPECT_EQ(waves[0]["room"], 2);
+}
+
+// Won, the wave stays won: a monster that gets up and catches the player loses the level, not the
+// wave, and the ordinary lose screen tells of it.
+TEST_F(MonsterTest, AWonWaveIsNotLostToAMonsterThatGetsUpAfterwards) {
+  keepLoseScreen = true;
+  StartLevel(nlohmann::json::array({MonsterObject("Monster1", 1, Vec3(3, 0, 10))}));
+  StartPlay();
+  First().GetPushed(Vec3(3, 0, 15));
+  Step();
+  ASSERT_TRUE(WaveWinPanel::Instance->IsShown());
+  WaveWinPanel::Instance->GetButtonClick();
+  ASSERT_TRUE(StepUntil([&] { return !GetPlayer().IsAlive; }, 60 * 20));
+  StepSeconds(1.1);
+  std::vector<nlohmann::json> waves = Traced("wave");
+  ASSERT_EQ(waves.size(), 1u);
+  EXPECT_EQ(waves[0]["result"], "won");
+  EXPECT_EQ(Traced("death").at(0)["cause"], "monster");
+  EXPECT_FALSE(WaveLosePanel::Instance->IsShown());
+  EXPECT_TRUE(Object("/HUD/Lose").ActiveSelf());
 }
 
 TEST_F(MonsterTest, AMonstersKillOpensTheWaveLosePanelInPlaceOfTheLoseScreen) {

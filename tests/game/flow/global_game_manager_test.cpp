@@ -1,6 +1,8 @@
 // The global manager: the stored level, the scene it names, money, the analytics start and the
 // scenes it refuses.
 #include "game/flow/global_game_manager.h"
+#include <optional>
+
 #include "engine/platform/key_value_store.h"
 #include "flow_fixture.h"
 #include "game/flow/game_controller.h"
@@ -70,16 +72,24 @@ TEST_F(GlobalGameManagerTest, AfterAWinTheNextNameFollowsAndWrapsAfterTheLast) {
   EXPECT_EQ(manager.GetNextSceneName(), "One");
 }
 
-TEST_F(GlobalGameManagerTest, MoneyStartsAtZeroAndTheStoredMoneyIsNotRead) {
-  _store.SetInt("Level", 3);
-  _store.SetInt("Money", 750);
-  WriteBoot(kFiveLevels);
-  ASSERT_TRUE(Load("Boot"));
-  Step();
-  EXPECT_EQ(GlobalGameManager::Instance->Money, 0);
-  EXPECT_EQ(GlobalGameManager::Instance->Level, 3);
-  // Left for the next win to overwrite.
-  EXPECT_EQ(_store.GetInt("Money"), 750);
+TEST_F(GlobalGameManagerTest, ARelaunchKeepsTheStoredMoneyAndADamagedSumStartsFromZero) {
+  struct Case {
+    std::optional<int> stored;
+    int money;
+  };
+  // First launch first: the store holds no money yet.
+  for (const Case& c : {Case{std::nullopt, 0}, Case{750, 750}, Case{-40, 0}}) {
+    SCOPED_TRACE(c.stored.value_or(0));
+    _store.SetInt("Level", 3);
+    if (c.stored) _store.SetInt("Money", *c.stored);
+    WriteBoot(kFiveLevels);
+    ASSERT_TRUE(Load("Boot"));
+    Step();
+    EXPECT_EQ(GlobalGameManager::Instance->Money, c.money);
+    EXPECT_EQ(GlobalGameManager::Instance->Level, 3);
+    GetEngine().Destroy(*GetEngine().Find("/GlobalGameManager"));
+    Step();
+  }
 }
 
 TEST_F(GlobalGameManagerTest, StoredLevelBelowOneIsPlayedAsLevelOneWithALogLine) {

@@ -1,7 +1,9 @@
 // Level maps: what the reader and the builder accept, and the one message each fault gets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/runner/headless_runner.h"
@@ -51,6 +53,33 @@ TEST(LevelMap, HeaderAndRowsAreRead) {
   EXPECT_EQ(map.PlaceOf({1, 1}).line, 9);
 }
 
+TEST(LevelMap, TheCommentTheFileOpensWithIsTheLevelsIdeaInOneLine) {
+  struct Case {
+    const char* header;
+    const char* idea;
+  };
+  const Case cases[] = {{"// Dig down.\n//   Then up.  \nground: Sand\n", "Dig down. Then up."},
+                        {"\n// After a blank line.\n\n// A later note.\n", "After a blank line."},
+                        {"ground: Sand\n// Not at the top.\n", ""},
+                        {"//\n// Empty first line.\n", "Empty first line."},
+                        {"", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    EXPECT_EQ(ReadLevelMap(std::string(c.header) + "map:\n###\n#P#\n###\n", "x.level").idea, c.idea);
+  }
+}
+
+// Every level of the cycle opens with a card that says what it is about.
+TEST(LevelMap, EveryLevelOfTheCycleHasAnIdea) {
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TC_SOURCE_ASSETS) / "levels")) {
+    if (entry.path().extension() != ".level") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path());
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_FALSE(ReadLevelMap(text, entry.path().string()).idea.empty());
+  }
+}
+
 TEST(LevelMap, DefaultsAreSandTwoUnitCellsAndNoTutorial) {
   LevelMap map = ReadLevelMap("map:\n###\n#P#\n###\n", "x.level");
   EXPECT_EQ(map.ground, TerrainType::Sand);
@@ -80,6 +109,9 @@ TEST(LevelMap, EveryFaultIsOneMessageAtItsPlace) {
        "x.level:1:1: unknown header key '\\x1b]0;x\\x07'"},
       {"a line far longer than a message", std::string(250000, 'x') + "\nmap:\n" + closed,
        "x.level:1:1: expected 'key: value' or 'map:', not '" + std::string(60, 'x') + "'..."},
+      // Found by fuzzing: a lone lead byte read past the end of its one-character quote.
+      {"a map character that starts a long UTF-8 sequence", "map:\n#####\n#_C\xF0#\n#.P.#\n#####\n",
+       "x.level:3:4: unknown map character '\\xf0'"},
       {"a map character that is a control byte", "map:\n#####\n#_C\x1b#\n#.P.#\n#####\n",
        "x.level:3:4: unknown map character '\\x1b'"},
       {"no map line", "ground: Sand\n", "x.level:2:1: no 'map:' line"},

@@ -62,7 +62,8 @@ TEST(MapPickups, EveryMarkIsItsPrefabAndHeaderLinesSetTheirKind) {
       // Fewer levels than boosters: the rest keep the prefab's.
       {"Booster2", "booster", nlohmann::json::object()},
       {"UpgradeTool1", "upgrade_tool", nlohmann::json::object()},
-      {"ArcherPost1", "archer_post", {{"type", "ArcherPost"}, {"_range", 6.5}, {"_period", 2.0}}},
+      // A post knows its room, so it shoots into no other.
+      {"ArcherPost1", "archer_post", {{"type", "ArcherPost"}, {"_range", 6.5}, {"_period", 2.0}, {"_roomNumber", 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 // Archer posts and their arrows: the arrow's arc and pitch, and the post's choice of target, its
-// period and range, the level an arrow costs whoever it lands by, and a death it causes.
+// period and range, its room and line of sight, the level an arrow costs whoever it lands by, and
+// a death it causes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -108,6 +109,37 @@ TEST_F(ArcherPostTest, ThePostAimsAtTheNearestCharacterWithinItsRangeAndPeriodFr
   StepSeconds(1.8);
   EXPECT_EQ(RivalAt("/Rival").Level(), 3);
   EXPECT_EQ(GetPlayer().Level(), 5);
+}
+
+// A solid block standing on the ground between the post and the player.
+nlohmann::json WallBetween() {
+  return {{"name", "Wall"},
+          {"position", {0, 1, 3}},
+          {"scale", {6, 3, 0.5}},
+          {"components", {{{"type", "BoxCollider"}, {"_size", {1, 1, 1}}}}}};
+}
+
+// Walls, and doors while they are shut, hide the player from a post beyond them; a post of another
+// room leaves the player alone however clear the line.
+TEST_F(ArcherPostTest, APostShootsOnlyAtACharacterOfItsOwnRoomWithAClearLine) {
+  LoadPost(Vec3(0, 0, 6), nlohmann::json::object(), {WallBetween()});
+  StepSeconds(3.5);
+  EXPECT_FALSE(Object("/Post/Arrow").ActiveSelf()) << "shot through a wall";
+
+  LoadPost(Vec3(0, 0, 6), nlohmann::json::object(), {PrefabAt("door", "Door", Vec3(0, 0, 3))});
+  StepSeconds(3.5);
+  EXPECT_FALSE(Object("/Post/Arrow").ActiveSelf()) << "shot through a closed door";
+  // Opened: its leaf sinks into the floor and the doorway is clear.
+  Object("/Door/Span/Leaf").GetNode().SetLocalPosition(Vec3(0, -5, 0));
+  StepSeconds(0.1);
+  EXPECT_TRUE(Arrow().IsFlying()) << "held its fire at an open doorway";
+
+  LoadPost(Vec3(0, 0, 6), {{"_roomNumber", 2}});
+  StepSeconds(3.5);
+  EXPECT_FALSE(Object("/Post/Arrow").ActiveSelf()) << "shot into the room before its own";
+  GetPlayer().RoomNumber = 2;
+  StepSeconds(0.1);
+  EXPECT_TRUE(Arrow().IsFlying());
 }
 
 }  // namespace

@@ -1,0 +1,165 @@
+#include "app/app_core.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <locale>
+
+#include "engine/audio/audio_system.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/log.h"
+#include "game/flow/game_settings.h"
+#include "game/flow/run_start.h"
+
+namespace tc {
+
+namespace {
+
+constexpr int kHeadlessFrames = 600;
+// A real frame longer than this (a stall, a drag of the window) counts as this long.
+constexpr float kLongestFrame = 0.1f;
+
+// The decimal separator of the player's locale, for the game's number texts.
+std::string LocaleDecimalSeparator() {
+  // The player's own number format (LC_NUMERIC); a locale the system does not know reads as ".".
+  try {
+    return std::string(1, std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point());
+  } catch (const std::exception&) {
+    return ".";
+  }
+}
+
+// The bot plays the asked-for number of levels from the stored one, one line each.
+int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  // The console is for the level lines: the full log still goes to the data folder's log.txt.
+  RunnerOptions runnerOptions = RunnerOptionsFor(options);
+  runnerOptions.stderrMinimum = LogLevel::Warning;
+  HeadlessRunner runner(runnerOptions);
+  if (!LoadFirstScene(runner, options, err)) return 1;
+  SoundFile sound(runner.GetEngine(), options);
+  LevelSession session(runner);
+  int levels = options.levels.value_or(1);
+  auto outcomes = session.Play(levels, kAutoplaySecondsPerLevel, [&out](const LevelOutcome& outcome) {
+    out << outcome.Line() << "\n" << std::flush;
+  });
+  if (outcomes.empty()) err << "tunnelcrown: no level to play in scene '" << options.scene << "'\n";
+  Finish(runner.GetEngine(), out);
+  if (!sound.Write(out, err)) return 1;
+  bool allPlayed = static_cast<int>(outcomes.size()) == levels && (outcomes.empty() || !outcomes.back().TimedOut());
+  return allPlayed ? 0 : 3;
+}
+
+}  // namespace
+
+SceneWatch::SceneWatch(Engine& engine, std::ostream& out)
+    : _engine(engine), _out(out), _scene(engine.ActiveSceneName()) {}
+
+void SceneWatch::AfterFrame() {
+  if (_engine.ActiveSceneName() == _scene) return;
+  _scene = _engine.ActiveSceneName();
+  _out << "tunnelcrown: scene '" << _scene << "' after " << _engine.GetTime().frameCount << " frames (" << Seconds()
+       << " s of game time)\n";
+}
+
+double SceneWatch::Seconds() const { return std::round(_engine.GetTime().time * 100) / 100; }
+
+SoundFile::SoundFile(Engine& engine, const AppOptions& options, AudioOutput* device)
+    : _engine(engine), _file(options.audioOut) {
+  if (_file.empty()) {
+    _engine.Module<AudioSystem>().SetOutput(device);
+    return;
+  }
+  if (device) _fanOut.emplace(*device, _mixdown);
+  _engine.Module<AudioSystem>().SetOutput(device ? static_cast<AudioOutput*>(&*_fanOut) : &_mixdown);
+}
+
+SoundFile::~SoundFile() { _engine.Module<AudioSystem>().SetOutput(nullptr); }
+
+bool SoundFile::Write(std::ostream& out, std::ostream& err) {
+  if (_file.empty()) return true;
+  std::string error;
+  if (!_mixdown.WriteWav(_file, &error)) {
+    err << "tunnelcrown: " << error << "\n";
+    return false;
+  }
+  out << "tunnelcrown: wrote the run's sound to " << _file << "\n";
+  return true;
+}
+
+RunnerOptions RunnerOptionsFor(const AppOptions& options) {
+  RunnerOptions runnerOptions;
+  runnerOptions.dataFolder = options.dataFolder.empty()
+                                 ? DefaultDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+                                 : std::filesystem::path(options.dataFolder);
+  runnerOptions.traceFile = options.trace;
+  runnerOptions.seed = options.seed;
+  runnerOptions.publisherPresent = options.publisher;
+  runnerOptions.logToStderr = true;
+  runnerOptions.decimalSeparator = LocaleDecimalSeparator();
+  return runnerOptions;
+}
+
+bool LoadFirstScene(HeadlessRunner& runner, const AppOptions& options, std::ostream& err) {
+  if (!options.effects) runner.GetEngine().Module<GameSettings>().ForceEffectsOff();
+  std::string error;
+  if (StartRun(runner.GetEngine(), options.scene, &error)) return true;
+  err << "tunnelcrown: " << error << "\n";
+  return false;
+}
+
+void Finish(Engine& engine, std::ostream& out) {
+  out << "tunnelcrown: done after " << engine.GetTime().frameCount << " frames in scene '" << engine.ActiveSceneName()
+      << "'\n";
+}
+
+int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.autoplay) return RunAutoplay(options, out, err);
+  HeadlessRunner runner(RunnerOptionsFor(options));
+  int frames = options.frames.value_or(kHeadlessFrames);
+  out << "tunnelcrown: headless run of scene '" << options.scene << "' for " << frames << " frames\n";
+  if (!LoadFirstScene(runner, options, err)) return 1;
+  SceneWatch watch(runner.GetEngine(), out);
+  SoundFile sound(runner.GetEngine(), options);
+  for (int i = 0; i < frames; ++i) {
+    runner.Step();
+    watch.AfterFrame();
+  }
+  Finish(runner.GetEngine(), out);
+  return sound.Write(out, err) ? 0 : 1;
+}
+
+AppCore::AppCore(HeadlessRunner& runner, SceneRenderer& renderer, const AppOptions& options, std::ostream& out)
+    : _runner(runner), _renderer(renderer), _out(out), _watch(runner.GetEngine(), out) {
+  if (options.autoplay) _bot.emplace(runner.GetEngine());
+  _framesLeft = options.frames.value_or(-1);
+}
+
+void AppCore::PlayLevels(int levels, double maxSecondsPerLevel) {
+  _bot.reset();
+  _session.emplace(_runner);
+  _session->Begin(levels, maxSecondsPerLevel, [this](const LevelOutcome& outcome) {
+    _out << outcome.Line() << "\n" << std::flush;
+  });
+}
+
+bool AppCore::Frame(float seconds, int width, int height) {
+  if (_framesLeft == 0) return false;
+  Engine& engine = _runner.GetEngine();
+  engine.SetScreen(Screen{width, height});
+  bool goesOn = true;
+  if (_session) {
+    // The bot's levels run at the fixed frame time, whatever the screen's rate, so a seed plays the
+    // same everywhere.
+    goesOn = _session->Step();
+  } else {
+    // The bot's finger comes after the real one's events, so it wins where both touch.
+    if (_bot) _bot->BeforeFrame();
+    engine.Frame(std::min(kLongestFrame, seconds));
+  }
+  _watch.AfterFrame();
+  _notice.AfterFrame(engine, _runner.GetPlatform());
+  _renderer.Render(engine, width, height);
+  if (_framesLeft > 0) --_framesLeft;
+  return goesOn && _framesLeft != 0;
+}
+
+}  // namespace tc

@@ -1,0 +1,54 @@
+// BuriedMarkers: the models of buried things drawn through the ground that covers them — a dark
+// outline, their own colours pulsing, and a glint — so the kind of each reads before it is dug up.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/gl_program.h"
+#include "app/gpu_mesh_cache.h"
+#include "app/quad_batch.h"
+#include "engine/core/math.h"
+
+namespace tc {
+
+class Engine;
+class GameObject;
+class Mesh;
+class Renderer;
+
+class BuriedMarkers {
+ public:
+  bool Init(std::string* error);
+
+  // Finds this frame's markers: the renderers of every active marker's model.
+  void Gather(Engine& engine);
+  // Offers a renderer the world draws this frame with its mesh; those of a marker's model are kept.
+  void Offer(const Renderer& renderer, const Mesh& mesh);
+  // Draws the kept meshes where something nearer hides them, over the opaque world's depth, and a
+  // glint at each marker into `glints` (for the caller to flush without a depth test).
+  void Draw(GpuMeshCache& meshes, const Mat4& viewProjection, Vec2 viewport, std::int64_t frame, Vec3 right, Vec3 up,
+            QuadBatch& glints);
+
+ private:
+  struct Piece {
+    const Mesh* mesh;
+    Mat4 model;
+    Color color;
+  };
+  void AddRenderersOf(const GameObject& object);
+  // The pieces of colour `only` (all of them for none), drawn in `color`.
+  void DrawPieces(GpuMeshCache& meshes, size_t slot, std::int64_t frame, const Color* only, Color color,
+                  float outlinePixels);
+
+  GlProgram _program;
+  double _time = 0;
+  std::vector<const Renderer*> _renderers;
+  // Where each marker's glint shines: the middle of its model.
+  std::vector<Vec3> _glints;
+  std::vector<Piece> _pieces;
+  std::vector<GpuMeshCache::Placed> _placed;
+  std::vector<Color> _colours;
+};
+
+}  // namespace tc

@@ -1,0 +1,26 @@
+// SeeThroughMarker: on the cover of a buried thing, shows the thing's model through the ground as
+// a glinting outline for as long as the cover is there, so a digger knows what lies where.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/scene/reflection.h"
+
+namespace tc {
+
+class Node;
+
+class SeeThroughMarker : public Component {
+ public:
+  static void Reflect(TypeBuilder<SeeThroughMarker>& t) { t.Field("_model", &SeeThroughMarker::_model); }
+
+  // The model whose meshes show through; its renderers are drawn as they are where nothing covers
+  // them.
+  const Ref<Node>& Model() const { return _model; }
+  void SetModel(Ref<Node> model) { _model = std::move(model); }
+
+ private:
+  Ref<Node> _model;
+};
+
+}  // namespace tc
