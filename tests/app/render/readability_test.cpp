@@ -306,7 +306,7 @@ TEST_P(HudShots, TheLevelNumberAndTheMoneyShowInPlay) {
   runner->Step(30);
   StartPlayWithATap();
   runner->Step(30);
-  Frame frame = Render();
+  Frame frame = Render(GetParam().level + std::string("-hud"));
   EXPECT_TRUE(TextAt("/HUD/HudStatus/Level").Text().starts_with("LEVEL "));
   ExpectTextDrawn(frame, "/HUD/HudStatus/Level", 30);
   ExpectTextDrawn(frame, "/HUD/HudStatus/Money/Amount", 15);
@@ -321,7 +321,7 @@ TEST_P(HudShots, TheLoseScreenNamesTheCause) {
   GameController::Instance->SetEndReason("shot by an archer");
   GameController::Instance->GameOver();
   runner->Step(90);
-  Frame frame = Render();
+  Frame frame = Render(GetParam().level + std::string("-lose"));
   EXPECT_EQ(TextAt("/HUD/LosePanel/Cause/Text").Text(), "Hit by an arrow");
   ExpectTextDrawn(frame, "/HUD/LosePanel/Cause/Text", 100);
   ExpectTextDrawn(frame, "/HUD/LosePanel/Cause/Icon", 100);
