@@ -19,23 +19,16 @@
 #include "game/ui/lose_panel.h"
 #include "game/ui/win_panel.h"
 
+// In platform_library.js.
+extern "C" {
+char* tc_page_query();
+void tc_page_first_frame();
+void tc_page_failed(const char* message);
+}
+
 namespace tc {
 
 namespace {
-
-EM_JS(char*, PageQuery, (), {
-  const query = location.search;
-  const bytes = lengthBytesUTF8(query) + 1;
-  const text = _malloc(bytes);
-  stringToUTF8(query, text, bytes);
-  return text;
-});
-EM_JS(void, PageFirstFrame, (), {
-  if (Module.onFirstFrame) Module.onFirstFrame();
-});
-EM_JS(void, PageFailed, (const char* message), {
-  if (Module.onFailure) Module.onFailure(UTF8ToString(message));
-});
 
 // One run in the page, alive for as long as the page is.
 class BrowserRun {
@@ -101,7 +94,7 @@ class BrowserRun {
     _storage.AfterFrame();
     if (!_shown) {
       _shown = true;
-      PageFirstFrame();
+      tc_page_first_frame();
     }
   }
 
@@ -124,7 +117,7 @@ class BrowserRun {
 
   bool Fail(const std::string& message) {
     std::cerr << "tunnelcrown: " << message << "\n";
-    PageFailed(message.c_str());
+    tc_page_failed(message.c_str());
     return false;
   }
 
@@ -184,14 +177,14 @@ void OnStorageLoaded() {
 }  // namespace tc
 
 int main() {
-  char* query = tc::PageQuery();
+  char* query = tc_page_query();
   std::vector<std::string> words = tc::OptionWordsFromQuery(query);
   free(query);
   std::vector<std::string_view> args(words.begin(), words.end());
   tc::ParsedOptions parsed = tc::ParseOptions(args);
   if (parsed.exitCode) {
     (*parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << std::flush;
-    tc::PageFailed(parsed.message.c_str());
+    tc_page_failed(parsed.message.c_str());
     return *parsed.exitCode;
   }
   tc::run = std::make_unique<tc::BrowserRun>(parsed.options);

@@ -4,10 +4,13 @@
 // context can be made at all.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "app/camera_placement.h"
 #include "app/desktop/offscreen_view.h"
+#include "app/screenshot.h"
 #include "autoplay/autoplay_bot.h"
 #include "engine/core/engine.h"
 #include "engine/platform/key_value_store.h"
@@ -82,9 +85,15 @@ class Readability : public testing::Test {
     input.Release();
     runner->Step();
   }
-  Frame Render() {
+  // With TC_SHOTS_DIR set, the frame is also kept there as `name`.png, to be looked at.
+  Frame Render(const std::string& name) {
     view->Render(GetEngine());
-    return Frame{view->Width(), view->Height(), view->Pixels()};
+    Frame frame{view->Width(), view->Height(), view->Pixels()};
+    if (const char* folder = std::getenv("TC_SHOTS_DIR")) {
+      std::string error;
+      WritePng(std::filesystem::path(folder) / (name + ".png"), frame.width, frame.height, frame.rgba, &error);
+    }
+    return frame;
   }
   // The bot plays until the win screen comes up, then the screen is left to settle untouched.
   bool PlayToTheWinScreen() {
@@ -126,7 +135,7 @@ TEST_P(WinShots, TheDiggerAndTheCrownShowAboveThePanel) {
   Open(c.level, c.width, c.height);
   if (!view) return;
   ASSERT_TRUE(PlayToTheWinScreen()) << c.level << " was not won";
-  Frame frame = Render();
+  Frame frame = Render(std::string(c.level) + "-win-" + std::to_string(c.width) + "x" + std::to_string(c.height));
   // Above the reward, under the headline: the upper 45 % of the screen, the dimming included.
   int bottom = c.height * 45 / 100;
   Vec3 dimmed = c.bodyColour * 0.7f;
@@ -143,6 +152,22 @@ INSTANTIATE_TEST_SUITE_P(Levels, WinShots,
                                          WinShot{"ToolShed", 390, 844, 1, Vec3(0.1f, 0.74f, 0.7f)},
                                          WinShot{"StoneSteps", 540, 960, 2, Vec3(0.88f, 0.9f, 0.95f)}),
                          [](const auto& info) { return std::string(info.param.level); });
+
+// The lose screen's words and buttons fill the middle and the foot of the screen: the digger shows in
+// its upper part, where the level was lost.
+TEST_F(Readability, TheLoseShotShowsTheDiggerHighOnTheScreen) {
+  Open("KeyLesson", 390, 844);
+  if (!view) return;
+  runner->Step(30);
+  ASSERT_TRUE(GameController::Instance);
+  GameController::Instance->GameOver();
+  runner->Step(60);
+  Frame frame = Render("KeyLesson-lose-390x844");
+  int upper = frame.CountNear(Vec3(0.2f, 0.55f, 1) * 0.8f, 0.3f, 0, 0, frame.width, frame.height * 35 / 100);
+  int lower = frame.CountNear(Vec3(0.2f, 0.55f, 1) * 0.8f, 0.3f, 0, frame.height * 35 / 100, frame.width, frame.height);
+  EXPECT_GT(upper, 300) << "the digger is missing from the top of the lose shot";
+  EXPECT_GT(upper, lower) << "the digger stands where the panel would cover it";
+}
 
 struct BuriedMark {
   const char* level;
@@ -162,7 +187,7 @@ TEST_P(BuriedMarks, EachBuriedThingShowsItsColourWhereItLies) {
   runner->Step(30);
   StartPlayWithATap();
   runner->Step(30);
-  Frame frame = Render();
+  Frame frame = Render(std::string(c.level) + "-buried");
   std::vector<Vec3> places;
   if (c.key) {
     for (Key* key : GetEngine().FindAll<Key>()) places.push_back(key->GetNode().Position());
@@ -287,7 +312,7 @@ TEST_P(HudShots, TheLevelNumberAndTheMoneyShowInPlay) {
   runner->Step(30);
   StartPlayWithATap();
   runner->Step(30);
-  Frame frame = Render();
+  Frame frame = Render(std::string(GetParam().level) + "-hud");
   EXPECT_TRUE(TextAt("/HUD/HudStatus/Level").Text().starts_with("LEVEL "));
   ExpectTextDrawn(frame, "/HUD/HudStatus/Level", 40);
   ExpectTextDrawn(frame, "/HUD/HudStatus/Money/Amount", 10);
@@ -302,7 +327,7 @@ TEST_P(HudShots, TheLoseScreenNamesTheCause) {
   GameController::Instance->SetEndReason("shot by an archer");
   GameController::Instance->GameOver();
   runner->Step(90);
-  Frame frame = Render();
+  Frame frame = Render(std::string(GetParam().level) + "-lose-cause");
   EXPECT_EQ(TextAt("/HUD/LosePanel/Cause/Text").Text(), "Hit by an arrow");
   ExpectTextDrawn(frame, "/HUD/LosePanel/Cause/Text", 100);
   ExpectTextDrawn(frame, "/HUD/LosePanel/Cause/Icon", 100);

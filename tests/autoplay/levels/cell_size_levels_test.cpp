@@ -53,19 +53,20 @@ std::string WithCellSize(const std::string& text, int size) {
 
 class CellSizeLevels : public testing::TestWithParam<std::tuple<std::string, int>> {};
 
-// Every door the player opens, it walks through, and the level is decided well before time runs out;
-// only a door opened in the last moments of a race won another way may stay unpassed, as the world
-// holds still once the level is decided.
+// Every door the player opens, it walks through (it may slip through one a rival opened as well),
+// and the level is decided well before time runs out.
 TEST_P(CellSizeLevels, ThePlayerPassesEveryDoorItOpensAndTheLevelIsDecided) {
   const auto& [level, cell] = GetParam();
   TempFolder folder;
   MapRun run = PlayMap(folder, level, WithCellSize(ReadText(GameLevelFile(level)), cell));
   EXPECT_FALSE(run.outcome.TimedOut()) << run.outcome.Line();
-  int doors = run.CountEvents("door", "who", "Player");
-  int rooms = run.CountEvents("room", "who", "Player");
-  EXPECT_GE(doors, rooms) << run.outcome.Line();
-  EXPECT_LE(doors - rooms, run.outcome.how == "took the crown" ? 0 : 1) << run.outcome.Line();
-  if (run.outcome.how == "took the crown") EXPECT_EQ(rooms, 1);
+  int opened = run.CountEvents("door", "who", "Player");
+  int entered = run.CountEvents("room", "who", "Player");
+  bool tookTheCrown = run.outcome.how == "took the crown";
+  // A level decided another way (the last rival out) may end with the player under a door it has
+  // only just opened.
+  EXPECT_GE(entered + (tookTheCrown ? 0 : 1), opened) << run.outcome.Line();
+  if (tookTheCrown) EXPECT_EQ(entered, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cycle, CellSizeLevels,

@@ -161,9 +161,12 @@ TEST_P(FullHandFights, TheWinnerKeepsItsOwnKeyAndTheLosersFallsToTheGround) {
 
   StepSeconds(0.5);
   EXPECT_EQ(KeyModel(2).Parent(), &fallen.GetNode());
+  EXPECT_FALSE(loser.HasKey);
+  // A player pushed by a stronger rival has lost the level, and the world holds still: the fallen
+  // key is back in play only while the race goes on.
+  if (c.loser == Who::Player) return;
   EXPECT_TRUE(fallen.CanBeTaken()) << "nobody picked it straight up again";
   EXPECT_TRUE(ColliderAt("/Key2/Collect").Enabled());
-  EXPECT_FALSE(loser.HasKey);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FullHandFights,

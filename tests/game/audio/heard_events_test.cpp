@@ -148,16 +148,16 @@ double AddedLevel(const HeardRun& heard, const HeardRun& silenced, double time) 
 }
 
 // Small maps for what the cycle's levels do not bring near the player for sure: a buried frost
-// trap in the only way to the crown, an archer post beside that way, and a rival far stronger
-// than the player beside the crown.
+// trap in the only way to the crown, a rival far stronger than the player beside the crown, and an
+// archer post covering the way.
 const std::map<std::string, std::string> kMaps = {
     {"FrostOnTheWay", "map:\n#####\n#_C_#\n##.##\n##F##\n##.##\n##.##\n#_P_#\n#####\n"},
-    {"ArcherOnTheWay",
-     "archer: range 9 period "
-     "2\nmap:\n#######\n#__C__#\n#.....#\n#.....#\n#.....#\n#A....#\n#.....#\n#__P__#\n#######\n"},
     {"RivalTakesTheCrown",
      "rivals: 9\nmap:\n#########\n#___C___#\n#.......#\n#.......#\n#.......#\n#.......#\n#__RP___#\n"
      "#########\n"},
+    {"ArcherOnTheWay",
+     "archer: range 8 period 1\nmap:\n#######\n#__C__#\n#.....#\n#A....#\n#.....#\n#.....#\n#__P__#\n"
+     "#######\n"},
 };
 
 struct HeardCase {
