@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 RUN_ARGS ?=
 
-.PHONY: run test bench format deps build configure clean sanitize fuzz soak
+.PHONY: run test bench format deps build configure clean sanitize fuzz soak web serve-web test-web bench-web
 
 deps:
 	@bash scripts/install-deps
@@ -39,5 +39,21 @@ fuzz:
 soak: build
 	@bash scripts/soak $(BUILD_DIR)
 
+# The phone-browser build (see the README): build-web/ is the site, served as it is.
+WEB_DIR ?= build-web
+SERVE_ARGS ?=
+web:
+	@bash scripts/install-deps --web
+	@bash scripts/web-build $(WEB_DIR) $(JOBS)
+
+serve-web: web
+	@python3 scripts/serve-web $(WEB_DIR) $(SERVE_ARGS)
+
+test-web: web build
+	@bash scripts/test-web $(WEB_DIR)
+
+bench-web: web build
+	@bash scripts/test-web $(WEB_DIR) --bench $(BUILD_DIR)
+
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(WEB_DIR)

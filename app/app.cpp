@@ -15,6 +15,7 @@
 #include "app/screenshot.h"
 #include "autoplay/level_session.h"
 #include "engine/runner/headless_runner.h"
+#include "game/ui/pause_panel.h"
 
 namespace tc {
 
@@ -117,7 +118,7 @@ class WindowedRun {
     Engine& engine = core.GetEngine();
     auto last = std::chrono::steady_clock::now();
     while (_running) {
-      PollEvents(engine.GetInput());
+      PollEvents(engine);
       audio.SetPaused(_paused);
       if (_paused) {
         // Minimised: the game stands still and the clock does not run on behind it.
@@ -137,25 +138,31 @@ class WindowedRun {
     }
   }
 
-  void PollEvents(Input& input) {
+  void PollEvents(Engine& engine) {
     MeasurePointerArea();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      if (_pointer.Handle(event, input)) continue;
+      if (_pointer.Handle(event, engine.GetInput())) continue;
       if (event.type == SDL_QUIT) _running = false;
-      if (event.type == SDL_WINDOWEVENT) {
-        // Pointer events after a resize in this same batch already land on the new size.
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) MeasurePointerArea();
-        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) _paused = true;
-        if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
-          _paused = false;
-        }
-      }
+      if (event.type == SDL_WINDOWEVENT) OnWindowEvent(engine, event.window.event);
       if (event.type != SDL_KEYDOWN || event.key.repeat) continue;
-      if (event.key.keysym.sym == SDLK_F11) _window->ToggleFullscreen();
-      if (event.key.keysym.sym == SDLK_F12) _screenshotWanted = true;
-      if (event.key.keysym.sym == SDLK_ESCAPE && _window->Fullscreen()) _window->ToggleFullscreen();
+      SDL_Keycode key = event.key.keysym.sym;
+      if (key == SDLK_F11) _window->ToggleFullscreen();
+      if (key == SDLK_F12) _screenshotWanted = true;
+      if (key == SDLK_ESCAPE && _window->Fullscreen()) _window->ToggleFullscreen();
+      // Esc, P and the phone's back key open the pause panel, or close it.
+      if (key == SDLK_ESCAPE || key == SDLK_p || key == SDLK_AC_BACK) TogglePauseOf(engine);
     }
+  }
+
+  void OnWindowEvent(Engine& engine, Uint8 what) {
+    // Pointer events after a resize in this same batch already land on the new size.
+    if (what == SDL_WINDOWEVENT_SIZE_CHANGED) MeasurePointerArea();
+    if (what == SDL_WINDOWEVENT_MINIMIZED) _paused = true;
+    if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN) _paused = false;
+    // The player looked away: the pause panel waits for them. The bot plays on unless told.
+    bool away = what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED;
+    if (away && !_options.autoplay) PauseFor(engine);
   }
 
   void MeasurePointerArea() {

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
+#include "game/flow/game_settings.h"
 #include "game/flow/run_start.h"
 
 namespace tc {
@@ -31,9 +32,8 @@ std::string LocaleDecimalSeparator() {
 int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err) {
   // The console is for the level lines: the full log still goes to the data folder's log.txt.
   RunnerOptions runnerOptions = RunnerOptionsFor(options);
-  runnerOptions.logToStderr = false;
+  runnerOptions.stderrMinimum = LogLevel::Warning;
   HeadlessRunner runner(runnerOptions);
-  runner.GetPlatform().Log().AddSink(std::make_shared<StderrLogSink>(LogLevel::Warning));
   if (!LoadFirstScene(runner, options, err)) return 1;
   SoundFile sound(runner.GetEngine(), options);
   LevelSession session(runner);
@@ -76,6 +76,7 @@ SoundFile::~SoundFile() { _engine.Module<AudioSystem>().SetOutput(nullptr); }
 
 bool SoundFile::Write(std::ostream& out, std::ostream& err) {
   if (_file.empty()) return true;
+  _mixdown.EndAt(_engine.GetTime().time);
   std::string error;
   if (!_mixdown.WriteWav(_file, &error)) {
     err << "tunnelcrown: " << error << "\n";
@@ -99,6 +100,7 @@ RunnerOptions RunnerOptionsFor(const AppOptions& options) {
 }
 
 bool LoadFirstScene(HeadlessRunner& runner, const AppOptions& options, std::ostream& err) {
+  if (!options.effects) runner.GetEngine().Module<GameSettings>().ForceEffectsOff();
   std::string error;
   if (StartRun(runner.GetEngine(), options.scene, &error)) return true;
   err << "tunnelcrown: " << error << "\n";
@@ -145,7 +147,10 @@ bool AppCore::Frame(float seconds, int width, int height) {
   Engine& engine = _runner.GetEngine();
   engine.SetScreen(Screen{width, height});
   bool goesOn = true;
-  if (_session) {
+  if (engine.Paused()) {
+    // The pause panel is the player's to close: the bot keeps its finger off it meanwhile.
+    engine.Frame(std::min(kLongestFrame, seconds));
+  } else if (_session) {
     // The bot's levels run at the fixed frame time, whatever the screen's rate, so a seed plays the
     // same everywhere.
     goesOn = _session->Step();

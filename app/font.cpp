@@ -16,7 +16,9 @@ struct Range {
   std::uint32_t first;
   int count;
 };
-constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x400, 96}, {0x2010, 24}, {0x20BD, 1}, {0xFFFD, 1}};
+// The symbols are the lose screen's cause icons: skull, sad face, crown, swords, cross, blast, arrow.
+constexpr Range kRanges[] = {{32, 95},    {160, 96},   {0x400, 96}, {0x2010, 24}, {0x20BD, 1}, {0x2620, 1}, {0x2639, 1},
+                             {0x265B, 1}, {0x2694, 1}, {0x2716, 1}, {0x2739, 1},  {0x27B6, 1}, {0xFFFD, 1}};
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
   std::ifstream stream(path, std::ios::binary);

@@ -1,14 +1,26 @@
 #include "app/gl_program.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include <glm/gtc/type_ptr.hpp>
 
 namespace tc {
 
 namespace {
 
+// Shaders are written once, in the GLSL that GL 3.3 core and GLES 3.0 share; their own version line
+// gives way to the platform's, which also sets the precision GLES asks for.
+std::string ForThisPlatform(std::string_view source) {
+  if (source.starts_with("#version")) source.remove_prefix(std::min(source.size(), source.find('\n') + 1));
+  return std::string(ShaderPreamble()) + std::string(source);
+}
+
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  std::string text = ForThisPlatform(source);
+  const char* lines = text.c_str();
+  glShaderSource(shader, 1, &lines, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

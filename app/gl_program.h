@@ -10,6 +10,10 @@
 
 namespace tc {
 
+// The first lines of every shader on this platform: the GLSL version, and the precision where the
+// language asks for one. Each platform (app/desktop/, app/web/) defines it.
+const char* ShaderPreamble();
+
 class GlProgram {
  public:
   GlProgram() = default;

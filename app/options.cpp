@@ -1,7 +1,10 @@
 #include "app/options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <utility>
 
 namespace tc {
 
@@ -22,6 +25,7 @@ constexpr std::string_view kUsage =
     "  --map FILE          write a PNG of the level seen from straight above, and exit\n"
     "  --audio-out FILE    also write every sound the run plays, at its game time, to a WAV file\n"
     "  --no-publisher      run without the publisher SDK\n"
+    "  --no-effects        no screen shakes or hit flashes, whatever the settings say\n"
     "  --help, --version\n";
 
 template <class Number>
@@ -47,6 +51,36 @@ ParsedOptions Finish(std::string message) {
   parsed.exitCode = 0;
   parsed.message = std::move(message);
   return parsed;
+}
+
+// A value given apart from its option is never "--name" or "-x": that is the next option, and the
+// value was forgotten. "--scene=-odd" carries a value that starts so; a negative number is a
+// number, refused or not by its option.
+bool LooksLikeAnOption(std::string_view value) {
+  if (value.starts_with("--")) return true;
+  return value.size() > 1 && value[0] == '-' && std::isalpha(static_cast<unsigned char>(value[1]));
+}
+
+// The options that name a file the run writes. Each file's folder must exist: a mistyped path is
+// refused before the run rather than found out after it, and no folder is made on a guess.
+std::string MissingOutputFolder(const AppOptions& options) {
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--trace", &options.trace},
+      {"--screenshot", &options.screenshot},
+      {"--map", &options.mapPicture},
+      {"--audio-out", &options.audioOut},
+  };
+  for (const auto& [option, file] : outputs) {
+    if (file->empty()) continue;
+    std::filesystem::path path(*file);
+    std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+      return std::string(option) + " names the folder '" + *file + "'; it needs a file";
+    if (!std::filesystem::is_directory(folder, error))
+      return std::string(option) + " writes into the folder '" + folder.string() + "', which does not exist";
+  }
+  return "";
 }
 
 bool TakesValue(std::string_view option) {
@@ -108,6 +142,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
         options.autoplay = true;
       } else if (option == "--no-publisher") {
         options.publisher = false;
+      } else if (option == "--no-effects") {
+        options.effects = false;
       } else {
         return Fail("unknown option '" + std::string(option) + "'");
       }
@@ -115,6 +151,10 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
     }
     if (!value) {
       if (i + 1 >= args.size()) return Fail(std::string(option) + " needs a value");
+      if (LooksLikeAnOption(args[i + 1])) {
+        return Fail(std::string(option) + " needs a value, not the option '" + std::string(args[i + 1]) +
+                    "' (a value that starts with '-' is written " + std::string(option) + "=VALUE)");
+      }
       value = args[++i];
     }
     std::string wanted = Apply(option, *value, options);
@@ -126,6 +166,7 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
   if (atGiven && options.screenshot.empty()) return Fail("--at says when to take a --screenshot, which is missing");
   if (!options.mapPicture.empty() && !options.screenshot.empty())
     return Fail("--map and --screenshot each make the run's one picture; give one");
+  if (std::string missing = MissingOutputFolder(options); !missing.empty()) return Fail(missing);
   return parsed;
 }
 

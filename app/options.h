@@ -27,6 +27,8 @@ struct AppOptions {
   // Game seconds to play before the screenshot is taken.
   double screenshotAt = 0;
   bool publisher = true;
+  // Shakes and flashes; off for this run whatever the settings say.
+  bool effects = true;
   // A 16-bit WAV of everything the run plays; empty writes none.
   std::string audioOut;
 };

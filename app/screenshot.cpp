@@ -39,7 +39,11 @@ std::filesystem::path NextScreenshotName(const std::filesystem::path& folder, st
   std::string stem = "screenshot-" + std::to_string(frame);
   std::filesystem::path name = folder / (stem + ".png");
   std::error_code ignored;
-  for (int counter = 2; std::filesystem::exists(name, ignored); ++counter) {
+  // A link counts as taken even when it points nowhere: writing the picture would follow it.
+  auto taken = [&](const std::filesystem::path& path) {
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+  };
+  for (int counter = 2; taken(name); ++counter) {
     name = folder / (stem + "-" + std::to_string(counter) + ".png");
   }
   return name;

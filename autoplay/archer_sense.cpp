@@ -29,7 +29,7 @@ Vec2 NearestOnSegment(Vec2 a, Vec2 b, Vec2 centre) {
 Vec3 AroundArcherRanges(Engine& engine, Vec3 from, Vec3 waypoint, Vec3 goal) {
   Player* player = Player::Instance.Get();
   if (!player || player->Level() > kLevelAnArrowTakes) return waypoint;
-  for (ArcherPost* post : engine.FindAll<ArcherPost>()) {
+  for (ArcherPost* post : engine.EachActive<ArcherPost>()) {
     Vec2 centre = Flat(post->GetNode().Position());
     float range = post->Range();
     // Already inside, or making for a place inside: the way cannot keep out.

@@ -85,16 +85,10 @@ const Behaviour* AutoplayBot::PanelWaitingForATap() const {
 }
 
 void AutoplayBot::TapFirstButton(const Behaviour& panel) {
-  for (Button* button : panel.GetGameObject().GetComponentsInChildren<Button>()) {
-    auto* element = button->GetGameObject().GetComponent<UiElement>();
-    if (!element || !button->Interactable()) continue;
-    Vec2 position = ScreenPositionOf(*element);
-    // Is it on the screen yet, or still sliding in?
-    if (!OnScreen(position)) continue;
-    _engine.GetInput().PressAt(position);
-    _finger = Finger::Tapping;
-    return;
-  }
+  std::optional<Vec2> position = FirstTappableButton(_engine, panel);
+  if (!position) return;
+  _engine.GetInput().PressAt(*position);
+  _finger = Finger::Tapping;
 }
 
 void AutoplayBot::Steer(const Goal& goal) {
@@ -144,14 +138,19 @@ Vec2 AutoplayBot::SteeringAnchor() const {
   return {static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.35f};
 }
 
-bool AutoplayBot::OnScreen(Vec2 position) const {
-  const Screen& screen = _engine.GetScreen();
-  return position.x >= 0 && position.y >= 0 && position.x <= static_cast<float>(screen.width) &&
-         position.y <= static_cast<float>(screen.height);
-}
-
-Vec2 AutoplayBot::ScreenPositionOf(const UiElement& element) const {
-  return CanvasMapping::ForScreen(_engine.GetScreen()).ToScreen(element.GetCanvasRect().centre);
+std::optional<Vec2> FirstTappableButton(Engine& engine, const Behaviour& panel) {
+  const Screen& screen = engine.GetScreen();
+  CanvasMapping mapping = CanvasMapping::ForScreen(screen);
+  for (Button* button : panel.GetGameObject().GetComponentsInChildren<Button>()) {
+    auto* element = button->GetGameObject().GetComponent<UiElement>();
+    if (!element || !button->Interactable()) continue;
+    Vec2 position = mapping.ToScreen(element->GetCanvasRect().centre);
+    // Is it on the screen yet, or still sliding in?
+    bool onScreen = position.x >= 0 && position.y >= 0 && position.x <= static_cast<float>(screen.width) &&
+                    position.y <= static_cast<float>(screen.height);
+    if (onScreen) return position;
+  }
+  return std::nullopt;
 }
 
 }  // namespace tc

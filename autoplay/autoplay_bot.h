@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "autoplay/goals.h"
@@ -13,7 +14,10 @@ namespace tc {
 
 class Behaviour;
 class Engine;
-class UiElement;
+
+// Where on the screen (pointer pixels) the first of a panel's buttons that can be pressed and has
+// slid in lies; none while there is no such button.
+std::optional<Vec2> FirstTappableButton(Engine& engine, const Behaviour& panel);
 
 class AutoplayBot {
  public:
@@ -33,8 +37,6 @@ class AutoplayBot {
   void LiftFinger();
   // Where on the screen the finger goes down to steer: low in the middle, on the touch area.
   Vec2 SteeringAnchor() const;
-  Vec2 ScreenPositionOf(const UiElement& element) const;
-  bool OnScreen(Vec2 position) const;
   // Where to head now on the way to `goal`: the next corner of a route over the navigation mesh.
   Vec3 NextWaypoint(Vec3 from, Vec3 goal);
 

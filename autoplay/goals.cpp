@@ -36,7 +36,7 @@ constexpr float kDodgeRun = 4;
 float GroundDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
 std::optional<Vec3> FreeCrown(Engine& engine) {
-  for (FinishStand* stand : engine.FindAll<FinishStand>()) {
+  for (FinishStand* stand : engine.EachActive<FinishStand>()) {
     if (stand->CrownIsFree()) return stand->GetNode().Position();
   }
   return std::nullopt;
@@ -53,8 +53,7 @@ float Detour(Engine& engine, Vec3 from, Vec3 at) {
 bool Reachable(Engine& engine, Vec3 from, Vec3 at) {
   NavWorld* navigation = engine.FindModule<NavWorld>();
   if (!navigation || !navigation->HasMesh()) return true;
-  std::vector<Vec3> corners;
-  return navigation->FindPath(from, at, corners);
+  return navigation->PathReaches(from, at);
 }
 
 // The nearest live rival within `range` of the player that `wanted` accepts. Only rivals the
@@ -99,10 +98,10 @@ class CheapestPlace {
 };
 
 bool AnyoneWithin(Engine& engine, Vec3 at, float radius) {
-  for (Enemy* rival : engine.FindAll<Enemy>()) {
+  for (Enemy* rival : engine.EachActive<Enemy>()) {
     if (rival->IsAlive && GroundDistance(rival->GetNode().Position(), at) <= radius) return true;
   }
-  for (Monster* monster : engine.FindAll<Monster>()) {
+  for (Monster* monster : engine.EachActive<Monster>()) {
     if (GroundDistance(monster->GetNode().Position(), at) <= radius) return true;
   }
   return false;
@@ -125,7 +124,7 @@ bool KillsAKeyCarrier(Engine& engine, const Trap& trap) {
   };
   bool killsACarrier = false;
   bool someoneSurvives = false;
-  for (Enemy* rival : engine.FindAll<Enemy>()) {
+  for (Enemy* rival : engine.EachActive<Enemy>()) {
     if (!rival->IsAlive) continue;
     killsACarrier = killsACarrier || (rival->CarriesKey() && dies(*rival));
     someoneSurvives = someoneSurvives || !dies(*rival);
@@ -138,7 +137,7 @@ bool KillsAKeyCarrier(Engine& engine, const Trap& trap) {
 bool RivalNearerTo(Engine& engine, const Trap& trap, Vec3 player) {
   Vec3 at = trap.GetNode().Position();
   float playerDistance = GroundDistance(player, at);
-  for (Enemy* rival : engine.FindAll<Enemy>()) {
+  for (Enemy* rival : engine.EachActive<Enemy>()) {
     if (rival->IsAlive && !rival->IsPushed() && GroundDistance(rival->GetNode().Position(), at) < playerDistance)
       return true;
   }
@@ -166,7 +165,8 @@ bool KnocksMonstersDown(const Trap& trap) { return trap.Type() == TrapTypes::Bom
 
 // How far the player walks to `to` over the mesh; none when a wall or a closed door is in the way.
 std::optional<float> WalkLength(NavWorld& navigation, Vec3 from, Vec3 to) {
-  std::vector<Vec3> corners;
+  // Kept between calls: walks are measured to every weapon every frame.
+  thread_local std::vector<Vec3> corners;
   if (!navigation.FindPath(from, to, corners)) return std::nullopt;
   float length = 0;
   for (Vec3 corner : corners) {
@@ -186,7 +186,7 @@ std::optional<Goal> MonsterWeaponGoal::Next(Engine& engine) {
   if (MonstersHuntingThePlayer(from, kWeaponWatchDistance).empty()) return std::nullopt;
   std::optional<Goal> nearest;
   float nearestLength = kWeaponReach;
-  for (Trap* trap : engine.FindAll<Trap>()) {
+  for (Trap* trap : engine.EachActive<Trap>()) {
     if (!KnocksMonstersDown(*trap) || !trap->CollectPoint()) continue;
     Vec3 at = trap->GetNode().Position();
     std::optional<float> length = WalkLength(*navigation, from, at);
@@ -222,7 +222,7 @@ std::optional<Goal> WeakerRivalGoal::Next(Engine& engine) {
 
 std::optional<Goal> ArrowDodgeGoal::Next(Engine& engine) {
   Vec3 player = Player::Instance->GetNode().Position();
-  for (ArcherPost* post : engine.FindAll<ArcherPost>()) {
+  for (ArcherPost* post : engine.EachActive<ArcherPost>()) {
     std::optional<Vec3> aim = post->AimPoint();
     if (!aim || GroundDistance(*aim, player) > kDodgeDistance) continue;
     Vec2 away(player.x - aim->x, player.z - aim->z);
@@ -241,7 +241,7 @@ std::optional<Goal> ArrowDodgeGoal::Next(Engine& engine) {
 std::optional<Goal> TrapGoal::Next(Engine& engine) {
   Vec3 player = Player::Instance->GetNode().Position();
   CheapestPlace cheapest(engine, player);
-  for (Trap* trap : engine.FindAll<Trap>()) {
+  for (Trap* trap : engine.EachActive<Trap>()) {
     Node* collect = trap->CollectPoint();
     if (!collect || KillsAKeyCarrier(engine, *trap) || RivalNearerTo(engine, *trap, player)) continue;
     Vec3 at = trap->GetNode().Position();
@@ -257,10 +257,10 @@ std::optional<Goal> TrapGoal::Next(Engine& engine) {
 std::optional<Goal> PickupGoal::Next(Engine& engine) {
   Vec3 player = Player::Instance->GetNode().Position();
   CheapestPlace cheapest(engine, player);
-  for (Booster* booster : engine.FindAll<Booster>()) {
+  for (Booster* booster : engine.EachActive<Booster>()) {
     if (Node* collect = booster->CollectPoint()) cheapest.Offer(collect->Position());
   }
-  for (UpgradeTool* upgrade : engine.FindAll<UpgradeTool>()) {
+  for (UpgradeTool* upgrade : engine.EachActive<UpgradeTool>()) {
     if (upgrade->IsAlive) cheapest.Offer(upgrade->GetNode().Position());
   }
   if (auto best = cheapest.Best()) return Goal{*best, "pickup"};

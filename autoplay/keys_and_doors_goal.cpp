@@ -40,7 +40,7 @@ bool InOrBeforeDoorway(const Door& door, Vec3 point) {
 
 Door* NearestDoor(Engine& engine, Vec3 point) {
   Door* nearest = nullptr;
-  for (Door* door : engine.FindAll<Door>()) {
+  for (Door* door : engine.EachActive<Door>()) {
     if (!nearest ||
         FlatDistance(door->GetNode().Position(), point) < FlatDistance(nearest->GetNode().Position(), point)) {
       nearest = door;
@@ -150,7 +150,7 @@ std::optional<Goal> KeysAndDoorsGoal::ClearOfPassedDoorways(Vec3 from) const {
 
 Door* KeysAndDoorsGoal::OnwardDoor(Engine& engine, Vec3 from) const {
   NearestReachable<Door> nearest(engine, from);
-  for (Door* door : engine.FindAll<Door>()) {
+  for (Door* door : engine.EachActive<Door>()) {
     if (std::find(_passedDoors.begin(), _passedDoors.end(), Ref<Door>(door)) != _passedDoors.end()) continue;
     nearest.Offer(*door, DoorPoint(*door, -1));
   }
@@ -159,7 +159,7 @@ Door* KeysAndDoorsGoal::OnwardDoor(Engine& engine, Vec3 from) const {
 
 std::optional<Goal> KeysAndDoorsGoal::NearestKey(Engine& engine, Vec3 from) const {
   NearestReachable<Key> nearest(engine, from);
-  for (Key* key : engine.FindAll<Key>()) {
+  for (Key* key : engine.EachActive<Key>()) {
     if (key->CanBeTaken()) nearest.Offer(*key, key->GetNode().Position());
   }
   // A key behind a closed door is none of the player's business: with none in reach, the other

@@ -18,6 +18,7 @@ class SdlAudioOutput : public AudioOutput {
 
   bool HasDevice() const { return _device != 0; }
   void Play(const OneShot& oneShot) override;
+  void PlayMusic(const MusicCue& cue) override;
   // Stops the sound while the game is paused (the window minimised), and starts it again.
   void SetPaused(bool paused);
 
@@ -27,14 +28,24 @@ class SdlAudioOutput : public AudioOutput {
     double position = 0;
     float volume = 1;
   };
+  struct Music {
+    SharedAudioClip clip;
+    double position = 0;
+    float volume = 0;
+    float targetVolume = 0;
+    // Volume change per device sample while fading.
+    float volumeStep = 0;
+  };
   static void Callback(void* self, unsigned char* stream, int bytes);
   void Mix(float* out, int frames);
+  void MixMusic(float* out, int frames);
 
   unsigned _device = 0;
   int _sampleRate = 44100;
   bool _ownsAudio = false;
   // Touched only with the device locked.
   std::vector<Voice> _voices;
+  Music _music;
 };
 
 }  // namespace tc

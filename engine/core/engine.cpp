@@ -15,6 +15,15 @@ namespace tc {
 
 namespace {
 
+// A scene prepared in the background is read on a thread of its own. Emscripten 3.1.6's runtime
+// without threads accepts a new thread and never runs it (the wait for it never ends), so the
+// browser build reads the file when the load is activated instead.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kSceneReadPolicy = std::launch::deferred;
+#else
+constexpr std::launch kSceneReadPolicy = std::launch::async;
+#endif
+
 // Sums of frame times drift by a few ulps; a due time this close counts as reached.
 constexpr double kTimeTolerance = 1e-7;
 
@@ -48,7 +57,7 @@ Engine::~Engine() {
 void Engine::Frame(float realSeconds) {
   _time.unscaledDeltaTime = realSeconds;
   _time.unscaledTime += realSeconds;
-  _time.deltaTime = realSeconds * _time.timeScale;
+  _time.deltaTime = _paused ? 0 : realSeconds * _time.timeScale;
   _time.time += _time.deltaTime;
   ++_time.frameCount;
 
@@ -56,6 +65,11 @@ void Engine::Frame(float realSeconds) {
   _input.BeginFrame();
   // Modules by index: a hook (a contact handler, say) may be the first to ask for a new module.
   for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnInput();
+  if (_paused) {
+    RunEndOfFrame();
+    _inFrame = false;
+    return;
+  }
   RunStarts();
   RunPhysicsSteps();
   RunUpdates(_updaters, &Behaviour::Update);
@@ -244,7 +258,7 @@ std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view name) {
   std::future<nlohmann::json> document;
   try {
     source = _assets->FindScene(name);
-    document = std::async(std::launch::async, [file = source.file] { return AssetLibrary::ReadSceneFile(file); });
+    document = std::async(kSceneReadPolicy, [file = source.file] { return AssetLibrary::ReadSceneFile(file); });
   } catch (const LoadError& error) {
     // A bad name fails at activation like any other bad scene.
     std::promise<nlohmann::json> failed;

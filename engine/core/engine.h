@@ -48,6 +48,10 @@ class Engine {
   const Time& GetTime() const { return _time; }
   void SetTimeScale(float scale) { _time.timeScale = scale; }
   void SetFixedDeltaTime(float seconds) { _time.fixedDeltaTime = seconds; }
+  // A paused engine still reads input (the UI hears touches) and ends its frames (destroying,
+  // switching scenes), but game time stands still and nothing updates, steps or moves.
+  void SetPaused(bool paused) { _paused = paused; }
+  bool Paused() const { return _paused; }
   Input& GetInput() { return _input; }
   const Screen& GetScreen() const { return _screen; }
   void SetScreen(Screen screen) { _screen = screen; }
@@ -78,6 +82,14 @@ class Engine {
       if (component->IsActiveAndEnabled()) found.push_back(static_cast<T*>(component));
     }
     return found;
+  }
+  // The same components walked in place, with no list of their own: for queries made every frame.
+  // The loop must not create components of type T.
+  template <class T>
+  class ActiveRange;
+  template <class T>
+  ActiveRange<T> EachActive() const {
+    return ActiveRange<T>(CandidatesOf(typeid(T), &IsA<T>));
   }
   template <class T>
   T* FindFirst() const {
@@ -202,6 +214,7 @@ class Engine {
   mutable std::unordered_map<std::type_index, TypeCandidates> _candidates;
   bool _needsSweep = false;
   bool _inFrame = false;
+  bool _paused = false;
 
   std::priority_queue<DelayedCall, std::vector<DelayedCall>, std::greater<DelayedCall>> _delayedCalls;
   std::uint64_t _nextCallSequence = 0;
@@ -214,6 +227,37 @@ class Engine {
 
   std::vector<std::unique_ptr<EngineModule>> _modules;
   std::unordered_map<std::type_index, EngineModule*> _moduleIndex;
+};
+
+template <class T>
+class Engine::ActiveRange {
+ public:
+  explicit ActiveRange(const std::vector<Component*>& candidates) : _candidates(candidates) {}
+
+  class Iterator {
+   public:
+    using Position = std::vector<Component*>::const_iterator;
+    Iterator(Position at, Position end) : _at(at), _end(end) { SkipInactive(); }
+    T* operator*() const { return static_cast<T*>(*_at); }
+    Iterator& operator++() {
+      ++_at;
+      SkipInactive();
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return _at != other._at; }
+
+   private:
+    void SkipInactive() {
+      while (_at != _end && !(*_at)->IsActiveAndEnabled()) ++_at;
+    }
+    Position _at;
+    Position _end;
+  };
+  Iterator begin() const { return Iterator(_candidates.begin(), _candidates.end()); }
+  Iterator end() const { return Iterator(_candidates.end(), _candidates.end()); }
+
+ private:
+  const std::vector<Component*>& _candidates;
 };
 
 }  // namespace tc

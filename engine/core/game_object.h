@@ -73,6 +73,10 @@ class GameObject {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same components in the same order, each handed to `visit` without a list: for calls made
+  // every frame.
+  template <class T, class Visit>
+  void ForEachComponentInChildren(Visit&& visit, bool includeInactive = false) const;
   // This object first, then each parent in turn.
   template <class T>
   T* GetComponentInParent() const;
@@ -126,12 +130,18 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> found;
-  if (!includeInactive && !_activeInHierarchy && _live) return found;
-  for (T* own : GetComponents<T>()) found.push_back(own);
-  for (const Node* child : _node.Children()) {
-    for (T* below : child->GetGameObject().GetComponentsInChildren<T>(includeInactive)) found.push_back(below);
-  }
+  ForEachComponentInChildren<T>([&found](T* component) { found.push_back(component); }, includeInactive);
   return found;
+}
+
+template <class T, class Visit>
+void GameObject::ForEachComponentInChildren(Visit&& visit, bool includeInactive) const {
+  if (!includeInactive && !_activeInHierarchy && _live) return;
+  for (const auto& component : _components) {
+    if (auto* match = dynamic_cast<T*>(component.get())) visit(match);
+  }
+  for (const Node* child : _node.Children())
+    child->GetGameObject().ForEachComponentInChildren<T>(visit, includeInactive);
 }
 
 template <class T>

@@ -33,6 +33,16 @@ std::string ObjectPath(const Component& component) { return component.GetGameObj
 
 }  // namespace
 
+// The polygons a path crosses, from the mesh points nearest its ends.
+struct NavWorld::PolygonPath {
+  Vec3 start{0};
+  Vec3 end{0};
+  dtPolyRef polygons[kMaxPathPolygons];
+  int count = 0;
+  // Whether the last polygon is the one at the end, or the path stops short of it.
+  bool reachesEnd = false;
+};
+
 struct NavWorld::Mesh {
   dtNavMesh* navMesh = dtAllocNavMesh();
   dtNavMeshQuery* query = dtAllocNavMeshQuery();
@@ -396,22 +406,32 @@ bool NavWorld::SamplePosition(Vec3 point, float range, Vec3& onMesh) {
 
 bool NavWorld::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
   corners.clear();
-  BuildIfDue();
-  if (!_mesh) return false;
-  Vec3 start, end;
-  dtPolyRef startRef = _mesh->Nearest(from, 2, start);
-  dtPolyRef endRef = _mesh->Nearest(to, 2, end);
-  if (!startRef || !endRef) return false;
-  dtPolyRef path[kMaxPathPolygons];
-  int pathCount = 0;
-  _mesh->query->findPath(startRef, endRef, &start.x, &end.x, &_mesh->Filter(), path, &pathCount, kMaxPathPolygons);
-  if (pathCount == 0) return false;
+  PolygonPath path;
+  if (!FindPolygons(from, to, path)) return false;
   float points[kMaxPathPolygons * 3];
   int pointCount = 0;
-  _mesh->query->findStraightPath(&start.x, &end.x, path, pathCount, points, nullptr, nullptr, &pointCount,
-                                 kMaxPathPolygons);
+  _mesh->query->findStraightPath(&path.start.x, &path.end.x, path.polygons, path.count, points, nullptr, nullptr,
+                                 &pointCount, kMaxPathPolygons);
   for (int i = 0; i < pointCount; ++i) corners.emplace_back(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
-  return path[pathCount - 1] == endRef;
+  return path.reachesEnd;
+}
+
+bool NavWorld::PathReaches(Vec3 from, Vec3 to) {
+  PolygonPath path;
+  return FindPolygons(from, to, path) && path.reachesEnd;
+}
+
+bool NavWorld::FindPolygons(Vec3 from, Vec3 to, PolygonPath& path) {
+  BuildIfDue();
+  if (!_mesh) return false;
+  dtPolyRef startRef = _mesh->Nearest(from, 2, path.start);
+  dtPolyRef endRef = _mesh->Nearest(to, 2, path.end);
+  if (!startRef || !endRef) return false;
+  _mesh->query->findPath(startRef, endRef, &path.start.x, &path.end.x, &_mesh->Filter(), path.polygons, &path.count,
+                         kMaxPathPolygons);
+  if (path.count == 0) return false;
+  path.reachesEnd = path.polygons[path.count - 1] == endRef;
+  return true;
 }
 
 bool NavWorld::WalkableLineEnd(Vec3 from, Vec3 to, Vec3& end) {

@@ -32,6 +32,8 @@ class NavWorld : public EngineModule {
   bool SamplePosition(Vec3 point, float range, Vec3& onMesh);
   // A path over open polygons; true when it reaches `to` (else `corners` ends where it must stop).
   bool FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners);
+  // What FindPath returns, without working out the corners.
+  bool PathReaches(Vec3 from, Vec3 to);
   // How far the straight line from `from` towards `to` stays on open mesh: `to` itself when
   // nothing is in the way, else the point where the line meets a wall or a closed door (at the
   // height of `to`). False, leaving `end` alone, without a mesh or with `from` off it.
@@ -56,8 +58,11 @@ class NavWorld : public EngineModule {
  private:
   // Detour's mesh, query and crowd, kept out of this header.
   struct Mesh;
+  struct PolygonPath;
 
   void BuildIfDue();
+  // False without a mesh, with an end off it, or when no polygon path comes out.
+  bool FindPolygons(Vec3 from, Vec3 to, PolygonPath& path);
   void DropMesh();
   void GatherGeometry(NavBuildInput& input);
   void GatherObstacles(NavBuildInput& input);

@@ -48,6 +48,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   if (slot < 0) return;
   collider._worldSlot = -1;
   _grid.Remove(slot);
+  _moverGrid.Remove(slot);
   UnlistFromNode(slot);
   std::uint64_t id = _entries[static_cast<size_t>(slot)].id;
   // Its contacts end with it, so switching it on again begins them anew.
@@ -120,6 +121,8 @@ void PhysicsWorld::OnPhysicsStep(float stepSeconds) {
   MoveBodies(stepSeconds);
   RefreshEntries();
   ResolveSolids();
+  // The bodies pushed out of walls are filed again where they stand now.
+  RefreshEntries();
   std::vector<Contact> found = std::move(_scratch);
   FindContacts(found);
   ReportNewContacts(found);
@@ -204,12 +207,15 @@ void PhysicsWorld::RefreshEntry(int slot, bool lookForBody) {
     entry.checkedLineage = lineage;
   }
   SetMover(slot, entry.body != nullptr);
-  // Movers are tested against the grid; only static colliders are filed in it.
+  // Static colliders and movers are filed apart: movers meet both, static ones never each other.
+  const Bounds& bounds = entry.collider->GetWorldShape().bounds;
   if (entry.body) {
     _grid.Remove(slot);
+    _moverGrid.Place(slot, bounds);
     return;
   }
-  _grid.Place(slot, entry.collider->GetWorldShape().bounds);
+  _moverGrid.Remove(slot);
+  _grid.Place(slot, bounds);
 }
 
 void PhysicsWorld::ResolveSolids() {
@@ -231,7 +237,13 @@ void PhysicsWorld::PushBodyOut(Rigidbody& body, Entry& entry) {
     const Collider& other = *_entries[static_cast<size_t>(slot)].collider;
     if (!other.IsTrigger()) solids.push_back(&other.GetWorldShape());
   });
-  for (int slot : _movers) {
+  // Kinematic bodies nearby, in slot order as the movers are kept, so pushes add up the same way
+  // whatever order the grid lists them in.
+  std::vector<int>& nearMovers = _moverScratch;
+  nearMovers.clear();
+  _moverGrid.Query(shape.bounds, [&](int slot) { nearMovers.push_back(slot); });
+  std::sort(nearMovers.begin(), nearMovers.end());
+  for (int slot : nearMovers) {
     const Entry& other = _entries[static_cast<size_t>(slot)];
     if (other.body == &body || !other.body->_isKinematic || other.collider->IsTrigger()) continue;
     const WorldShape& solid = other.collider->GetWorldShape();
@@ -299,12 +311,13 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& found) {
       if (!QualifiesForContact(mover, other)) return;
       if (ShapesOverlap(shape, other.collider->GetWorldShape())) found.push_back(MakeContact(moverSlot, slot));
     });
-    // The other movers: a dozen or so, each pair once.
-    for (size_t j = i + 1; j < _movers.size(); ++j) {
-      const Entry& other = _entries[static_cast<size_t>(_movers[j])];
-      if (!QualifiesForContact(mover, other)) continue;
-      if (ShapesOverlap(shape, other.collider->GetWorldShape())) found.push_back(MakeContact(moverSlot, _movers[j]));
-    }
+    // The other movers near it, each pair once: from the one of the lower slot.
+    _moverGrid.Query(shape.bounds, [&](int slot) {
+      if (slot <= moverSlot) return;
+      const Entry& other = _entries[static_cast<size_t>(slot)];
+      if (!QualifiesForContact(mover, other)) return;
+      if (ShapesOverlap(shape, other.collider->GetWorldShape())) found.push_back(MakeContact(moverSlot, slot));
+    });
   }
   std::sort(found.begin(), found.end());
 }
@@ -374,7 +387,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius) {
     if (ShapesOverlap(ball, collider->GetWorldShape())) hits.push_back(collider);
   };
   _grid.Query(ball.bounds, test);
-  for (int slot : _movers) test(slot);
+  _moverGrid.Query(ball.bounds, test);
   std::sort(hits.begin(), hits.end(),
             [](const Collider* a, const Collider* b) { return a->CreationId() < b->CreationId(); });
   return hits;

@@ -36,7 +36,10 @@ class PhysicsWorld : public EngineModule, private Node::MoveListener {
   void SetGravity(Vec3 gravity) { _gravity = gravity; }
   // The broadphase cell edge in world units; about the size of a mover works best.
   float CellSize() const { return _grid.CellSize(); }
-  void SetCellSize(float cellSize) { _grid.SetCellSize(cellSize); }
+  void SetCellSize(float cellSize) {
+    _grid.SetCellSize(cellSize);
+    _moverGrid.SetCellSize(cellSize);
+  }
 
   // The colliders in an open contact with `collider` now (begun and not yet ended), written into
   // `touching` in the order the contacts sort; none for a collider that is off.
@@ -100,7 +103,9 @@ class PhysicsWorld : public EngineModule, private Node::MoveListener {
   Contact MakeContact(int slotA, int slotB) const;
 
   Vec3 _gravity{0, -9.81f, 0};
+  // Static colliders, and apart from them the colliders of bodies (refiled as they move).
   UniformGrid _grid;
+  UniformGrid _moverGrid;
   std::vector<Entry> _entries;
   std::vector<Watch> _watches;
   std::vector<int> _freeSlots;
@@ -123,6 +128,7 @@ class PhysicsWorld : public EngineModule, private Node::MoveListener {
   // Reused every step so that a step allocates nothing once warmed up.
   std::vector<Contact> _scratch;
   std::vector<const WorldShape*> _solidScratch;
+  std::vector<int> _moverScratch;
   std::vector<std::pair<int, bool>> _dueScratch;
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> _begunScratch;
   std::vector<Ref<Behaviour>> _listenerScratch;

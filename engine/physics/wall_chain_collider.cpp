@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/list_room.h"
+
 namespace tc {
 
 TC_REGISTER_COMPONENT(WallChainCollider);
@@ -14,7 +16,7 @@ void WallChainCollider::SetChains(std::vector<WallChain> chains) {
 
 void WallChainCollider::SetChain(const std::vector<Vec2>& points, bool closed) {
   _chains.resize(1);
-  _chains[0].points.assign(points.begin(), points.end());
+  AssignWithRoom(_chains[0].points, points);
   _chains[0].closed = closed;
   ShapeChanged();
 }

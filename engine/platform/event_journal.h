@@ -18,7 +18,8 @@ class EventJournal {
  public:
   // Memory only: entries are kept and logged, no file is written.
   explicit EventJournal(Logger& log);
-  // Truncates the file: one journal per run.
+  // Appends to the file, which holds the latest runs: past its size it starts afresh, keeping the
+  // one before as "<file>.1".
   EventJournal(std::filesystem::path file, Logger& log);
 
   void SetClock(std::function<JournalStamp()> clock) { _lines.SetClock(std::move(clock)); }

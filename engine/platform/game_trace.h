@@ -17,8 +17,9 @@ class Logger;
 
 class GameTrace {
  public:
-  // Memory only when `file` is empty; otherwise the file is truncated: one trace per run.
-  GameTrace(std::filesystem::path file, Logger& log) : _lines(std::move(file), "trace", log) {}
+  // Memory only when `file` is empty; otherwise the file is emptied, one whole trace per run.
+  GameTrace(std::filesystem::path file, Logger& log)
+      : _lines(std::move(file), "trace", log, LineFile::Options{.largestBytes = 0, .startEmpty = true}) {}
 
   void SetClock(std::function<JournalStamp()> clock) { _lines.SetClock(std::move(clock)); }
   // `{"time": 3.2, "frame": 192, "event": "key", "who": "Player"}`

@@ -4,6 +4,8 @@
 #include "engine/platform/log.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +76,29 @@ std::optional<std::string> ParseStore(const std::string& text,
   return std::nullopt;
 }
 
+std::vector<StoredRange>& RegisteredRanges() {
+  static std::vector<StoredRange> ranges;
+  return ranges;
+}
+
+// Drops every value outside its key's range; says what the first one was.
+std::optional<std::string> DropValuesOutOfRange(std::map<std::string, std::int32_t, std::less<>>& values) {
+  std::optional<std::string> first;
+  for (auto entry = values.begin(); entry != values.end();) {
+    const StoredRange* range = FindStoredRange(entry->first);
+    if (!range || (entry->second >= range->least && entry->second <= range->most)) {
+      ++entry;
+      continue;
+    }
+    if (!first) {
+      first = "key \"" + entry->first + "\" holds " + std::to_string(entry->second) + ", outside its range " +
+              std::to_string(range->least) + " to " + std::to_string(range->most);
+    }
+    entry = values.erase(entry);
+  }
+  return first;
+}
+
 // Picks "<file>.damaged", or the first free "<file>.damaged.N", so earlier copies are kept.
 std::filesystem::path FreeDamagedName(const std::filesystem::path& file) {
   std::filesystem::path candidate = WithSuffix(file, ".damaged");
@@ -93,10 +119,16 @@ bool WriteAll(int descriptor, const std::string& text) {
   return true;
 }
 
-// Writes the text to the file and forces it to the disk; says what went wrong, if anything.
-std::optional<std::string> WriteDurably(const std::filesystem::path& file, const std::string& text) {
-  int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (descriptor < 0) return "cannot create " + file.string() + " (" + ErrnoMessage() + ")";
+// Writes the text to a new file of a name no one else uses, "<file>.tmp" and six characters
+// (`temporary` says which), and forces it to the disk; says what went wrong, if anything.
+std::optional<std::string> WriteTemporary(const std::filesystem::path& file, const std::string& text,
+                                          std::filesystem::path& temporary) {
+  std::string pattern = WithSuffix(file, ".tmp").string() + "XXXXXX";
+  // mkstemp creates the file exclusively, so it never opens a link or another writer's file.
+  int descriptor = ::mkstemp(pattern.data());
+  if (descriptor < 0) return "cannot create a file beside " + file.string() + " (" + ErrnoMessage() + ")";
+  temporary = pattern;
+  ::fchmod(descriptor, 0644);
   bool ok = WriteAll(descriptor, text) && ::fsync(descriptor) == 0;
   std::string reason = ok ? "" : ErrnoMessage();
   if (::close(descriptor) != 0 && ok) {
@@ -104,7 +136,7 @@ std::optional<std::string> WriteDurably(const std::filesystem::path& file, const
     reason = ErrnoMessage();
   }
   if (ok) return std::nullopt;
-  return "cannot write " + file.string() + " (" + reason + ")";
+  return "cannot write " + temporary.string() + " (" + reason + ")";
 }
 
 // Makes the rename itself durable; a failure here loses nothing already written, so it is not reported.
@@ -117,9 +149,25 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+bool RegisterStoredRanges(std::span<const StoredRange> ranges) {
+  RegisteredRanges().insert(RegisteredRanges().end(), ranges.begin(), ranges.end());
+  return true;
+}
+
+const StoredRange* FindStoredRange(std::string_view key) {
+  for (const StoredRange& range : RegisteredRanges()) {
+    if (range.key == key) return &range;
+  }
+  return nullptr;
+}
+
 KeyValueStore::KeyValueStore(Logger& log) : _log(log) {}
 
-KeyValueStore::KeyValueStore(std::filesystem::path file, Logger& log) : _log(log), _file(std::move(file)) { Load(); }
+KeyValueStore::KeyValueStore(std::filesystem::path file, Logger& log, Access access)
+    : _log(log), _file(std::move(file)), _access(access) {
+  Load();
+  if (_access == Access::ReadOnly) _file.clear();
+}
 
 bool KeyValueStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
 
@@ -130,7 +178,8 @@ std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t defaultVal
 
 void KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
   auto found = _values.find(key);
-  if (found != _values.end() && found->second == value) return;
+  // An unchanged value is still written while the last write failed: that is the retry.
+  if (found != _values.end() && found->second == value && _saveProblem.empty()) return;
   if (found == _values.end())
     _values.emplace(std::string(key), value);
   else
@@ -148,13 +197,8 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 void KeyValueStore::Load() {
   if (_file.empty()) return;
 
-  // A leftover temporary file means a write was interrupted before its rename: the real file
-  // still holds the last complete state, so the fragment is only clutter.
+  if (_access == Access::ReadWrite) RemoveLeftoverTemporaries();
   std::error_code error;
-  std::filesystem::path temporary = WithSuffix(_file, ".tmp");
-  if (std::filesystem::remove(temporary, error))
-    _log.Log("store: removed " + temporary.string() + " left by an interrupted write");
-
   if (!std::filesystem::exists(std::filesystem::symlink_status(_file, error))) return;
   if (!std::filesystem::is_regular_file(_file, error)) {
     SetAside("not a regular file");
@@ -176,21 +220,46 @@ void KeyValueStore::Load() {
     SetAside(*parseProblem);
     return;
   }
+  std::optional<std::string> outOfRange = DropValuesOutOfRange(values);
   _values = std::move(values);
+  if (!outOfRange) return;
+  // The file is kept for rescue by hand as a damaged one is; what it held in range carries on.
+  SetAside(*outOfRange, "keeping its values in range");
+  Save();
 }
 
-void KeyValueStore::SetAside(std::string_view problem) {
+void KeyValueStore::RemoveLeftoverTemporaries() {
+  // A leftover temporary file means a write was interrupted before its rename: the real file
+  // still holds the last complete state, so the fragment is only clutter. Only the run that
+  // holds the folder gets here, so none of them is another run's write under way.
+  std::error_code error;
+  std::filesystem::path folder = _file.parent_path().empty() ? std::filesystem::path(".") : _file.parent_path();
+  std::string prefix = _file.filename().string() + ".tmp";
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    if (!entry->path().filename().string().starts_with(prefix)) continue;
+    std::error_code removeError;
+    if (std::filesystem::remove(entry->path(), removeError))
+      _log.Log("store: removed " + entry->path().string() + " left by an interrupted write");
+  }
+}
+
+void KeyValueStore::SetAside(std::string_view problem, std::string_view outcome) {
+  std::string what = "store file " + _file.string() + " is damaged (" + std::string(problem) + ")";
+  if (_access == Access::ReadOnly) {
+    _log.Error(what + "; " + std::string(outcome) + " and leaving it to the run that uses its folder");
+    _file.clear();
+    return;
+  }
   std::filesystem::path aside = FreeDamagedName(_file);
   std::error_code error;
   std::filesystem::rename(_file, aside, error);
-  std::string what = "store file " + _file.string() + " is damaged (" + std::string(problem) + ")";
   if (!error) {
-    _log.Error(what + "; moved it to " + aside.string() + " and starting from defaults");
+    _log.Error(what + "; moved it to " + aside.string() + " and " + std::string(outcome));
     return;
   }
   // The damaged file could still be rescued by hand, so it must not be overwritten.
-  _log.Error(what + " and could not be moved to " + aside.string() + " (" + error.message() +
-             "); starting from defaults and not saving this run");
+  _log.Error(what + " and could not be moved to " + aside.string() + " (" + error.message() + "); " +
+             std::string(outcome) + " and not saving this run");
   _file.clear();
 }
 
@@ -206,14 +275,14 @@ void KeyValueStore::Save() {
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
 
   // Write beside the file and rename over it: a crash leaves either the old or the new file whole.
-  std::filesystem::path temporary = WithSuffix(_file, ".tmp");
-  std::optional<std::string> problem = WriteDurably(temporary, text);
+  std::filesystem::path temporary;
+  std::optional<std::string> problem = WriteTemporary(_file, text, temporary);
   if (!problem) {
     std::filesystem::rename(temporary, _file, error);
     if (error) problem = "cannot replace " + _file.string() + " (" + error.message() + ")";
   }
   if (problem) {
-    std::filesystem::remove(temporary, error);
+    if (!temporary.empty()) std::filesystem::remove(temporary, error);
     // Said once: a folder that cannot be written fails every later change the same way.
     if (_saveProblem.empty()) _log.Error("store: " + *problem + "; changes are kept for this run only");
     _saveProblem = *problem;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 namespace tc {
 
@@ -27,22 +28,29 @@ void StderrLogSink::Write(LogLevel level, std::string_view line) {
 }
 
 FileLogSink::FileLogSink(std::filesystem::path file) : _file(std::move(file)) {
-  // Binary mode: the bytes go out exactly as given (UTF-8), with no newline translation.
-  _stream.open(_file, std::ios::out | std::ios::app | std::ios::binary);
-  if (!_stream) ReportFailure("cannot open log file");
+  if (!_file.IsOpen()) ReportFailure();
 }
 
 void FileLogSink::Write(LogLevel, std::string_view line) {
   if (_failed) return;
-  _stream << line << '\n';
-  _stream.flush();
-  if (!_stream) ReportFailure("cannot write log file");
+  // The log cannot log its own trouble: it goes straight to standard error, once.
+  switch (_file.Append(line)) {
+    case LineFile::Outcome::Written:
+      return;
+    case LineFile::Outcome::DroppedForRoom:
+      if (!std::exchange(_toldOfRoom, true))
+        std::cerr << "warning: the disk is nearly full: log lines are dropped to leave room for progress\n";
+      return;
+    case LineFile::Outcome::Failed:
+      ReportFailure();
+      return;
+  }
 }
 
-void FileLogSink::ReportFailure(std::string_view what) {
+void FileLogSink::ReportFailure() {
   // Said once; after that the file is left alone rather than repeating the complaint every line.
   _failed = true;
-  std::cerr << "error: " << what << " " << _file.string() << "; its lines are dropped\n";
+  std::cerr << "error: log file: " << _file.Problem() << "; its lines are dropped\n";
 }
 
 void MemoryLogSink::Write(LogLevel, std::string_view line) { _lines.emplace_back(line); }

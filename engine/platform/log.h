@@ -2,12 +2,13 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/platform/line_file.h"
 
 namespace tc {
 
@@ -30,18 +31,19 @@ class StderrLogSink final : public LogSink {
   LogLevel _minimum;
 };
 
-// Appends to a file, flushing every line so a crash keeps everything before it.
+// Appends to a bounded file of the data folder, a line at a time so a crash keeps everything
+// before it.
 class FileLogSink final : public LogSink {
  public:
   explicit FileLogSink(std::filesystem::path file);
   void Write(LogLevel level, std::string_view line) override;
 
  private:
-  void ReportFailure(std::string_view what);
+  void ReportFailure();
 
-  std::filesystem::path _file;
-  std::ofstream _stream;
+  LineFile _file;
   bool _failed = false;
+  bool _toldOfRoom = false;
 };
 
 // Keeps every line, so tests can assert on what was reported.

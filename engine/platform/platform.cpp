@@ -22,11 +22,18 @@ std::filesystem::path PrepareDataFolder(const std::filesystem::path& folder, Log
 }  // namespace
 
 Platform::Platform(const PlatformOptions& options) {
-  if (options.logToStderr) _log.AddSink(std::make_shared<StderrLogSink>());
+  // First, so that what the folder and the store are found to be reaches the console too.
+  if (options.logToStderr) _log.AddSink(std::make_shared<StderrLogSink>(options.stderrMinimum));
 
   std::filesystem::path folder = PrepareDataFolder(options.dataFolder, _log, _folderProblem);
+  if (!folder.empty()) _folderLock = std::make_unique<DataFolderLock>(folder);
   if (folder.empty()) {
     _store = std::make_unique<KeyValueStore>(_log);
+    _journal = std::make_unique<EventJournal>(_log);
+  } else if (!_folderLock->Held()) {
+    _folderProblem = "data folder " + folder.string() + " is not written this run: " + _folderLock->Problem();
+    _log.Error(_folderProblem + "; playing from its progress without saving");
+    _store = std::make_unique<KeyValueStore>(folder / "store.json", _log, KeyValueStore::Access::ReadOnly);
     _journal = std::make_unique<EventJournal>(_log);
   } else {
     // The file sink comes first so that what the store finds on loading is in the log file too.
@@ -54,7 +61,7 @@ Analytics& Platform::GetAnalytics() { return *_analytics; }
 
 Publisher* Platform::GetPublisher() { return _publisher.get(); }
 
-Haptics& Platform::GetHaptics() { return *_haptics; }
+JournalHaptics& Platform::GetHaptics() { return *_haptics; }
 
 std::string Platform::StorageProblem() const { return _folderProblem.empty() ? _store->SaveProblem() : _folderProblem; }
 

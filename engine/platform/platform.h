@@ -1,6 +1,7 @@
 // Platform: the services one run owns (log, store, event journal, SDKs), wired to the data folder.
 #pragma once
 
+#include "engine/platform/data_folder.h"
 #include "engine/platform/event_journal.h"
 #include "engine/platform/game_trace.h"
 #include "engine/platform/key_value_store.h"
@@ -17,6 +18,9 @@ struct PlatformOptions {
   std::filesystem::path dataFolder;  // empty: everything in memory
   bool publisherPresent = true;
   bool logToStderr = true;
+  // The least a line must be to reach standard error (the bot's level lines keep the console for
+  // warnings and errors).
+  LogLevel stderrMinimum = LogLevel::Info;
   // Where the game trace goes; empty: memory only.
   std::filesystem::path traceFile;
 };
@@ -33,12 +37,13 @@ class Platform {
   GameTrace& Trace();
   Analytics& GetAnalytics();
   Publisher* GetPublisher();  // nullptr when the publisher is turned off
-  Haptics& GetHaptics();
+  JournalHaptics& GetHaptics();
   // What keeps progress from being saved, for a notice to the player; empty while saving works.
   std::string StorageProblem() const;
 
  private:
   Logger _log;
+  std::unique_ptr<DataFolderLock> _folderLock;
   std::unique_ptr<KeyValueStore> _store;
   std::unique_ptr<EventJournal> _journal;
   std::unique_ptr<GameTrace> _trace;

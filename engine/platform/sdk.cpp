@@ -34,6 +34,8 @@ std::string_view Name(HapticType type) {
       return "light";
     case HapticType::Medium:
       return "medium";
+    case HapticType::Heavy:
+      return "heavy";
     case HapticType::Failure:
       return "failure";
   }
@@ -68,7 +70,10 @@ void JournalPublisher::LevelFinished(std::string_view levelId, LevelResult resul
 
 JournalHaptics::JournalHaptics(EventJournal& journal) : _journal(journal) {}
 
-void JournalHaptics::Pulse(HapticType type) { _journal.Record("haptics", "pulse", {{"type", Name(type)}}); }
+void JournalHaptics::Pulse(HapticType type) {
+  _journal.Record("haptics", "pulse", {{"type", Name(type)}});
+  if (_device) _device->Pulse(type);
+}
 
 void RecordingAnalytics::Initialize() { ++initializeCount; }
 

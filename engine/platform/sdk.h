@@ -11,7 +11,7 @@ class EventJournal;
 
 enum class ProgressionStatus { Start, Complete, Fail };
 enum class LevelResult { Win, Lose };
-enum class HapticType { Light, Medium, Failure };
+enum class HapticType { Light, Medium, Heavy, Failure };
 
 class Analytics {
  public:
@@ -63,9 +63,13 @@ class JournalHaptics final : public Haptics {
  public:
   explicit JournalHaptics(EventJournal& journal);
   void Pulse(HapticType type) override;
+  // The device's own motor, where the platform has one (a phone's browser); every pulse still
+  // goes to the journal first. Null: the journal only.
+  void SetDevice(Haptics* device) { _device = device; }
 
  private:
   EventJournal& _journal;
+  Haptics* _device = nullptr;
 };
 
 // Recorders for tests: every call is kept, in order, for assertions.

@@ -2,14 +2,16 @@
 
 #include "engine/platform/log.h"
 
+#include <utility>
+
 namespace tc {
 
-StampedLines::StampedLines(std::filesystem::path file, std::string what, Logger& log)
-    : _log(log), _file(std::move(file)), _what(std::move(what)) {
-  if (_file.empty()) return;
-  _stream.open(_file, std::ios::out | std::ios::trunc | std::ios::binary);
-  _writing = bool(_stream);
-  if (!_writing) _log.Error(_what + ": cannot open " + _file.string() + "; events are kept in memory only");
+StampedLines::StampedLines(std::filesystem::path file, std::string what, Logger& log, LineFile::Options options)
+    : _log(log), _what(std::move(what)) {
+  if (file.empty()) return;
+  _file.emplace(std::move(file), options);
+  _writing = _file->IsOpen();
+  if (!_writing) _log.Error(_what + ": " + _file->Problem() + "; events are kept in memory only");
 }
 
 void StampedLines::SetClock(std::function<JournalStamp()> clock) { _clock = std::move(clock); }
@@ -33,11 +35,14 @@ const std::string& StampedLines::Append(nlohmann::ordered_json head, nlohmann::j
   if (_entries.size() == kKeptEntries) _entries.erase(_entries.begin());
   _entries.push_back(nlohmann::json::parse(_lastLine));  // exactly what the line says
   if (!_writing) return _lastLine;
-  _stream << _lastLine << '\n';
-  _stream.flush();
-  if (_stream) return _lastLine;
+  LineFile::Outcome outcome = _file->Append(_lastLine);
+  if (outcome == LineFile::Outcome::DroppedForRoom && !std::exchange(_toldOfRoom, true)) {
+    _log.Warning(_what + ": the disk is nearly full: events are left out of " + _file->Path().string() +
+                 " to leave room for progress");
+  }
+  if (outcome != LineFile::Outcome::Failed) return _lastLine;
   _writing = false;
-  _log.Error(_what + ": cannot write " + _file.string() + "; later events are kept in memory only");
+  _log.Error(_what + ": " + _file->Problem() + "; later events are kept in memory only");
   return _lastLine;
 }
 

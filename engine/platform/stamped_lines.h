@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/line_file.h"
 
 namespace tc {
 
@@ -24,7 +26,7 @@ struct JournalStamp {
 class StampedLines {
  public:
   // Memory only when `file` is empty. `what` names the file in messages ("journal", "trace").
-  StampedLines(std::filesystem::path file, std::string what, Logger& log);
+  StampedLines(std::filesystem::path file, std::string what, Logger& log, LineFile::Options options = {});
 
   // Stamps come only from here, never the wall clock, so equal runs write equal lines.
   void SetClock(std::function<JournalStamp()> clock);
@@ -32,16 +34,16 @@ class StampedLines {
   // clashes with the stamp or the head is dropped. Returns the line as written.
   const std::string& Append(nlohmann::ordered_json head, nlohmann::json fields);
   // The latest lines, oldest first: at most kKeptEntries, so a long session does not grow without
-  // end (the file and the log keep every one).
+  // end.
   const std::vector<nlohmann::json>& Entries() const { return _entries; }
   static constexpr std::size_t kKeptEntries = 1024;
 
  private:
   Logger& _log;
-  std::filesystem::path _file;
   std::string _what;
-  std::ofstream _stream;
+  std::optional<LineFile> _file;
   bool _writing = false;
+  bool _toldOfRoom = false;
   std::function<JournalStamp()> _clock;
   std::vector<nlohmann::json> _entries;
   std::string _lastLine;

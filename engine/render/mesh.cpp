@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "engine/core/list_room.h"
+
 namespace tc {
 
 namespace {
@@ -25,7 +27,7 @@ void Mesh::SetVertices(std::vector<Vec3>&& vertices) {
 }
 
 void Mesh::SetVertices(const std::vector<Vec3>& vertices) {
-  _vertices.assign(vertices.begin(), vertices.end());
+  AssignWithRoom(_vertices, vertices);
   DropTrianglesPastTheVertices();
 }
 
@@ -45,7 +47,7 @@ void Mesh::SetUv(std::vector<Vec2>&& uv) {
 }
 
 void Mesh::SetUv(const std::vector<Vec2>& uv) {
-  _uv.assign(uv.begin(), uv.end());
+  AssignWithRoom(_uv, uv);
   Touch();
 }
 
@@ -67,7 +69,7 @@ bool Mesh::SetTriangles(std::vector<std::uint32_t>&& triangles) {
 
 bool Mesh::SetTriangles(const std::vector<std::uint32_t>& triangles) {
   if (!NamesOnlyOurVertices(triangles)) return false;
-  _triangles.assign(triangles.begin(), triangles.end());
+  AssignWithRoom(_triangles, triangles);
   Touch();
   return true;
 }
@@ -78,11 +80,12 @@ void Mesh::SetNormals(std::vector<Vec3>&& normals) {
 }
 
 void Mesh::SetNormals(const std::vector<Vec3>& normals) {
-  _normals.assign(normals.begin(), normals.end());
+  AssignWithRoom(_normals, normals);
   Touch();
 }
 
 void Mesh::RecalculateNormals() {
+  ReserveWithRoom(_normals, _vertices.size());
   _normals.assign(_vertices.size(), Vec3(0));
   for (size_t i = 0; i + 2 < _triangles.size(); i += 3) {
     std::uint32_t a = _triangles[i], b = _triangles[i + 1], c = _triangles[i + 2];

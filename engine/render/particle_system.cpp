@@ -31,16 +31,19 @@ void ParticleSystem::Play() {
   _playTime = 0;
   _emitDebt = 0;
   Emit(_burst);
-  for (ParticleSystem* child : GetGameObject().GetComponentsInChildren<ParticleSystem>()) {
+  // A tool's dust is played every frame it digs: the children are walked without a list.
+  GetGameObject().ForEachComponentInChildren<ParticleSystem>([this](ParticleSystem* child) {
     if (child != this && !child->_playing) child->Play();
-  }
+  });
 }
 
 void ParticleSystem::Stop() {
   _playing = false;
-  for (ParticleSystem* child : GetGameObject().GetComponentsInChildren<ParticleSystem>(true)) {
-    if (child != this) child->_playing = false;
-  }
+  GetGameObject().ForEachComponentInChildren<ParticleSystem>(
+      [this](ParticleSystem* child) {
+        if (child != this) child->_playing = false;
+      },
+      true);
 }
 
 void ParticleSystem::Clear() { _count = 0; }

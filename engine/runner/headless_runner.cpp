@@ -5,8 +5,9 @@ namespace tc {
 std::filesystem::path RunnerOptions::DefaultAssetsFolder() { return TC_SOURCE_ASSETS; }
 
 HeadlessRunner::HeadlessRunner(RunnerOptions options) : _options(std::move(options)) {
-  _platform = std::make_unique<Platform>(
-      PlatformOptions{_options.dataFolder, _options.publisherPresent, _options.logToStderr, _options.traceFile});
+  _platform =
+      std::make_unique<Platform>(PlatformOptions{_options.dataFolder, _options.publisherPresent, _options.logToStderr,
+                                                 _options.stderrMinimum, _options.traceFile});
   Services services;
   services.log = &_platform->Log();
   services.store = &_platform->Store();

@@ -22,6 +22,7 @@ struct RunnerOptions {
   std::uint64_t seed = 1;
   bool publisherPresent = true;
   bool logToStderr = false;
+  LogLevel stderrMinimum = LogLevel::Info;
   float frameSeconds = 1.0f / 60.0f;
   // The player's decimal separator for number texts (the app passes the locale's).
   std::string decimalSeparator = ".";

@@ -3,11 +3,21 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/game_object.h"
 
 namespace tc {
+
+class Component;
+
+// What a component misses from its scene, in the one wording that validate-scene's refusal and the
+// component's own warning at start share: "Door at /Level/Door: lacks its leaf ...".
+std::string SceneComplaint(const Component& component, std::string_view problem);
+// The component's warning at start, when there is a `problem` (empty when it has what it needs).
+void WarnOfScene(const Component& component, std::string_view problem);
 
 class SceneContents {
  public:
@@ -20,6 +30,15 @@ class SceneContents {
       if (object->GetComponent<T>()) return true;
     }
     return false;
+  }
+
+  // The first T of the scene, active or not, or null.
+  template <class T>
+  const T* Find() const {
+    for (const auto& object : _objects) {
+      if (const T* found = object->GetComponent<T>()) return found;
+    }
+    return nullptr;
   }
 
  private:

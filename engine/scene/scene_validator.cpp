@@ -31,12 +31,8 @@ void CheckSceneNeeds(const StagedObjects& staged, const std::string& file) {
       const TypeInfo* type = component->Type();
       if (!type || !type->checkScene) continue;
       std::string problem = type->checkScene(*component, contents);
-      if (problem.empty()) continue;
-      LoadContext context;
-      context.file = file;
-      context.objectPath = object->Path();
-      context.field = type->name;
-      context.Fail(problem);
+      // Worded as the component's own warning would be, after the file's name.
+      if (!problem.empty()) throw LoadError(file + ": " + SceneComplaint(*component, problem));
     }
   }
 }

@@ -42,7 +42,6 @@ constexpr float kArrivedRetargetDelay = 0.3f;
 constexpr float kLostTargetRetryDelay = 1.0f;
 // Off the mesh the bot is dragged straight at its point, this share of the way per step.
 constexpr float kOffMeshStepShare = 0.05f;
-constexpr float kCarryEase = 0.3f;
 constexpr float kCrownEase = 0.5f;
 constexpr float kCrownScale = 1.5f;
 constexpr float kClipperPerLevel = 0.02f;
@@ -96,7 +95,6 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
 
 void Enemy::Start() {
   State = States::Idle;
-  _tracedRoom = CurrentRoomNumber;
   if (_model) _defaultScale = _model->LocalScale();
   if (_clipper) _defaultClipperRadius = _clipper->radius;
   SetLevel(_startLevel);
@@ -105,10 +103,15 @@ void Enemy::Start() {
   if (_agent) _defaultNavSpeed = _agent->Speed();
   if (GameObject* tool = CurrentTool()) tool->SetActive(true);
   SetCurrentToolAnimatorEnabled(false);
-  if (!EnemyController::Instance) {
-    GetEngine().Log().Warning("rival " + GetGameObject().Name() +
-                              " has no EnemyController in its level: it will stand still");
-  }
+  WarnOfScene(*this, DirectorProblem(static_cast<bool>(EnemyController::Instance)));
+}
+
+std::string Enemy::CheckScene(const SceneContents& scene) const {
+  return DirectorProblem(scene.Has<EnemyController>());
+}
+
+std::string Enemy::DirectorProblem(bool hasDirector) {
+  return hasDirector ? std::string() : "the scene has no EnemyController, so it will stand still";
 }
 
 void Enemy::Update() {
@@ -135,7 +138,7 @@ void Enemy::Update() {
 // Contacts.
 
 void Enemy::OnTriggerEnter(Collider& other) {
-  if (!IsAlive || LevelIsDecided()) return;
+  if (!CanAct()) return;
   GameObject& touched = other.GetGameObject();
   // Every step tests the tag as it is by then.
   if (touched.CompareTag(tags::kTerrainHelpPart)) CutGround(touched);
@@ -157,12 +160,7 @@ void Enemy::CutGround(GameObject& piece) {
 
 void Enemy::CollectKey(GameObject& collider) {
   _moveKeySpeedKoef = 1;
-  // Retagged first, so a character touching it in the same step passes it by.
-  collider.SetTag(std::string(tags::kUntagged));
-  Key* key = collider.GetComponentInParent<Key>();
-  CarryKey(key ? key->KeyWasCollected() : nullptr);
-  HasKey = true;
-  TraceEvent(*this, "key", {{"who", TraceName(GetGameObject())}});
+  TakeKey(collider);
 }
 
 void Enemy::UseTrap(GameObject& collider) {
@@ -176,18 +174,24 @@ void Enemy::UseBooster(GameObject& collider) {
 }
 
 void Enemy::PassDoor(GameObject& collider) {
-  // The door has taken the key into its keyhole already, or it was never ours to hand in.
-  HasKey = false;
   Door* door = collider.GetComponentInParent<Door>();
   if (!door) return;
-  door->CloseDoor(GetGameObject(), _keyObject.Get());
+  // Only the door this rival opened has its key; through one someone else opened it keeps its own.
+  if (door->IsOpenedBy(GetGameObject())) {
+    door->CloseDoor(GetGameObject(), GetKeyTransform());
+    KeyHandedIn();
+  }
   // Through a door someone else opened: the rival is in the next room all the same, and must
   // wander that room's points, not make for the one it left.
   if (door->LeadsToRoom() > CurrentRoomNumber) {
-    CurrentRoomNumber = door->LeadsToRoom();
-    TraceEvent(*this, "room", {{"who", TraceName(GetGameObject())}, {"room", CurrentRoomNumber}});
+    EnterRoom(door->LeadsToRoom());
     SetRandomPointTarget();
   }
+}
+
+void Enemy::EnterRoom(std::int32_t room) {
+  CurrentRoomNumber = room;
+  TraceEvent(*this, "room", {{"who", TraceName(GetGameObject())}, {"room", CurrentRoomNumber}});
 }
 
 void Enemy::TakeCrown(GameObject& collider) {
@@ -199,7 +203,7 @@ void Enemy::TakeCrown(GameObject& collider) {
   CarryTo(*this, *crown, _crownHeadPoint.Get(), kCrownEase);
   StartRoutine(VexaLibrary::LocalScale(crown, Vec3(kCrownScale), kCrownEase));
   if (!GameController::Instance) return;
-  GameController::Instance->SetEndReason("a rival took the crown");
+  GameController::Instance->SetEndReason("a rival took the crown", &GetGameObject());
   GameController::Instance->GameOver();
 }
 
@@ -212,7 +216,7 @@ void Enemy::StartGame() {
 }
 
 void Enemy::SetTarget() {
-  if (!IsAlive || LevelIsDecided()) return;
+  if (!CanAct()) return;
   EnemyController* director = EnemyController::Instance.Get();
   Node* point = nullptr;
   if (director)
@@ -222,12 +226,6 @@ void Enemy::SetTarget() {
 
 void Enemy::SetRandomPointTarget() {
   if (!IsAlive) return;
-  // The door that let the bot through has just raised its room; its own retries find it unchanged.
-  if (CurrentRoomNumber != _tracedRoom) {
-    _tracedRoom = CurrentRoomNumber;
-    // The door has written its own line.
-    TraceEvent(*this, "room", {{"who", TraceName(GetGameObject())}, {"room", CurrentRoomNumber}});
-  }
   EnemyController* director = EnemyController::Instance.Get();
   GoTo(director ? director->GetTargetPoint(CurrentRoomNumber) : nullptr, &Enemy::SetRandomPointTarget,
        "SetRandomPointTarget");
@@ -293,6 +291,8 @@ void Enemy::SetLevel(std::int32_t value) {
   _scaleDownCoroutine = StartRoutine(VexaLibrary::LocalScaleWithDelay(0.2f, _model, _defaultScale * k, 0.1f));
 }
 
+bool Enemy::CanAct() const { return IsAlive && !LevelIsDecided(); }
+
 void Enemy::SetToolLevel(std::int32_t value) {
   _toolLevel = value;
   GameObject* tool = CurrentTool();
@@ -319,18 +319,12 @@ void Enemy::SetSkin(std::int32_t n) {
 // Fights, damage, push and death.
 
 void Enemy::FightWithEnemy(Enemy* e) {
-  if (!e || !e->IsAlive || LevelIsDecided()) return;
+  if (!CanAct() || !e || !e->CanAct()) return;
   if (e->Level() < _level) {
     GetEngine().Log().Log("Враг толкнул врага " + std::to_string(e->Level()) + " уровня");
     // Two touching tools start the same fight twice; the trace tells of the one that pushed.
-    if (!e->IsPushed()) {
-      TraceFight(*this, GetGameObject(), _level, e->GetGameObject(), e->Level());
-      if (SoundManager::Instance) SoundManager::Instance->SwordFight();
-    }
-    if (e->CarriesKey()) {
-      TakeKeyFrom(e->GetKeyTransform());
-      e->HasKey = false;
-    }
+    if (!e->IsPushed()) TraceFight(*this, GetGameObject(), _level, e->GetGameObject(), e->Level());
+    WinKeyFrom(*e);
     e->GetPushed(GetNode().Position(), &GetGameObject());
   } else if (_level < e->Level()) {
     // The stronger one resolves it: it pushes this bot and takes its key.
@@ -341,31 +335,17 @@ void Enemy::FightWithEnemy(Enemy* e) {
 
 void Enemy::FightWithPlayer() {
   Player* player = Player::Instance.Get();
-  if (!player || !player->IsAlive || LevelIsDecided()) return;
+  if (!CanAct() || !player || !player->CanAct()) return;
   if (player->Level() < _level) {
     GetEngine().Log().Log("Враг толкнул игрока");
     if (!player->IsPushed()) TraceFight(*this, GetGameObject(), _level, player->GetGameObject(), player->Level());
-    if (player->CarriesKey()) {
-      TakeKeyFrom(player->GetKeyTransform());
-      player->HasKey = false;
-    }
+    WinKeyFrom(*player);
     player->GetPushed(GetNode().Position(), &GetGameObject());
   } else {
     // Ties go to the player.
     player->FightWithEnemy(this);
   }
   SetAnimatorBool(params::kFightHit, false);
-}
-
-void Enemy::TakeKeyFrom(Node* key) {
-  // A key already carried stays attached; only the new one is remembered.
-  CarryKey(key);
-  HasKey = true;
-}
-
-void Enemy::CarryKey(Node* key) {
-  _keyObject = key;
-  if (key) CarryTo(*this, *key, _keyParent.Get(), kCarryEase);
 }
 
 void Enemy::GetPushed(Vec3 sourcePos, const GameObject* by) {
@@ -403,7 +383,7 @@ void Enemy::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos)
 void Enemy::GetShot(std::int32_t damage, Vec3 where) { LoseLevels(damage, where, "arrow"); }
 
 void Enemy::LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause) {
-  if (!IsAlive || LevelIsDecided()) return;
+  if (!CanAct()) return;
   _damageCause = cause;
   SetLevel(std::max(_level - damage, 0));
   if (_level == 0) Death(damagePos);
@@ -423,6 +403,8 @@ std::int32_t Enemy::Death(Vec3 deathPos) {
   HideTutorialArrow();
   // Only traps and arrows take levels away, so only they kill a rival.
   TraceEvent(*this, "death", {{"who", TraceName(GetGameObject())}, {"cause", _damageCause}});
+  // The dead carry nothing: a key in hand falls where the body lies, for anyone to take.
+  DropKey();
   if (EnemyController::Instance) EnemyController::Instance->EnemyDeath(*this);
   return _level;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/core/ref.h"
 #include "engine/render/material.h"
 #include "engine/scene/reflection.h"
+#include "engine/scene/scene_contents.h"
+#include "game/actors/key_carrier.h"
 #include "game/flow/enumerations.h"
 
 namespace tc {
@@ -24,9 +27,12 @@ class PlayerLevel;
 class RuntimeCircleClipper;
 class SkinnedMeshRenderer;
 
-class Enemy : public Behaviour {
+class Enemy : public KeyCarrier {
  public:
   static void Reflect(TypeBuilder<Enemy>& t);
+
+  // A rival moves only when its director sets it going: a scene without one leaves it standing.
+  std::string CheckScene(const SceneContents& scene) const;
 
   // The director sets the bot going when play starts.
   void StartGame();
@@ -45,10 +51,11 @@ class Enemy : public Behaviour {
   void SetToolLevel(std::int32_t value);
   void ShowTutorialArrow();
   void HideTutorialArrow();
-  Node* GetKeyTransform() const { return _keyObject.Get(); }
-  // Holds a key in hand: one handed in at a door is in its keyhole until the closing trigger
-  // clears `HasKey`, and no fight can take it from there.
-  bool CarriesKey() const { return HasKey && _keyObject && _keyObject->Parent() == _keyParent.Get(); }
+  // Only a living rival opens doors, takes keys, sets off traps and fights, and only while the level is
+  // undecided: once it is won or lost the world holds still.
+  bool CanAct() const;
+  // The one way into another room: the count and its trace line.
+  void EnterRoom(std::int32_t room);
   // Dresses the body in skin `n` (wrapping around the list).
   void SetSkin(std::int32_t n);
 
@@ -79,23 +86,23 @@ class Enemy : public Behaviour {
   // The base factor while digging, before the tool level's share.
   float SlowMoveKoef = 0.5f;
   States State = States::Idle;
-  bool HasKey = false;
   bool IsAlive = true;
   // Counted from 1; a door that lets the bot through raises it.
   std::int32_t CurrentRoomNumber = 1;
+  // The name the player knows it by, from the race board; empty until the board names it.
+  std::string Nickname;
   // A label a scene may set; nothing reads it.
   EnemyBehaviourTypes Type = EnemyBehaviourTypes::Idle;
 
  protected:
   void Start() override;
   void Update() override;
+  static std::string DirectorProblem(bool hasDirector);
 
   // Kept reachable for stand-ins in tests of other characters.
   std::int32_t _level = 0;
   // What last took levels away ("trap" or "arrow"): the cause of a death by damage.
   const char* _damageCause = "trap";
-  Ref<Node> _keyObject;
-  Ref<Node> _keyParent;
 
  private:
   // Damage of either kind, put down to `cause`: levels off, death at 0.
@@ -113,9 +120,6 @@ class Enemy : public Behaviour {
   void DisablePushedCondition();
   // Heads for `point` when the agent can; otherwise retries `retry` a cycle later.
   void GoTo(Node* point, void (Enemy::*retry)(), std::string_view retryName);
-  // Carries the key `key` taken from another character.
-  void TakeKeyFrom(Node* key);
-  void CarryKey(Node* key);
 
   GameObject* CurrentTool() const;
   Animator* CurrentToolAnimator() const;
@@ -158,8 +162,6 @@ class Enemy : public Behaviour {
   float _pushedDelay = 1;
   float _moveKeySpeedKoef = 1;
   std::int32_t _toolLevel = 0;
-  // The room last written to the trace.
-  std::int32_t _tracedRoom = 1;
   bool _isPushed = false;
   Vec3 _defaultScale{1};
 };

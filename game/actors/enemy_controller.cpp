@@ -19,8 +19,6 @@ namespace tc {
 namespace {
 
 constexpr size_t kListRoom = 20;
-constexpr float kWayOnCheckPeriod = 1;
-constexpr int kShutInChecks = 3;
 
 template <class T>
 std::vector<Ref<T>> EveryActive(const Engine& engine) {
@@ -87,10 +85,6 @@ void EnemyController::Awake() {
 }
 
 void EnemyController::StartGame() {
-  if (!_watchingWayOn) {
-    _watchingWayOn = true;
-    Invoke(&EnemyController::WatchThePlayersWayOn, "WatchThePlayersWayOn", kWayOnCheckPeriod);
-  }
   if (GameController::Instance && !GameController::Instance->EnemiesIsMoving) return;
   for (const Ref<Enemy>& enemy : std::vector<Ref<Enemy>>(Enemies)) {
     if (enemy) enemy->StartGame();
@@ -174,23 +168,30 @@ void EnemyController::EnemyDeath(Enemy& e) {
   std::erase_if(Enemies, [&](const Ref<Enemy>& entry) { return entry.Get() == &e; });
   float left = static_cast<float>(Enemies.size());
   if (GameUI::Instance && totalEnemyCount > 0) GameUI::Instance->UpdateProgressFiller(1 - left / totalEnemyCount);
+  RaceChanged();
   if (!Enemies.empty() || !GameController::Instance) return;
   GameController::Instance->SetEndReason("every rival eliminated");
   GameController::Instance->Finish();
 }
 
-void EnemyController::WatchThePlayersWayOn() {
+void EnemyController::RaceChanged(float settleTime) {
+  double at = GetEngine().GetTime().time + settleTime;
+  // One look, after the last change has settled.
+  _wayOnLookAt = _wayOnLookDue ? std::max(_wayOnLookAt, at) : at;
+  _wayOnLookDue = true;
+}
+
+void EnemyController::Update() {
+  if (_wayOnLookDue && GetEngine().GetTime().time >= _wayOnLookAt) LookForThePlayersWayOn();
+}
+
+void EnemyController::LookForThePlayersWayOn() {
+  _wayOnLookDue = false;
   GameController* level = GameController::Instance.Get();
-  if (!level || level->IsDecided()) return;
-  // A few looks in a row, so a path that fails for a moment (a push, a door on its way up or
-  // down) is not taken for a shut door.
-  _checksShutIn = RaceCanGoOn(GetEngine(), *this) ? 0 : _checksShutIn + 1;
-  if (_checksShutIn >= kShutInChecks) {
-    level->SetEndReason("shut in without a key");
-    level->GameOver();
-    return;
-  }
-  Invoke(&EnemyController::WatchThePlayersWayOn, "WatchThePlayersWayOn", kWayOnCheckPeriod);
+  if (!level || !level->IsGame || level->IsDecided()) return;
+  if (PlayerHasAWayOn(GetEngine(), *this)) return;
+  level->SetEndReason("shut in without a key");
+  level->GameOver();
 }
 
 TC_REGISTER_COMPONENT(EnemyController);

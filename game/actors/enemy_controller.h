@@ -1,7 +1,7 @@
 // EnemyController: the rival director of a level with rivals — the rooms' wandering and door
 // points, the rivals still in the race and the pickups of the scene. It sets the rivals going,
 // answers their questions, wins the level for the player when the last rival is gone, and loses
-// it when they have shut the player in and the race cannot go on.
+// it the moment the player is shut in with no key left to reach.
 #pragma once
 
 #include <vector>
@@ -26,8 +26,7 @@ class EnemyController : public Behaviour {
   // Absent in a level without rivals: test it before use.
   static inline RegisteredInstance<EnemyController> Instance;
 
-  // The first touch of the level sets the rivals going, unless the level keeps them standing,
-  // and starts watching that the race can still go on.
+  // The first touch of the level sets the rivals going, unless the level keeps them standing.
   virtual void StartGame();
   // A random wandering point of room `n` (1 to 4); none for any other room.
   Node* GetTargetPoint(std::int32_t n);
@@ -46,6 +45,10 @@ class EnemyController : public Behaviour {
   virtual void PlayerMoveToNextRoom();
   // A rival died: the progress bar fills, and the last death wins the level.
   void EnemyDeath(Enemy& e);
+  // A key changed hands or left play, a rival died, or a door opened or closed: once `settleTime`
+  // has passed, the director looks whether the player still has a way on, and ends the level as
+  // lost when it has none.
+  void RaceChanged(float settleTime = 0);
 
   // The points in front of the door out of room `n` (none for a room without), for those that
   // follow the race (the board).
@@ -69,18 +72,19 @@ class EnemyController : public Behaviour {
 
  protected:
   void Awake() override;
+  void Update() override;
 
  private:
-  // Once a second: when no one has been able to reach a key or the crown for a few seconds
-  // running, the player, shut in, loses the level.
-  void WatchThePlayersWayOn();
+  // The player, shut in without a key to reach, loses the level.
+  void LookForThePlayersWayOn();
   Node* RandomPointOf(const std::vector<Ref<Node>>* points);
   const std::vector<Ref<Node>>* TargetsOf(std::int32_t n) const;
   const std::vector<Ref<Node>>* DoorsOf(std::int32_t n) const;
 
   float totalEnemyCount = 0;
-  bool _watchingWayOn = false;
-  int _checksShutIn = 0;
+  bool _wayOnLookDue = false;
+  // Game time at which the look is due: changes settle first.
+  double _wayOnLookAt = 0;
 };
 
 }  // namespace tc

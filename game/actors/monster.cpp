@@ -127,7 +127,7 @@ void Monster::MakeDamageToPlayer() {
   bool catches = playing && player.IsAlive && !player.IsPushed();
   player.GetPushed(GetNode().Position(), &GetGameObject());
   if (!catches) return;
-  GameController::Instance->SetEndReason(Downfall{"monster", TraceName(GetGameObject())}.Describe());
+  GameController::Instance->SetEndReason(Downfall{"monster", TraceName(GetGameObject())}.Describe(), &GetGameObject());
   if (MonsterController::Instance) MonsterController::Instance->PlayerCaughtBy(*this);
 }
 
@@ -233,10 +233,16 @@ void Monster::SetAnimatorBool(std::string_view name, bool value) {
   if (_animator) _animator->SetBool(name, value);
 }
 
+std::string Monster::CheckScene(const SceneContents& scene) const { return PlayerProblem(scene.Has<Player>()); }
+
+std::string Monster::PlayerProblem(bool hasPlayer) {
+  return hasPlayer ? std::string() : "the scene has no Player, so it stays idle";
+}
+
 bool Monster::HasPlayer() {
   if (Player::Instance) return true;
   if (!_reportedMissingPlayer) {
-    GetEngine().Log().Warning("monster " + GetGameObject().Name() + " has no Player in its scene: it stays idle");
+    WarnOfScene(*this, PlayerProblem(false));
     _reportedMissingPlayer = true;
   }
   return false;

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/scene/reflection.h"
+#include "engine/scene/scene_contents.h"
 #include "game/flow/enumerations.h"
 
 namespace tc {
@@ -44,6 +46,9 @@ class Monster : public Behaviour {
 
   void OnTriggerEnter(Collider& other) override;
 
+  // A monster goes for the player: a scene without one leaves it idle.
+  std::string CheckScene(const SceneContents& scene) const;
+
   Vec3 CurrentNavigationTargetPosition() const { return _currentNavigationTargetPosition; }
   float PushedDelay() const { return _pushedDelay; }
   // Game time of the latest bomb or rocket that hit it, down already or not; below 0 when none has.
@@ -68,6 +73,7 @@ class Monster : public Behaviour {
   void CutGround(GameObject& piece);
   void SetAgentOn(bool on);
   void SetAnimatorBool(std::string_view name, bool value);
+  static std::string PlayerProblem(bool hasPlayer);
   // Whether the scene gave it a player to go for; said once, then every step needing one is skipped.
   bool HasPlayer();
   void TraceState(std::string_view state);

@@ -41,7 +41,6 @@ namespace {
 constexpr double kCutSpell = 0.3;
 constexpr float kCutSpeedPerToolLevel = 0.2f;
 constexpr float kFightModeCheckDelay = 1.2f;
-constexpr float kCarryEase = 0.3f;
 constexpr float kCrownEase = 0.5f;
 constexpr float kCrownScale = 1.5f;
 constexpr float kFinishTurn = 1.0f;
@@ -217,6 +216,8 @@ void Player::SetLevel(std::int32_t value) {
   if (CameraControl::Instance) CameraControl::Instance->ChangeCameraOffset();
 }
 
+bool Player::CanAct() const { return IsAlive && !LevelIsDecided(); }
+
 void Player::SetToolLevel(std::int32_t value) {
   _toolLevel = value;
   GameObject* tool = CurrentTool();
@@ -226,7 +227,7 @@ void Player::SetToolLevel(std::int32_t value) {
 }
 
 void Player::OnTriggerEnter(Collider& other) {
-  if (!IsAlive || LevelIsDecided()) return;
+  if (!CanAct()) return;
   GameObject& touched = other.GetGameObject();
   // Every step tests the tag as it is by then.
   if (touched.CompareTag(tags::kEnemyBody)) BumpIntoEnemyBody();
@@ -252,19 +253,7 @@ void Player::CutGround(GameObject& piece) {
   if (SoundManager::Instance) SoundManager::Instance->GroundCutAt(Body().Position());
 }
 
-void Player::CollectKey(GameObject& collider) {
-  // Retagged first, so a rival touching it in the same step passes it by.
-  collider.SetTag(std::string(tags::kUntagged));
-  Key* key = collider.GetComponentInParent<Key>();
-  CarryKey(key ? key->KeyWasCollected() : nullptr);
-  HasKey = true;
-  TraceEvent(*this, "key", {{"who", "Player"}});
-}
-
-void Player::CarryKey(Node* key) {
-  _keyObject = key;
-  if (key) CarryTo(*this, *key, _keyParent.Get(), kCarryEase);
-}
+void Player::CollectKey(GameObject& collider) { TakeKey(collider); }
 
 void Player::UseTrap(GameObject& collider) {
   collider.SetTag(std::string(tags::kUntagged));
@@ -279,18 +268,23 @@ void Player::UseBooster(GameObject& collider) {
 void Player::HandInKey(GameObject& collider) {
   GetEngine().Log().Log("Triggered to close the door");
   Door* door = collider.GetComponentInParent<Door>();
-  bool doorKnowsItsRoom = door && door->LeadsToRoom() > 0;
-  std::int32_t beyond = doorKnowsItsRoom ? door->LeadsToRoom() : RoomNumber + 1;
-  if (HasKey) {
-    HasKey = false;
-    if (door) door->CloseDoor(GetGameObject(), _keyObject.Get());
-  } else if (!doorKnowsItsRoom) {
-    return;
+  if (!door) return;
+  bool carried = HasKey;
+  // Only the door the player opened has its key; passing one someone else opened costs nothing.
+  if (carried && door->IsOpenedBy(GetGameObject())) {
+    door->CloseDoor(GetGameObject(), GetKeyTransform());
+    KeyHandedIn();
   }
   // The room advances even when the door, opened by someone else, stays open for us, and when we
-  // slip through it without a key; a door behind us is no way on.
-  if (beyond <= RoomNumber) return;
-  RoomNumber = beyond;
+  // slip through it without a key; a door behind us is no way on. One that does not say where it
+  // leads counts as the next room, for a carrier.
+  std::int32_t beyond = door->LeadsToRoom();
+  if (beyond <= 0 && carried) beyond = RoomNumber + 1;
+  if (beyond > RoomNumber) EnterRoom(beyond);
+}
+
+void Player::EnterRoom(std::int32_t room) {
+  RoomNumber = room;
   TraceEvent(*this, "room", {{"who", "Player"}, {"room", RoomNumber}});
   if (EnemyController::Instance) EnemyController::Instance->PlayerMoveToNextRoom();
   if (MonsterController::Instance) MonsterController::Instance->PlayerMoveToNextRoom();
@@ -317,8 +311,7 @@ void Player::CheckToDisableFightMode() {
 }
 
 void Player::FightWithEnemy(Enemy* enemy) {
-  if (!enemy || !enemy->IsAlive || LevelIsDecided()) return;
-  if (SoundManager::Instance) SoundManager::Instance->SwordFight();
+  if (!CanAct() || !enemy || !enemy->CanAct()) return;
   // The stronger rival resolves the fight by pushing the player.
   if (_level < enemy->Level()) {
     enemy->FightWithPlayer();
@@ -327,11 +320,7 @@ void Player::FightWithEnemy(Enemy* enemy) {
   GetEngine().Log().Log("Игрок толкнул врага " + std::to_string(enemy->Level()) + " уровня");
   // Two touching tools start the same fight twice; the trace tells of the one that pushed.
   if (!enemy->IsPushed()) TraceFight(*this, GetGameObject(), _level, enemy->GetGameObject(), enemy->Level());
-  if (enemy->CarriesKey()) {
-    CarryKey(enemy->GetKeyTransform());
-    HasKey = true;
-    enemy->HasKey = false;
-  }
+  WinKeyFrom(*enemy);
   enemy->GetPushed(Body().Position(), &GetGameObject());
 }
 
@@ -344,7 +333,7 @@ void Player::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos
 void Player::GetShot(std::int32_t damage, Vec3 where) { LoseLevels(damage, where, "arrow"); }
 
 void Player::LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause) {
-  if (!IsAlive || LevelIsDecided()) return;
+  if (!CanAct()) return;
   _damageCause = cause;
   SetLevel(std::max(_level - damage, 0));
   if (_level == 0) Death(damagePos);
@@ -357,6 +346,7 @@ void Player::GetPushed(Vec3 sourcePos, const GameObject* by) {
   if (_isPushed || LevelIsDecided()) return;
   _isPushed = true;
   _downfall = DownfallOfPush(by);
+  _pusher = by;
   TraceEvent(*this, "pushed", {{"who", "Player"}, {"by", _downfall.by}});
   GetEngine().Module<HapticGate>().PulseUngated(HapticType::Medium);
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
@@ -388,9 +378,11 @@ void Player::Death(Vec3 deathPos) {
   KnockBack(deathPos, kDeathDistance, kDeathTime);
   GetEngine().Module<HapticGate>().PulseUngated(HapticType::Failure);
   TraceEvent(*this, "death", {{"who", "Player"}, {"cause", _downfall.cause}, {"by", _downfall.by}});
+  // The dead carry nothing.
+  DropKey();
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
   if (!GameController::Instance) return;
-  GameController::Instance->SetEndReason(_downfall.Describe());
+  GameController::Instance->SetEndReason(_downfall.Describe(), _pusher.Get());
   GameController::Instance->GameOver();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/reflection.h"
 #include "game/actors/downfall.h"
+#include "game/actors/key_carrier.h"
 #include "game/flow/enumerations.h"
 #include "game/flow/registered_instance.h"
 
@@ -22,7 +23,7 @@ class PlayerLevel;
 class Rigidbody;
 class RuntimeCircleClipper;
 
-class Player : public Behaviour {
+class Player : public KeyCarrier {
  public:
   static void Reflect(TypeBuilder<Player>& t);
 
@@ -44,11 +45,9 @@ class Player : public Behaviour {
   std::int32_t ToolLevel() const { return _toolLevel; }
   // Raises the cutting speed, with a short swell of the tool.
   void SetToolLevel(std::int32_t value);
-  // The carried key's model, for the door.
-  Node* GetKeyTransform() const { return _keyObject.Get(); }
-  // Holds a key in hand: one handed in at a door is in its keyhole until the closing trigger
-  // clears `HasKey`, and no fight can take it from there.
-  bool CarriesKey() const { return HasKey && _keyObject && _keyObject->Parent() == _keyParent.Get(); }
+  // Only the living player opens doors, takes keys, sets off traps and fights, and only while the level is
+  // undecided: once it is won or lost the world holds still.
+  bool CanAct() const;
 
   // A fight with `enemy`: the higher level pushes the other and takes its key; a tie goes to
   // the player.
@@ -76,7 +75,6 @@ class Player : public Behaviour {
   // The base multiplier while cutting, before the tool level's share.
   float SlowMoveKoef = 0.5f;
   States State = States::Idle;
-  bool HasKey = false;
   bool IsAlive = true;
   // Counted from 1; one more for every key handed in at a door.
   std::int32_t RoomNumber = 1;
@@ -97,6 +95,8 @@ class Player : public Behaviour {
   void UseBooster(GameObject& collider);
   void HandInKey(GameObject& collider);
   void TakeCrown(GameObject& collider);
+  // Moves the count on to `room`, with its trace line, and tells the directors.
+  void EnterRoom(std::int32_t room);
 
   void CheckToDisableFightMode();
   void DisablePushedCondition();
@@ -106,8 +106,6 @@ class Player : public Behaviour {
   void HideTool();
   // The tool pops out (effect, animator, scale) or pops and vanishes.
   void PopTool(bool show);
-  // Carries `key` under the key holder.
-  void CarryKey(Node* key);
   // Slides the body away from `from`, horizontally, by `distance` over `time`.
   void KnockBack(Vec3 from, float distance, float time);
 
@@ -123,7 +121,6 @@ class Player : public Behaviour {
   float _movementSpeed = 0;
   Ref<Node> _playerPointer;
   Ref<Node> _model;
-  Ref<Node> _keyParent;
   Ref<Node> _crownHeadPoint;
   Ref<Animator> _animator;
   Ref<PlayerLevel> _levelInfo;
@@ -136,7 +133,6 @@ class Player : public Behaviour {
   // Running state.
   RoutineHandle _scaleUpCoroutine;
   RoutineHandle _scaleDownCoroutine;
-  Ref<Node> _keyObject;
   float _defaultClipperRadius = 0;
   float _pushedDelay = 0.5f;
   // The level the player begins at: 1 unless a level sets it.
@@ -155,6 +151,8 @@ class Player : public Behaviour {
   bool _isToolHided = false;
   bool _isMoving = false;
   Downfall _downfall;
+  // Who pushed, when a character did: the lose screen names it.
+  Ref<const GameObject> _pusher;
 };
 
 }  // namespace tc

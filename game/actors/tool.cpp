@@ -13,16 +13,15 @@ void Tool::Reflect(TypeBuilder<Tool>& t) {
 }
 
 void Tool::OnTriggerEnter(Collider& other) {
-  if (LevelIsDecided()) return;
   GameObject& touched = other.GetGameObject();
   if (_isPlayerTool) {
-    if (!touched.CompareTag(tags::kEnemy) || !Player::Instance || !Player::Instance->IsAlive) return;
+    if (!touched.CompareTag(tags::kEnemy) || !Player::Instance || !Player::Instance->CanAct()) return;
     Player::Instance->FightWithEnemy(touched.GetComponentInParent<Enemy>());
     return;
   }
   // Both tests run: the first may change nothing the second looks at.
-  if (touched.CompareTag(tags::kPlayer) && _myEnemy && _myEnemy->IsAlive) _myEnemy->FightWithPlayer();
-  if (touched.CompareTag(tags::kEnemy) && _myEnemy && _myEnemy->IsAlive) {
+  if (touched.CompareTag(tags::kPlayer) && _myEnemy && _myEnemy->CanAct()) _myEnemy->FightWithPlayer();
+  if (touched.CompareTag(tags::kEnemy) && _myEnemy && _myEnemy->CanAct()) {
     _myEnemy->FightWithEnemy(touched.GetComponentInParent<Enemy>());
   }
 }

@@ -1,7 +1,6 @@
-// WayOn: whether the race can still go on. Rivals take keys, and one that carries a room's last
-// key through the door it closes behind itself shuts the player in; once no one, player or rival,
-// can reach a key or the crown any more, nothing but a chance fight could ever end the level, and
-// the rival director ends it instead of leaving the player there.
+// WayOn: whether the player can still get on. Each door wants a key; once no key is left that the
+// player could reach — every key gone, or held by rivals with no way to where the player can go —
+// nothing but waiting would be left, and the rival director ends the level at once instead.
 #pragma once
 
 namespace tc {
@@ -9,9 +8,10 @@ namespace tc {
 class Engine;
 class EnemyController;
 
-// True while the player or a live rival carries a key, or can walk to a free crown, to a key still
-// on the ground, or (the player) to a rival carrying one, to win it in a fight. Paths go round walls
-// and closed doors. True as well while there is no player or no navigation to ask.
-bool RaceCanGoOn(Engine& engine, const EnemyController& rivals);
+// True while the player has a key, or can walk to a free crown, to a key on the ground, or to a
+// live rival holding one (a fight may win it, or the player may slip through the door it opens).
+// Paths go round walls and closed doors and through open ones. True as well while there is no
+// living player or no navigation to ask.
+bool PlayerHasAWayOn(Engine& engine, const EnemyController& rivals);
 
 }  // namespace tc

@@ -1,4 +1,5 @@
 #include "game/camera/camera_control.h"
+#include "game/flow/game_settings.h"
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
@@ -42,6 +43,8 @@ void CameraControl::SetCameraState(CameraStates state) {
 }
 
 void CameraControl::CameraShake(float intensity, float time) {
+  // Only the picture shakes, never the world; a player may switch it off all the same.
+  if (!GetEngine().Module<GameSettings>().EffectsShown()) return;
   _shakeCoroutine.Stop();
   _shakeCoroutine = StartRoutine(VexaLibrary::SmoothCameraShake(_cameraNoise, intensity, time));
 }

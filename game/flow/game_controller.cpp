@@ -58,7 +58,7 @@ void GameController::Start() {
   // failing on the first touch.
   std::string missing = MissingCollaborators(static_cast<bool>(Player::Instance), static_cast<bool>(GameUI::Instance));
   _collaboratorsPresent = missing.empty();
-  if (!_collaboratorsPresent) GetEngine().Log().Warning(GetGameObject().Path() + ": GameController: " + missing);
+  WarnOfScene(*this, missing);
   if (IsTutorial) SetTutorialArrowActive(_currentTutorialArrow, true);
   // Reported whether or not the player has touched the screen by then.
   Invoke(&GameController::SendLevelStartEventDelay, "SendLevelStartEventDelay", kLevelStartEventDelay);
@@ -131,8 +131,10 @@ void GameController::SendLevelStartEventDelay() {
   services.analytics->ProgressionEvent(ProgressionStatus::Start, AnalyticsLevelText(*level));
 }
 
-void GameController::SetEndReason(std::string reason) {
-  if (_endReason.empty() && !_decided) _endReason = std::move(reason);
+void GameController::SetEndReason(std::string reason, const GameObject* decidedBy) {
+  if (!_endReason.empty() || _decided) return;
+  _endReason = std::move(reason);
+  _decidedBy = decidedBy;
 }
 
 void GameController::EndLevel(LevelResult result) {

@@ -37,11 +37,14 @@ class GameController : public Behaviour {
   bool IsDecided() const { return _decided; }
   // The player reached the pointer shown: show the next one.
   void GoToNextTutorialState();
-  // Whoever decides the level says how, just before Finish or GameOver ("pushed by Rival2"); the
-  // first word given counts. Without one a win "took the crown" and a loss "the player died".
-  void SetEndReason(std::string reason);
+  // Whoever decides the level says how, just before Finish or GameOver ("pushed by Rival2"), and
+  // which character did it, when one did; the first word given counts. Without one a win "took
+  // the crown" and a loss "the player died".
+  void SetEndReason(std::string reason, const GameObject* decidedBy = nullptr);
   // How the level ended, once it has; empty before.
   const std::string& EndReason() const { return _endReason; }
+  // The character that decided it, while it exists; none for a trap, an arrow or a shut-in.
+  const GameObject* DecidedBy() const { return _decidedBy.Get(); }
 
   // "" when the level holds the player and the HUD this controller drives, else what is missing.
   std::string CheckScene(const SceneContents& scene) const;
@@ -75,6 +78,7 @@ class GameController : public Behaviour {
   std::int32_t _currentTutorialArrow = 0;
   bool _reportedMissingManager = false;
   std::string _endReason;
+  Ref<const GameObject> _decidedBy;
   bool _decided = false;
   // Found at start; without them touches and the level's end do nothing.
   bool _collaboratorsPresent = false;

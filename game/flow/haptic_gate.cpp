@@ -16,6 +16,7 @@ void HapticGate::PulseGated(HapticType type) {
 }
 
 void HapticGate::PulseUngated(HapticType type) {
+  if (!_vibrationOn) return;
   // A run without a haptics device feels nothing.
   if (Haptics* haptics = _engine.GetServices().haptics) haptics->Pulse(type);
 }

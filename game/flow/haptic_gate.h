@@ -20,12 +20,15 @@ class HapticGate : public EngineModule {
   void PulseGated(HapticType type);
   // Pushes and death are felt whatever the gate says.
   void PulseUngated(HapticType type);
+  // The player's vibration setting: switched off, no pulse reaches the device.
+  void SetVibrationOn(bool on) { _vibrationOn = on; }
 
  private:
   static constexpr double kMinimumInterval = 0.5;
 
   Engine& _engine;
   double _lastAdmitted = 0;
+  bool _vibrationOn = true;
 };
 
 }  // namespace tc

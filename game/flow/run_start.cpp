@@ -2,11 +2,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
+#include "game/flow/game_settings.h"
 #include "game/flow/global_game_manager.h"
 
 namespace tc {
 
 bool StartRun(Engine& engine, std::string_view scene, std::string* error) {
+  // The player's switches hold from the first sound of the run.
+  engine.Module<GameSettings>();
   if (scene == kStartUpScene) return engine.LoadSceneNow(scene, error);
   // The manager reads the store and the level cycle as on a normal launch; the scene asked for
   // then opens in place of the stored level's.

@@ -4,10 +4,12 @@
 #include "engine/core/engine.h"
 #include "engine/platform/game_trace.h"
 #include "game/actors/player.h"
+#include "game/flow/game_events.h"
 
 namespace tc {
 
 void TraceEvent(const Behaviour& from, std::string_view event, nlohmann::json fields) {
+  if (GameEvents* events = from.GetEngine().FindModule<GameEvents>()) events->Publish({event, fields, from});
   if (GameTrace* trace = from.GetEngine().GetServices().trace) trace->Record(event, std::move(fields));
 }
 

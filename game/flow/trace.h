@@ -12,7 +12,7 @@ namespace tc {
 class Behaviour;
 class GameObject;
 
-// Does nothing when the run keeps no trace.
+// Tells the game's listeners (GameEvents), and the trace when the run keeps one.
 void TraceEvent(const Behaviour& from, std::string_view event, nlohmann::json fields = nlohmann::json::object());
 
 // "Player" for the player, the object's name for everyone else.

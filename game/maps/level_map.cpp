@@ -126,9 +126,21 @@ class MapReader {
   }
 
  private:
+  void AddToIdea(std::string_view commentLine) {
+    std::string_view text = TrimEnd(commentLine.substr(LeadingSpace(commentLine) + 2));
+    text.remove_prefix(LeadingSpace(text));
+    if (text.empty()) return;
+    if (!_map.idea.empty()) _map.idea += ' ';
+    _map.idea += text;
+  }
+
   // True at the `map:` line.
   bool ReadHeaderLine(const Line& line) {
-    if (IsBlank(line.text) || IsComment(line.text)) return false;
+    bool comment = IsComment(line.text);
+    if (comment && _ideaOpen) AddToIdea(line.text);
+    // The idea is the comment the file opens with; whatever follows it is not.
+    _ideaOpen = _ideaOpen && (comment || (IsBlank(line.text) && _map.idea.empty()));
+    if (IsBlank(line.text) || comment) return false;
     std::string_view text = TrimEnd(line.text);
     size_t keyStart = LeadingSpace(text);
     size_t colon = text.find(':');
@@ -178,7 +190,7 @@ class MapReader {
 
   void ReadCell(std::string_view value, MapPlace at) {
     int cell = 0;
-    if (!ReadWholeNumber(value, cell) || cell < 1 || cell > 4) {
+    if (!ReadWholeNumber(value, cell) || cell < LevelMap::kSmallestCell || cell > LevelMap::kLargestCell) {
       _map.Fail(at, "cell is a whole number of world units from 1 to 4, not " + Quoted(value));
     }
     _map.cell = cell;
@@ -264,6 +276,8 @@ class MapReader {
 
   std::string_view _text;
   LevelMap _map;
+  // Still reading the comment the file opens with.
+  bool _ideaOpen = true;
   std::set<std::string> _seenKeys;
 };
 

@@ -37,9 +37,13 @@ struct MapHeaderValue {
 struct LevelMap {
   std::string file;
   TerrainType ground = TerrainType::Sand;
-  // World units per map character.
+  // World units per map character, from kSmallestCell to kLargestCell.
+  static constexpr int kSmallestCell = 1;
+  static constexpr int kLargestCell = 4;
   int cell = 2;
   bool tutorial = false;
+  // The level's idea in one line: the comment the file opens with, its lines joined.
+  std::string idea;
   // Every header line but ground, cell and tutorial, by key.
   std::map<std::string, MapHeaderValue, std::less<>> headers;
   std::vector<std::string> rows;

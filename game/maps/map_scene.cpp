@@ -24,6 +24,15 @@ constexpr float kGroundTop = 0.5f;
 constexpr float kSurroundWidth = 30;
 // Enough points to spread a room's wanderers, few enough to keep the director's lists short.
 constexpr size_t kMostRoomTargets = 6;
+// A doorway at least this wide lets a character through (its body is under a unit across) with
+// room to spare for steering; a narrower door's frame is cut back into the walls beside it.
+constexpr float kLeastDoorwayWidth = 2;
+// A character's tool reaches 1.2 ahead of its centre and its body 0.42 behind: one that touches a
+// door's closing trigger from this far past the doorway's middle is clear of a leaf of any cell
+// size, so the leaf never rises under it and pushes it back out in front.
+constexpr float kClosingTriggerClearance = 1.8f;
+// Where the door prefab's closing trigger begins past the doorway's middle, in cells.
+constexpr float kPrefabClosingTriggerStart = 1;
 
 nlohmann::json Json(Vec3 v) { return {v.x, v.y, v.z}; }
 
@@ -65,6 +74,32 @@ std::vector<CellRect> CoverCells(const LevelMap& map, Wanted wanted) {
 }
 
 MapGround GroundOf(const LevelMap& map, MapCell cell) { return FindLegendRow(map.At(cell))->ground; }
+
+// A rectangle on the ground plane, in world units.
+struct GroundRect {
+  float minX = 0;
+  float minZ = 0;
+  float maxX = 0;
+  float maxZ = 0;
+
+  bool Overlaps(const GroundRect& other) const {
+    return minX < other.maxX && other.minX < maxX && minZ < other.maxZ && other.minZ < maxZ;
+  }
+};
+
+// What is left of `rect` with `hole` taken out: up to four rectangles, the strips beside the hole
+// across the whole rectangle first, then those above and below it.
+std::vector<GroundRect> CutOut(const GroundRect& rect, const GroundRect& hole) {
+  if (!rect.Overlaps(hole)) return {rect};
+  std::vector<GroundRect> left;
+  if (hole.minX > rect.minX) left.push_back({rect.minX, rect.minZ, hole.minX, rect.maxZ});
+  if (hole.maxX < rect.maxX) left.push_back({hole.maxX, rect.minZ, rect.maxX, rect.maxZ});
+  float minX = std::max(rect.minX, hole.minX);
+  float maxX = std::min(rect.maxX, hole.maxX);
+  if (hole.minZ > rect.minZ) left.push_back({minX, rect.minZ, maxX, hole.minZ});
+  if (hole.maxZ < rect.maxZ) left.push_back({minX, hole.maxZ, maxX, rect.maxZ});
+  return left;
+}
 
 nlohmann::json BoxObject(const std::string& name, Vec3 position, Vec3 scale, std::string_view material) {
   return {{"name", name},
@@ -225,9 +260,10 @@ void MapScene::AddCoreObjects() {
        {"components", {{{"type", "NavSurface"}, {"_agentRadius", 0.45}, {"_agentHeight", 1.6}}}}});
   Add({{"prefab", "camera_rig"}, {"name", "CameraRig"}});
   nlohmann::json hud = {{"prefab", "hud"}, {"name", "HUD"}};
+  hud["overrides"] = {{{"path", "LevelCard/Idea"}, {"components", {{{"type", "UiText"}, {"_text", _map.idea}}}}}};
   if (const std::string& hint = _map.Text("hint"); !hint.empty()) {
-    hud["overrides"] = {{{"path", "Hint"}, {"active", true}},
-                        {{"path", "Hint/Text"}, {"components", {{{"type", "UiText"}, {"_text", hint}}}}}};
+    hud["overrides"].push_back({{"path", "Hint"}, {"active", true}});
+    hud["overrides"].push_back({{"path", "Hint/Text"}, {"components", {{{"type", "UiText"}, {"_text", hint}}}}});
   }
   Add(std::move(hud));
 }
@@ -254,6 +290,14 @@ void MapScene::AddOpenFloor() {
   Add({{"name", "OpenFloor"}, {"components", {{{"type", "OpenFloor"}, {"_rects", rects}}}}});
 }
 
+float MapScene::DoorwayWidth(const MapDoor& door) const {
+  return std::max(static_cast<float>(door.cells.size()) * CellSize(), kLeastDoorwayWidth);
+}
+
+Vec3 MapScene::DoorCentre(const MapDoor& door) const {
+  return (FloorPosition(door.cells.front()) + FloorPosition(door.cells.back())) * 0.5f;
+}
+
 void MapScene::AddFloorAndWalls() {
   float width = static_cast<float>(_map.Width()) * CellSize();
   float depth = static_cast<float>(_map.Height()) * CellSize();
@@ -262,13 +306,31 @@ void MapScene::AddFloorAndWalls() {
   floor["components"].push_back({{"type", "NavGeometry"}, {"_kind", "WalkableFloor"}});
   Add(std::move(floor));
 
-  nlohmann::json walls = nlohmann::json::array();
   auto wall = [&](MapCell cell) { return GroundOf(_map, cell) == MapGround::Wall; };
+  float half = CellSize() * 0.5f;
+  std::vector<GroundRect> pieces;
   for (const CellRect& rect : CoverCells(_map, wall)) {
     Vec3 first = FloorPosition(rect.first);
     Vec3 last = FloorPosition({rect.first.x + rect.columns - 1, rect.first.y + rect.rows - 1});
-    Vec3 centre((first.x + last.x) * 0.5f, kFloorTop + kWallHeight * 0.5f, (first.z + last.z) * 0.5f);
-    Vec3 size(static_cast<float>(rect.columns) * CellSize(), kWallHeight, static_cast<float>(rect.rows) * CellSize());
+    pieces.push_back({first.x - half, last.z - half, last.x + half, first.z + half});
+  }
+  // Every doorway as wide as a character needs, taken out of the walls beside a narrow door.
+  for (const MapDoor& door : _rooms.doors) {
+    Vec3 centre = DoorCentre(door);
+    float along = DoorwayWidth(door) * 0.5f;
+    float alongX = door.alongRow ? along : half;
+    float alongZ = door.alongRow ? half : along;
+    GroundRect doorway{centre.x - alongX, centre.z - alongZ, centre.x + alongX, centre.z + alongZ};
+    std::vector<GroundRect> kept;
+    for (const GroundRect& piece : pieces) {
+      for (const GroundRect& left : CutOut(piece, doorway)) kept.push_back(left);
+    }
+    pieces = std::move(kept);
+  }
+  nlohmann::json walls = nlohmann::json::array();
+  for (const GroundRect& piece : pieces) {
+    Vec3 centre((piece.minX + piece.maxX) * 0.5f, kFloorTop + kWallHeight * 0.5f, (piece.minZ + piece.maxZ) * 0.5f);
+    Vec3 size(piece.maxX - piece.minX, kWallHeight, piece.maxZ - piece.minZ);
     nlohmann::json box = BoxObject("Wall" + std::to_string(walls.size() + 1), centre, size, "Wall");
     box["components"].push_back({{"type", "BoxCollider"}, {"_size", {1, 1, 1}}});
     box["components"].push_back({{"type", "NavGeometry"}, {"_kind", "BlockingWall"}});
@@ -307,20 +369,20 @@ void MapScene::AddSurround() {
 void MapScene::AddDoors() {
   int number = 0;
   for (const MapDoor& door : _rooms.doors) {
-    Vec3 first = FloorPosition(door.cells.front());
-    Vec3 last = FloorPosition(door.cells.back());
-    Vec3 centre = (first + last) * 0.5f;
     // The door's +z points into the room it leads to; 0 faces up the map.
     float yaw = door.alongRow ? (door.leadsDownOrRight ? 180.0f : 0.0f) : (door.leadsDownOrRight ? 90.0f : 270.0f);
-    float width = static_cast<float>(door.cells.size()) * CellSize();
+    float width = DoorwayWidth(door);
+    // The span is scaled to the cell; a small cell's closing trigger moves out to the clearance.
+    float closingShift = std::max(0.0f, kClosingTriggerClearance / CellSize() - kPrefabClosingTriggerStart);
     Add({{"prefab", "door"},
          {"name", "Door" + std::to_string(++number)},
-         {"position", Json(centre)},
+         {"position", Json(DoorCentre(door))},
          {"rotation", {0, yaw, 0}},
          {"overrides",
           {{{"path", "Span"},
             {"scale", {width, 1, CellSize()}},
-            {"components", {{{"type", "Door"}, {"_leadsToRoom", door.fromRoom + 1}}}}}}}});
+            {"components", {{{"type", "Door"}, {"_leadsToRoom", door.fromRoom + 1}}}}},
+           {{"path", "Span/CloseTrigger"}, {"position", {0, 0, closingShift}}}}}});
   }
 }
 

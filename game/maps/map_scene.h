@@ -53,6 +53,10 @@ class MapScene {
   const std::vector<std::string>& DoorPoints(int room) const;
 
  private:
+  // A door's doorway: as wide as its cells, or as a character needs where they are narrower.
+  float DoorwayWidth(const MapDoor& door) const;
+  Vec3 DoorCentre(const MapDoor& door) const;
+
   void AddCoreObjects();
   void AddTerrain();
   void AddFloorAndWalls();

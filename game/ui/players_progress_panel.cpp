@@ -1,8 +1,10 @@
 #include "game/ui/players_progress_panel.h"
 
+#include <algorithm>
 #include <numeric>
 #include <utility>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_text.h"
 #include "game/tween/vexa_library.h"
@@ -24,7 +26,8 @@ void PlayersProgressPanel::Reflect(TypeBuilder<PlayersProgressPanel>& t) {
   t.Field("_progressPanels", &PlayersProgressPanel::_progressPanels)
       .Field("_playersNames", &PlayersProgressPanel::_playersNames)
       .Field("_playersProgresses", &PlayersProgressPanel::_playersProgresses)
-      .Field("_nicknames", &PlayersProgressPanel::_nicknames);
+      .Field("_nicknames", &PlayersProgressPanel::_nicknames)
+      .Field("_laneWidth", &PlayersProgressPanel::_laneWidth);
   t.Method("HideProgressPanel", &PlayersProgressPanel::HideProgressPanel);
 }
 
@@ -38,9 +41,14 @@ void PlayersProgressPanel::Start() {
   size_t n = _progressPanels.size();
   _basePanelsPoses.assign(n, Vec3(0));
   _currentScores.assign(n, 0);
+  _rowSlots.resize(n);
+  std::iota(_rowSlots.begin(), _rowSlots.end(), size_t{0});
+  _rowColors.assign(n, {Color(1), Color(1)});
   for (size_t i = 0; i < n; ++i) {
     if (_progressPanels[i]) _basePanelsPoses[i] = _progressPanels[i]->LocalPosition();
     if (UiText* text = ProgressText(i)) text->SetText("0");
+    if (UiText* text = NameText(i)) _rowColors[i].first = text->GetColor();
+    if (UiText* text = ProgressText(i)) _rowColors[i].second = text->GetColor();
   }
 }
 
@@ -49,15 +57,21 @@ void PlayersProgressPanel::SetName(const std::string& name, std::int32_t pos) {
   if (UiText* text = NameText(static_cast<size_t>(pos))) text->SetText(name);
 }
 
-void PlayersProgressPanel::HighlightRow(std::int32_t number) {
-  if (number < 0) return;
-  if (UiText* text = NameText(static_cast<size_t>(number))) text->SetColor(kHighlight);
-  if (UiText* text = ProgressText(static_cast<size_t>(number))) text->SetColor(kHighlight);
+void PlayersProgressPanel::HighlightRow(std::int32_t number, bool on) {
+  if (number < 0 || static_cast<size_t>(number) >= _rowColors.size()) return;
+  auto [nameColor, progressColor] = _rowColors[static_cast<size_t>(number)];
+  if (UiText* text = NameText(static_cast<size_t>(number))) text->SetColor(on ? kHighlight : nameColor);
+  if (UiText* text = ProgressText(static_cast<size_t>(number))) text->SetColor(on ? kHighlight : progressColor);
 }
 
 void PlayersProgressPanel::HidePinel(std::int32_t number) {
   if (number < 0 || static_cast<size_t>(number) >= _progressPanels.size()) return;
   if (const Ref<Node>& row = _progressPanels[static_cast<size_t>(number)]) row->GetGameObject().SetActive(false);
+}
+
+void PlayersProgressPanel::ShowPinel(std::int32_t number) {
+  if (number < 0 || static_cast<size_t>(number) >= _progressPanels.size()) return;
+  if (const Ref<Node>& row = _progressPanels[static_cast<size_t>(number)]) row->GetGameObject().SetActive(true);
 }
 
 void PlayersProgressPanel::UpdateInfo(const std::vector<std::int32_t>& score) {
@@ -76,15 +90,77 @@ void PlayersProgressPanel::UpdateInfo(const std::vector<std::int32_t>& score) {
       std::swap(order[j], order[j + 1]);
     }
   }
-  for (size_t k = 0; k < n; ++k) {
-    if (const Ref<Node>& row = _progressPanels[order[k]]) {
-      StartRoutine(VexaLibrary::LocalLinearMovement(row, _basePanelsPoses[k], kRankTime));
+  // Rows still passing each other finish first; the next numbers re-rank them.
+  if (GetEngine().GetTime().time < _movesEndAt) return;
+  MoveRowsToSlots(order);
+}
+
+namespace {
+
+// Do two rows going from slots a to b and c to d pass each other on the way?
+bool Cross(size_t fromA, size_t toA, size_t fromB, size_t toB) {
+  auto sign = [](size_t x, size_t y) { return x < y ? -1 : x > y ? 1 : 0; };
+  return sign(fromA, fromB) * sign(toA, toB) < 0;
+}
+
+}  // namespace
+
+void PlayersProgressPanel::MoveRowsToSlots(const std::vector<size_t>& order) {
+  size_t n = order.size();
+  std::vector<size_t> target(n);
+  for (size_t k = 0; k < n; ++k) target[order[k]] = k;
+  // Lane 0 is the column; rows that stay put hold it, and each moving row takes the first lane
+  // where it passes no row already there.
+  std::vector<std::vector<size_t>> lanes(1);
+  std::vector<size_t> laneOf(n, 0);
+  std::vector<size_t> rows(n);
+  std::iota(rows.begin(), rows.end(), size_t{0});
+  std::stable_partition(rows.begin(), rows.end(), [&](size_t row) { return _rowSlots[row] == target[row]; });
+  for (size_t row : rows) {
+    size_t lane = 0;
+    auto passesSomeone = [&](size_t l) {
+      return std::ranges::any_of(
+          lanes[l], [&](size_t other) { return Cross(_rowSlots[row], target[row], _rowSlots[other], target[other]); });
+    };
+    while (lane < lanes.size() && passesSomeone(lane)) ++lane;
+    if (lane == lanes.size()) lanes.emplace_back();
+    lanes[lane].push_back(row);
+    laneOf[row] = lane;
+  }
+  for (size_t row = 0; row < n; ++row) {
+    if (const Ref<Node>& node = _progressPanels[row]) {
+      Vec3 from = _basePanelsPoses[_rowSlots[row]];
+      StartRoutine(
+          PassInLane(node, from, _basePanelsPoses[target[row]], -_laneWidth * static_cast<float>(laneOf[row])));
     }
+    _rowSlots[row] = target[row];
+  }
+  _movesEndAt = GetEngine().GetTime().time + kRankTime;
+}
+
+// Out to the lane, along it to the new slot's height, back into the column: a third of the
+// time each, the same for every row, so rows in one lane keep their order and distance.
+Routine PlayersProgressPanel::PassInLane(Ref<Node> row, Vec3 from, Vec3 to, float laneOffset) {
+  float t = 0;
+  for (;;) {
+    t = std::min(1.0f, t + GetEngine().GetTime().deltaTime / kRankTime);
+    if (!row) co_return;
+    float out = std::clamp(3 * t, 0.0f, 1.0f) - std::clamp(3 * t - 2, 0.0f, 1.0f);
+    float along = std::clamp(3 * t - 1, 0.0f, 1.0f);
+    Vec3 position = from + (to - from) * along;
+    position.x += laneOffset * out;
+    row->SetLocalPosition(position);
+    if (t >= 1) co_return;
+    co_await NextFrame{};
   }
 }
 
-void PlayersProgressPanel::HideProgressPanel() {
-  StartRoutine(VexaLibrary::LocalLinearMovement(&GetNode(), _defaultPos + Vec3(kOffstage, 0, 0), kSlideTime));
+void PlayersProgressPanel::HideProgressPanel() { MoveBoardBy(Vec3(kOffstage, 0, 0)); }
+
+void PlayersProgressPanel::MoveBoardBy(Vec3 offset) {
+  // The latest move wins: a board called back mid-slide turns round at once.
+  _boardMove.Stop();
+  _boardMove = StartRoutine(VexaLibrary::LocalLinearMovement(&GetNode(), _defaultPos + offset, kSlideTime));
 }
 
 UiText* PlayersProgressPanel::NameText(size_t row) const {

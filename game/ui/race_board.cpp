@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -13,6 +14,7 @@
 #include "game/flow/game_controller.h"
 #include "game/ui/players_progress_panel.h"
 #include "game/world/finish_stand.h"
+#include "game/world/key_door.h"
 
 namespace tc {
 
@@ -20,6 +22,8 @@ namespace {
 
 constexpr std::int32_t kRooms = 4;
 constexpr const char* kPlayerName = "You";
+// Metres left or right of the player a goal must lie before the board changes sides.
+constexpr float kSideDeadBand = 1;
 // Below every real figure, so a rival that is out sinks under the rows still racing instead of
 // leaving a gap among them.
 constexpr std::int32_t kOutOfTheRace = -1;
@@ -63,11 +67,10 @@ void RaceBoard::Reflect(TypeBuilder<RaceBoard>& t) {
   t.Field("_board", &RaceBoard::_board).Field("_updatePeriod", &RaceBoard::_updatePeriod);
 }
 
+std::string RaceBoard::BoardProblem() const { return _board ? std::string() : "has no board to show the race on"; }
+
 void RaceBoard::Start() {
-  if (!_board) {
-    GetEngine().Log().Warning("RaceBoard " + GetGameObject().Name() + " has no board to show the race on");
-    return;
-  }
+  if (!_board) return WarnOfScene(*this, BoardProblem());
   EnemyController* director = EnemyController::Instance.Get();
   FinishStand* stand = GetEngine().FindFirst<FinishStand>();
   if (!director || director->Enemies.empty() || !stand || !Player::Instance) {
@@ -81,17 +84,22 @@ void RaceBoard::Start() {
     exits.push_back(doors.front()->Position());
   }
   _course = std::make_unique<RaceCourse>(std::move(exits), stand->GetNode().Position(), GetEngine());
-  _competitors.push_back({.rival = nullptr, .isPlayer = true});
+  _competitors.push_back({.rival = nullptr, .isPlayer = true, .name = kPlayerName});
   for (const Ref<Enemy>& rival : director->Enemies) _competitors.push_back({.rival = rival});
+  // Each one's way is measured from its own start, in whichever room that is.
   for (Competitor& competitor : _competitors) {
-    if (Node* node = CompetitorNode(competitor)) competitor.total = _course->Remaining(node->Position(), 1);
+    if (Node* node = CompetitorNode(competitor))
+      competitor.total = _course->Remaining(node->Position(), RoomOf(competitor));
   }
-  _scores.assign(std::max(_board->RowCount(), _competitors.size()), 0);
-  NameRows();
+  _scores.assign(_competitors.size(), 0);
+  _rowCompetitor.assign(_board->RowCount(), -1);
+  NameCompetitors();
+  AssignRows();
+  WriteRows();
   Invoke(&RaceBoard::Tick, "Tick", _updatePeriod);
 }
 
-void RaceBoard::NameRows() {
+void RaceBoard::NameCompetitors() {
   // Nicknames in a fresh order each level, from the level's own random.
   std::vector<std::string> nicknames = _board->Nicknames();
   Random& random = GetEngine().GetRandom();
@@ -99,15 +107,12 @@ void RaceBoard::NameRows() {
     size_t j = static_cast<size_t>(random.Range(0, static_cast<std::int32_t>(i)));
     std::swap(nicknames[i - 1], nicknames[j]);
   }
-  _board->SetName(kPlayerName, 0);
-  _board->HighlightRow(0);
   for (size_t i = 1; i < _competitors.size(); ++i) {
     std::string name = i - 1 < nicknames.size() ? nicknames[i - 1] : "Rival" + std::to_string(i);
-    _board->SetName(name, static_cast<std::int32_t>(i));
+    _competitors[i].name = name;
+    // The lose screen names a rival as the board does.
+    if (Enemy* rival = _competitors[i].rival.Get()) rival->Nickname = name;
   }
-  // Rows nobody races in stay dark.
-  for (size_t row = _competitors.size(); row < _board->RowCount(); ++row)
-    _board->HidePinel(static_cast<std::int32_t>(row));
 }
 
 void RaceBoard::Tick() {
@@ -118,7 +123,9 @@ void RaceBoard::Tick() {
     return;
   }
   Measure();
-  _board->UpdateInfo(_scores);
+  AssignRows();
+  WriteRows();
+  KeepClearOfTheGoal();
   Invoke(&RaceBoard::Tick, "Tick", _updatePeriod);
 }
 
@@ -129,13 +136,99 @@ void RaceBoard::Measure() {
     if (!competitor.isPlayer && (!competitor.rival || !competitor.rival->IsAlive)) {
       competitor.out = true;
       _scores[i] = kOutOfTheRace;
-      _board->HidePinel(static_cast<std::int32_t>(i));
       continue;
     }
     Node* node = CompetitorNode(competitor);
     if (!node) continue;
-    _scores[i] = RaceCourse::Percent(competitor.total, _course->Remaining(node->Position(), RoomOf(competitor)));
+    float measured = static_cast<float>(
+        RaceCourse::Percent(competitor.total, _course->Remaining(node->Position(), RoomOf(competitor))));
+    // A path that changes its mind (a door closing, a tunnel opening) eases over instead of jumping.
+    competitor.shown += std::clamp(measured - competitor.shown, -kMostChangePerUpdate, kMostChangePerUpdate);
+    _scores[i] = static_cast<std::int32_t>(std::lround(competitor.shown));
   }
+}
+
+void RaceBoard::AssignRows() {
+  _ranking.resize(_competitors.size());
+  std::iota(_ranking.begin(), _ranking.end(), size_t{0});
+  std::ranges::stable_sort(_ranking, [&](size_t a, size_t b) { return _scores[a] > _scores[b]; });
+  size_t rows = _rowCompetitor.size();
+  // Who is on the board: the leaders still racing, and the player whatever its place.
+  std::vector<size_t> shown;
+  for (size_t competitor : _ranking) {
+    if (_competitors[competitor].out || shown.size() == rows) continue;
+    bool lastRowIsThePlayers = shown.size() + 1 == rows && _competitors.size() > rows;
+    if (lastRowIsThePlayers && competitor != 0 && std::ranges::find(shown, 0) == shown.end()) continue;
+    shown.push_back(competitor);
+  }
+  // A competitor keeps its row while it stays on the board; newcomers take the rows let go.
+  auto isShown = [&](std::int32_t competitor) {
+    return competitor >= 0 && std::ranges::find(shown, static_cast<size_t>(competitor)) != shown.end();
+  };
+  for (std::int32_t& competitor : _rowCompetitor) {
+    if (!isShown(competitor)) competitor = -1;
+  }
+  for (size_t competitor : shown) {
+    auto index = static_cast<std::int32_t>(competitor);
+    if (std::ranges::find(_rowCompetitor, index) != _rowCompetitor.end()) continue;
+    *std::ranges::find(_rowCompetitor, -1) = index;
+  }
+}
+
+void RaceBoard::WriteRows() {
+  // Places are written out once the board cannot hold everyone: "7. You".
+  bool withPlaces = _competitors.size() > _rowCompetitor.size();
+  std::vector<std::int32_t> rowScores(_rowCompetitor.size(), kOutOfTheRace);
+  for (size_t row = 0; row < _rowCompetitor.size(); ++row) {
+    auto rowIndex = static_cast<std::int32_t>(row);
+    std::int32_t competitor = _rowCompetitor[row];
+    if (competitor < 0) {
+      _board->HidePinel(rowIndex);
+      continue;
+    }
+    const Competitor& shown = _competitors[static_cast<size_t>(competitor)];
+    size_t place =
+        static_cast<size_t>(std::ranges::find(_ranking, static_cast<size_t>(competitor)) - _ranking.begin()) + 1;
+    _board->ShowPinel(rowIndex);
+    _board->SetName(withPlaces ? std::to_string(place) + ". " + shown.name : shown.name, rowIndex);
+    _board->HighlightRow(rowIndex, shown.isPlayer);
+    rowScores[row] = _scores[static_cast<size_t>(competitor)];
+  }
+  _board->UpdateInfo(rowScores);
+}
+
+void RaceBoard::KeepClearOfTheGoal() {
+  std::optional<Vec3> goal = PlayersGoal();
+  Player* player = Player::Instance.Get();
+  if (!goal || !player) return;
+  // The camera follows the player looking up the map, so what lies to its right is on the
+  // screen's right. A little dead band keeps the board from swinging over a goal straight ahead.
+  float side = goal->x - player->GetNode().Position().x;
+  bool goLeft = _onLeft ? side > -kSideDeadBand : side > kSideDeadBand;
+  if (goLeft == _onLeft) return;
+  _onLeft = goLeft;
+  _board->MoveBoardBy(_onLeft ? Vec3(-2 * _board->RestPosition().x, 0, 0) : Vec3(0));
+}
+
+std::optional<Vec3> RaceBoard::PlayersGoal() const {
+  Player* player = Player::Instance.Get();
+  EnemyController* director = EnemyController::Instance.Get();
+  if (!player || !director) return std::nullopt;
+  const std::vector<Ref<Node>>& doors = director->RoomDoors(player->RoomNumber);
+  // With a key in hand the way on is the room's door.
+  if (player->HasKey) {
+    if (!doors.empty() && doors.front()) return doors.front()->Position();
+    return std::nullopt;
+  }
+  // Without one, the nearest key still to be had.
+  Vec3 at = player->GetNode().Position();
+  std::optional<Vec3> nearest;
+  for (const Ref<Key>& key : director->Keys) {
+    if (!key || !key->GetGameObject().ActiveInHierarchy()) continue;
+    Vec3 position = key->GetNode().Position();
+    if (!nearest || glm::distance(at, position) < glm::distance(at, *nearest)) nearest = position;
+  }
+  return nearest;
 }
 
 Node* RaceBoard::CompetitorNode(const Competitor& competitor) const {

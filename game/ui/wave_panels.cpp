@@ -9,6 +9,7 @@
 #include "engine/scene/async_scene_load.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/audio/sound_manager.h"
 #include "game/flow/global_game_manager.h"
 #include "game/flow/haptic_gate.h"
 #include "game/flow/stored_keys.h"
@@ -61,7 +62,10 @@ void SlideOut(Behaviour& panel, const Ref<UiImage>& background, std::initializer
   panel.StartRoutine(VexaLibrary::ChangeRaycastImage(background, false, kGone));
 }
 
-void ButtonFeedback(Engine& engine) { engine.Module<HapticGate>().PulseGated(HapticType::Light); }
+void ButtonFeedback(Engine& engine) {
+  engine.Module<HapticGate>().PulseGated(HapticType::Light);
+  if (SoundManager::Instance) SoundManager::Instance->ButtonClick();
+}
 
 Ref<Node> NodeOf(const Ref<UiText>& text) { return text ? Ref<Node>(&text->GetNode()) : Ref<Node>(); }
 
@@ -120,7 +124,7 @@ void WaveWinPanel::PayReward() {
     return;
   }
   GlobalGameManager& manager = *GlobalGameManager::Instance;
-  manager.Money += _reward;
+  manager.Money = stored_keys::AddWithinRange(stored_keys::kMoney, manager.Money, _reward);
   GetEngine().Store().SetInt(stored_keys::kMoney, manager.Money);
 }
 

@@ -202,8 +202,8 @@ void WinPanel::WinButtonClick(int k) {
     store.SetInt(stored_keys::kFinishSkinCurrentNumber, _currentOpenedSkinNumber);
   }
   GlobalGameManager& manager = *GlobalGameManager::Instance;
-  manager.Money += k * _money;
-  manager.Level += 1;
+  manager.Money = stored_keys::AddWithinRange(stored_keys::kMoney, manager.Money, std::int64_t(k) * _money);
+  manager.Level = stored_keys::AddWithinRange(stored_keys::kLevel, manager.Level, 1);
   store.SetInt(stored_keys::kLevel, manager.Level);
   store.SetInt(stored_keys::kMoney, manager.Money);
   // A full bar has been offered (taken or not): the next win starts counting again.

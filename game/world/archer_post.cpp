@@ -39,9 +39,11 @@ void ArcherPost::Reflect(TypeBuilder<ArcherPost>& t) {
       .Field("_aimPoint", &ArcherPost::_aimPoint);
 }
 
-void ArcherPost::Start() {
-  if (_arrow && _aimPoint && _bow) return;
-  GetEngine().Log().Warning("ArcherPost at " + GetGameObject().Path() + " needs its _arrow, _bow and _aimPoint");
+void ArcherPost::Start() { WarnOfScene(*this, MissingParts()); }
+
+std::string ArcherPost::MissingParts() const {
+  if (_arrow && _aimPoint && _bow) return {};
+  return "needs its _arrow, _bow and _aimPoint, so it never shoots";
 }
 
 std::optional<Vec3> ArcherPost::AimPoint() const {
@@ -58,10 +60,15 @@ void ArcherPost::Update() {
   // The post shoots during play only: not before the first touch, nor at a level already decided.
   GameController* level = GameController::Instance.Get();
   if (!level || !level->IsGame || LevelIsDecided()) return;
+  std::optional<Vec3> target = NearestTarget();
+  // The period runs while the post sees someone: a character coming into view has that long
+  // before the first arrow.
+  if (!target) {
+    _sinceShot = 0;
+    return;
+  }
   _sinceShot += GetEngine().GetTime().deltaTime;
   if (_sinceShot < _period || _arrowInFlight) return;
-  std::optional<Vec3> target = NearestTarget();
-  if (!target) return;
   _sinceShot = 0;
   Loose(*target);
 }
@@ -106,7 +113,7 @@ void ArcherPost::Loose(Vec3 target) {
   _arrow->SetTargetPoint(_aimPoint.Get());
   _arrow->StartFlyToTarget(static_cast<float>(kArrowDamage));
   _arrowInFlight = true;
-  if (SoundManager::Instance) SoundManager::Instance->BowRelease();
+  if (SoundManager::Instance) SoundManager::Instance->BowReleaseAt(_bow->Position());
 }
 
 void ArcherPost::ArrowLanded(Vec3 where) {

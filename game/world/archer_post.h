@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/scene/reflection.h"
+#include "engine/scene/scene_contents.h"
 
 namespace tc {
 
@@ -18,6 +20,9 @@ class FlyingArrow;
 class ArcherPost : public Behaviour {
  public:
   static void Reflect(TypeBuilder<ArcherPost>& t);
+
+  // Without its arrow, bow and aim point a post never shoots.
+  std::string CheckScene(const SceneContents&) const { return MissingParts(); }
 
   float Range() const { return _range; }
   float Period() const { return _period; }
@@ -31,6 +36,7 @@ class ArcherPost : public Behaviour {
   void Update() override;
 
  private:
+  std::string MissingParts() const;
   // The nearest live character (the player or a rival) the post can shoot at, if any.
   std::optional<Vec3> NearestTarget();
   // Nothing solid between the bow and where the arrow would come down.
@@ -52,6 +58,7 @@ class ArcherPost : public Behaviour {
   Ref<Node> _aimPoint;
 
   // Running state.
+  // Seconds since the last arrow, or since a character came into sight.
   float _sinceShot = 0;
   bool _arrowInFlight = false;
 };

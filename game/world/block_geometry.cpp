@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/list_room.h"
 #include "game/world/polygon_clip.h"
 #include "game/world/triangulate.h"
 
@@ -58,8 +59,9 @@ void BlockGeometry::Rebuild(const IntPolygons& inPolygons, const BlockSimplifica
   _vertices.clear();
   _uv.clear();
   _triangles.clear();
-  _vertices.reserve(faceVertices + wallVertices);
-  _uv.reserve(faceVertices + wallVertices);
+  ReserveWithRoom(_vertices, faceVertices + wallVertices);
+  ReserveWithRoom(_uv, faceVertices + wallVertices);
+  ReserveWithRoom(_triangles, 3 * faceVertices + 6 * wallVertices / 4);
   BuildFace(width, height);
   _faceTriangleCount = static_cast<int>(_triangles.size() / 3);
   BuildWalls(depth);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/list_room.h"
+
 namespace tc {
 
 void BlockSimplification::SetBounds(int x, int y, int columns, int rows, std::int64_t blockSizeScaled) {
@@ -42,6 +44,7 @@ bool BlockSimplification::ExecuteInto(const IntPolygon& inPolygon, IntPolygon& s
   removed.assign(inPolygon.size(), 0);
   if (epsilon > 0) MarkRemoved(inPolygon, removed);
   simplified.clear();
+  ReserveWithRoom(simplified, inPolygon.size());
   for (size_t i = 0; i < inPolygon.size(); ++i) {
     if (!removed[i]) simplified.push_back(inPolygon[i]);
   }

@@ -107,6 +107,10 @@ void DestructibleTerrain::RefreshEpsilon() {
   _simplification.epsilon = static_cast<std::int64_t>(tolerance);
 }
 
+std::string DestructibleTerrain::CheckScene(const SceneContents& scene) const {
+  return TerrainController::MaterialProblem(TerrainController::TypeIndexIn(scene), materials.size());
+}
+
 Vec2 DestructibleTerrain::GetPositionOffset() const {
   Vec3 position = GetNode().Position();
   return Vec2(position.x, position.z);
@@ -118,10 +122,7 @@ void DestructibleTerrain::BuildBlocks() {
   std::optional<size_t> kind = TerrainController::TypeIndex();
   Engine& engine = GetEngine();
   // Does the scene give a block material for this ground kind? Without one the blocks have none.
-  if (kind && *kind >= materials.size()) {
-    engine.Log().Warning("DestructibleTerrain at " + GetGameObject().Path() +
-                         " has no block material for ground kind " + std::to_string(*kind));
-  }
+  WarnOfScene(*this, TerrainController::MaterialProblem(kind, materials.size()));
   blocks.assign(static_cast<size_t>(resolutionX) * static_cast<size_t>(resolutionY), nullptr);
   for (int x = 0; x < resolutionX; ++x) {
     for (int y = 0; y < resolutionY; ++y) {

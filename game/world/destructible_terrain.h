@@ -10,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/render/material.h"
 #include "engine/scene/reflection.h"
+#include "engine/scene/scene_contents.h"
 #include "game/world/block_simplification.h"
 #include "game/world/i_clip.h"
 #include "game/world/vector_ex.h"
@@ -24,6 +25,8 @@ class DestructibleTerrain : public Behaviour {
   static void Reflect(TypeBuilder<DestructibleTerrain>& t);
   // A grid needs its marker and a block side above zero.
   std::string Validate() const;
+  // A block material for the level's ground kind.
+  std::string CheckScene(const SceneContents& scene) const;
 
   // The grid's world x and z: a world position minus this is a point of the grid.
   Vec2 GetPositionOffset() const;

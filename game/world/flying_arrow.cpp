@@ -44,7 +44,7 @@ void FlyingArrow::Update() {
   if (_flyingTimer <= _flyingTime) return;
   _isFlying = false;
   GetGameObject().SetActive(false);
-  if (SoundManager::Instance) SoundManager::Instance->BowHit();
+  if (SoundManager::Instance) SoundManager::Instance->BowHitAt(node.Position());
 }
 
 TC_REGISTER_COMPONENT(FlyingArrow);

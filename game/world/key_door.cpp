@@ -1,5 +1,6 @@
 #include "game/world/key_door.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -11,6 +12,7 @@
 #include "game/actors/enemy.h"
 #include "game/actors/enemy_controller.h"
 #include "game/actors/player.h"
+#include "game/audio/sound_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/tags.h"
 #include "game/flow/trace.h"
@@ -21,9 +23,11 @@ namespace tc {
 
 namespace {
 
-// The opening clipper cuts the cavity around the key for this long.
 // The key's own object lasts this long after it was taken; its model rides on by then.
 constexpr float kCollectedKeyLifetime = 1.0f;
+// A dropped key falls from its carrier to the ground in this long; the carrier that lost it in a
+// fight is knocked clear by then, so it does not pick it straight up again.
+constexpr float kDropFallTime = 0.3f;
 // The door clippers cut the doorway open during the level's first moments only.
 constexpr float kDoorwayCutTime = 0.5f;
 // How far the leaf sinks below its closed place.
@@ -60,20 +64,60 @@ void Key::OnTriggerEnter(Collider& other) {
   if (_idleFx) _idleFx->Play();
 }
 
+void Key::Awake() {
+  if (!_model) return;
+  _modelRestPosition = _model->GetNode().LocalPosition();
+  _modelRestAngles = _model->GetNode().LocalEulerAngles();
+}
+
 bool Key::CanBeTaken() const {
-  // The taker retags the collect trigger at once and the key switches it off.
-  return _collectCollider && _collectCollider->IsActiveAndEnabled() &&
+  // The taker retags the collect trigger at once; a dropped key still falling counts as lying.
+  return !_isCarried && _collectCollider && _collectCollider->GetGameObject().ActiveInHierarchy() &&
          _collectCollider->GetGameObject().CompareTag(tags::kKey);
 }
 
 Node* Key::KeyWasCollected() {
-  // No rival runs for a key that is already carried.
-  if (EnemyController::Instance) std::erase(EnemyController::Instance->Keys, Ref<Key>(this));
+  _isCarried = true;
+  // No rival runs for a key that is already carried, and the player may have lost its last.
+  if (EnemyController* director = EnemyController::Instance.Get()) {
+    std::erase(director->Keys, Ref<Key>(this));
+    director->RaceChanged();
+  }
   if (_idleFx) _idleFx->Stop();
   if (_usageFx) _usageFx->Play();
   if (_collectCollider) _collectCollider->SetEnabled(false);
-  StartRoutine(VexaLibrary::Deactivate(Ref<GameObject>(GetGameObject()), kCollectedKeyLifetime));
+  _retire = StartRoutine(VexaLibrary::Deactivate(Ref<GameObject>(GetGameObject()), kCollectedKeyLifetime));
   return _model ? &_model->GetNode() : nullptr;
+}
+
+void Key::KeyWasDropped(Vec3 where) {
+  _isCarried = false;
+  _retire.Stop();
+  GetGameObject().SetActive(true);
+  Node& node = GetNode();
+  // On the ground where it fell, at the height the level gave it.
+  node.SetPosition(Vec3(where.x, node.Position().y, where.z));
+  if (_model) {
+    Node& model = _model->GetNode();
+    model.SetParent(&node, true);
+    StartRoutine(VexaLibrary::LocalSmoothMovement(&model, _modelRestPosition, kDropFallTime));
+    StartRoutine(VexaLibrary::RotateLocalEuler(&model, _modelRestAngles, kDropFallTime));
+  }
+  if (_collectCollider) _collectCollider->GetGameObject().SetTag(std::string(tags::kKey));
+  if (_idleFx) _idleFx->Play();
+  if (EnemyController* director = EnemyController::Instance.Get()) {
+    if (std::find(director->Keys.begin(), director->Keys.end(), Ref<Key>(this)) == director->Keys.end()) {
+      director->Keys.emplace_back(*this);
+    }
+    director->RaceChanged();
+  }
+  Invoke(&Key::LieOnTheGround, "LieOnTheGround", kDropFallTime);
+}
+
+void Key::LieOnTheGround() {
+  // Taken again while falling?
+  if (_isCarried || !_collectCollider) return;
+  _collectCollider->SetEnabled(true);
 }
 
 TC_REGISTER_COMPONENT(Key);
@@ -96,10 +140,7 @@ void Door::Reflect(TypeBuilder<Door>& t) {
 }
 
 void Door::Start() {
-  if (!_doorContainer || !_checkToOpenCollider || !_waitingToCloseCollider) {
-    GetEngine().Log().Warning("Door at " + GetGameObject().Path() +
-                              " lacks its leaf or one of its triggers; it will not move as it should");
-  }
+  WarnOfScene(*this, MissingParts());
   if (_doorContainer) _doorClosePos = _doorContainer->LocalPosition();
   // A closed door listens for carriers only; scenes cannot switch a collider off themselves.
   if (_waitingToCloseCollider) _waitingToCloseCollider->SetEnabled(_isOpened);
@@ -107,6 +148,11 @@ void Door::Start() {
   for (const Ref<GameObject>& clipper : _doorClippers) {
     StartRoutine(VexaLibrary::Deactivate(clipper, kDoorwayCutTime));
   }
+}
+
+std::string Door::MissingParts() const {
+  if (_doorContainer && _checkToOpenCollider && _waitingToCloseCollider) return {};
+  return "lacks its leaf or one of its triggers, so it will not move as it should";
 }
 
 void Door::OnTriggerEnter(Collider& other) { OfferEntry(other); }
@@ -121,11 +167,12 @@ void Door::FixedUpdate() {
 }
 
 void Door::OfferEntry(Collider& other) {
-  if (_isOpened || LevelIsDecided()) return;
+  if (_isOpened) return;
   GameObject& toucher = other.GetGameObject();
   if (toucher.CompareTag(tags::kPlayer)) {
     Player* player = Player::Instance.Get();
-    if (!player || !player->HasKey) return;
+    // A body lying in the trigger opens nothing, nor does anyone once the level is decided.
+    if (!player || !player->CanAct() || !player->HasKey) return;
     Open(player->GetGameObject(), player->GetKeyTransform());
     // The player's own count follows at the closing trigger.
     TraceEvent(*this, "door", {{"who", "Player"}, {"room", player->RoomNumber + 1}});
@@ -133,11 +180,12 @@ void Door::OfferEntry(Collider& other) {
   }
   if (!toucher.CompareTag(tags::kEnemyBody)) return;
   Enemy* enemy = toucher.GetComponentInParent<Enemy>();
-  if (!enemy || !enemy->HasKey) return;
+  if (!enemy || !enemy->CanAct() || !enemy->HasKey) return;
   Open(enemy->GetGameObject(), enemy->GetKeyTransform());
   // A rival counts its room as it opens the door; the player counts at the closing trigger.
-  enemy->CurrentRoomNumber += 1;
-  TraceEvent(*this, "door", {{"who", TraceName(enemy->GetGameObject())}, {"room", enemy->CurrentRoomNumber}});
+  std::int32_t beyond = enemy->CurrentRoomNumber + 1;
+  TraceEvent(*this, "door", {{"who", TraceName(enemy->GetGameObject())}, {"room", beyond}});
+  enemy->EnterRoom(beyond);
   enemy->SetRandomPointTarget();
 }
 
@@ -159,6 +207,8 @@ void Door::Open(GameObject& opener, Node* key) {
                                                          kLeafSinkShare * time, kLeafSinkDelayShare * time));
   Ref<GameObject> keyObject = _currentKey ? Ref<GameObject>(_currentKey->GetGameObject()) : Ref<GameObject>();
   StartRoutine(VexaLibrary::Deactivate(keyObject, kKeyLifetimeShare * time));
+  // A key has gone out of play, and the rooms behind the door are open to everyone.
+  if (EnemyController::Instance) EnemyController::Instance->RaceChanged();
 }
 
 void Door::CloseDoor(GameObject& byWhom, Node* keyObject) {
@@ -166,6 +216,9 @@ void Door::CloseDoor(GameObject& byWhom, Node* keyObject) {
   if (!_isOpened || _whoOpenedMe.Get() != &byWhom) return;
   SetOpenState(false);
   StartRoutine(VexaLibrary::LocalSmoothMovement(_doorContainer, _doorClosePos, _openSpeedTime));
+  // Who is on which side is plain once the leaf is up and has pushed out whoever stood under it.
+  if (EnemyController::Instance) EnemyController::Instance->RaceChanged(_openSpeedTime);
+  if (SoundManager::Instance) SoundManager::Instance->DoorCloseAt(GetNode().Position());
 }
 
 void Door::SetOpenState(bool opened) {

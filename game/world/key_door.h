@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/scene/reflection.h"
+#include "engine/scene/scene_contents.h"
 
 namespace tc {
 
@@ -24,6 +26,9 @@ class Key : public Behaviour {
   // A character without a key touched the collect trigger: the key stops being a pickup and hands
   // over its model, which the caller carries.
   virtual Node* KeyWasCollected();
+  // Its carrier let go of it at `where`: the model falls to the ground there and, once it lies
+  // still, anyone may take it again.
+  void KeyWasDropped(Vec3 where);
 
   // Uncovers the key when a character digs up to it (the opening trigger is on this object).
   void OnTriggerEnter(Collider& other) override;
@@ -34,7 +39,13 @@ class Key : public Behaviour {
   // Still buried.
   bool IsAlive = true;
 
+ protected:
+  void Awake() override;
+
  private:
+  // A dropped key that has come to rest is a pickup again.
+  void LieOnTheGround();
+
   Ref<GameObject> _clipper;
   Ref<GameObject> _model;
   Ref<GameObject> _tutorialArrow;
@@ -43,6 +54,12 @@ class Key : public Behaviour {
   Ref<Collider> _collectCollider;
   Ref<ParticleSystem> _idleFx;
   Ref<ParticleSystem> _usageFx;
+  // Where the model rests on the key, to fall back into after a carrier drops it.
+  Vec3 _modelRestPosition{0};
+  Vec3 _modelRestAngles{0};
+  // The key's own object goes a moment after it is taken, unless it is dropped before.
+  RoutineHandle _retire;
+  bool _isCarried = false;
 };
 
 class Door : public Behaviour {
@@ -56,7 +73,12 @@ class Door : public Behaviour {
   // A key carrier reached the check trigger (on this object) of a closed door.
   void OnTriggerEnter(Collider& other) override;
 
+  // What the door lacks to move as it should; empty when the scene gave it its leaf and triggers.
+  std::string CheckScene(const SceneContents&) const { return MissingParts(); }
+
   bool IsOpened() const { return _isOpened; }
+  // Open, and for `who`: the door has its key and closes behind it alone.
+  bool IsOpenedBy(const GameObject& who) const { return _isOpened && _whoOpenedMe.Get() == &who; }
   // The room it opens into, counted from the player's first; 0 when the scene does not say.
   std::int32_t LeadsToRoom() const { return _leadsToRoom; }
 
@@ -67,6 +89,7 @@ class Door : public Behaviour {
   void FixedUpdate() override;
 
  private:
+  std::string MissingParts() const;
   // Opens for `toucher` of the check trigger when it carries a key.
   void OfferEntry(Collider& toucher);
   // Takes `key` into the keyhole and sinks the leaf, for `opener`.

@@ -11,17 +11,19 @@ namespace tc {
 
 TC_REGISTER_COMPONENT(TerrainHider);
 
+std::string TerrainHider::CheckScene(const SceneContents& scene) const {
+  if (!_hiderMesh) return {};
+  return TerrainController::MaterialProblem(TerrainController::TypeIndexIn(scene), _meshesMaterial.size());
+}
+
 void TerrainHider::Start() {
   std::optional<size_t> kind = TerrainController::TypeIndex();
   if (!_hiderMesh || !kind) return;
-  size_t index = *kind;
   // Does the scene give a material for this ground kind? Without one the cover keeps its own.
-  if (index >= _meshesMaterial.size()) {
-    GetEngine().Log().Warning("TerrainHider at " + GetGameObject().Path() + " has no material for ground kind " +
-                              std::to_string(index));
-    return;
+  if (std::string problem = TerrainController::MaterialProblem(kind, _meshesMaterial.size()); !problem.empty()) {
+    return WarnOfScene(*this, problem);
   }
-  _hiderMesh->SetSharedMaterial(_meshesMaterial[index]);
+  _hiderMesh->SetSharedMaterial(_meshesMaterial[*kind]);
 }
 
 }  // namespace tc

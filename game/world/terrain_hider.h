@@ -1,12 +1,14 @@
 // TerrainHider: the ground-coloured cover over a buried pickup takes the level's ground material.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/reflection.h"
+#include "engine/scene/scene_contents.h"
 
 namespace tc {
 
@@ -16,6 +18,7 @@ class TerrainHider : public Behaviour {
     t.Field("_hiderMesh", &TerrainHider::_hiderMesh).Field("_meshesMaterial", &TerrainHider::_meshesMaterial);
   }
 
+  std::string CheckScene(const SceneContents& scene) const;
   void Start() override;
 
  private:

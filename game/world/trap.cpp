@@ -326,7 +326,7 @@ void Trap::Launch() {
   _isFlying = true;
   _flyingTimer = 0;
   if (_trailFx && !_trailFx->IsPlaying()) _trailFx->Play();
-  if (SoundManager::Instance) SoundManager::Instance->BowRelease();
+  if (SoundManager::Instance) SoundManager::Instance->BowReleaseAt(GetNode().Position());
   std::string target = _flyingTarget ? TraceName(_flyingTarget->GetGameObject()) : "crater";
   TraceEvent(*this, "rocket", {{"who", _userName}, {"target", target}});
 }
@@ -353,7 +353,7 @@ void Trap::Land() {
   _isFlying = false;
   if (_trailFx) _trailFx->Stop();
   // A rocket comes down like an arrow, only harder.
-  if (SoundManager::Instance) SoundManager::Instance->BowHit();
+  if (SoundManager::Instance) SoundManager::Instance->BowHitAt(GetNode().Position());
   if (_usageFx) {
     _usageFx->Play();
     _usageFx->Detach();

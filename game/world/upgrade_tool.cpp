@@ -33,8 +33,10 @@ void UpgradeTool::Start() {
 void UpgradeTool::OnTriggerEnter(Collider& other) {
   if (!IsAlive) return;
   GameObject& touched = other.GetGameObject();
+  // Only the living take it.
   Enemy* rival = touched.CompareTag(tags::kEnemy) ? touched.GetComponent<Enemy>() : nullptr;
-  bool player = touched.CompareTag(tags::kPlayer) && Player::Instance;
+  if (rival && !rival->CanAct()) rival = nullptr;
+  bool player = touched.CompareTag(tags::kPlayer) && Player::Instance && Player::Instance->CanAct();
   if (!rival && !player) return;
   IsAlive = false;
   if (_takeCollider) _takeCollider->SetEnabled(false);

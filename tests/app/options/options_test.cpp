@@ -20,12 +20,13 @@ TEST(Options, DefaultsWithoutArguments) {
   EXPECT_FALSE(parsed.options.levels);
   EXPECT_TRUE(parsed.options.screenshot.empty());
   EXPECT_TRUE(parsed.options.publisher);
+  EXPECT_TRUE(parsed.options.effects);
 }
 
 TEST(Options, ReadsEveryOptionInBothForms) {
   ParsedOptions parsed =
       Parse({"--headless", "--autoplay", "--seed", "42", "--scene=Sandbox", "--levels", "3", "--frames=120",
-             "--data-dir", "some dir", "--screenshot", "shot.png", "--at", "2.5", "--no-publisher"});
+             "--data-dir", "some dir", "--screenshot", "shot.png", "--at", "2.5", "--no-publisher", "--no-effects"});
   ASSERT_FALSE(parsed.exitCode) << parsed.message;
   const AppOptions& o = parsed.options;
   EXPECT_TRUE(o.headless);
@@ -38,6 +39,13 @@ TEST(Options, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(o.screenshot, "shot.png");
   EXPECT_DOUBLE_EQ(o.screenshotAt, 2.5);
   EXPECT_FALSE(o.publisher);
+  EXPECT_FALSE(o.effects);
+}
+
+TEST(Options, AValueThatStartsWithADashIsTakenWhenJoinedToItsOption) {
+  ParsedOptions parsed = Parse({"--scene=--odd.level"});
+  ASSERT_FALSE(parsed.exitCode) << parsed.message;
+  EXPECT_EQ(parsed.options.scene, "--odd.level");
 }
 
 TEST(Options, LaterValueWins) {
@@ -79,6 +87,15 @@ TEST(Options, WrongValuesGetOneClearMessageAndExitCodeTwo) {
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
       {{"Sandbox"}, "unknown option 'Sandbox'"},
       {{"--headless=yes"}, "option '--headless' takes no value"},
+      // A forgotten value is named, not the next option taken for it.
+      {{"--scene", "--data-dir", "X"}, "--scene needs a value, not the option '--data-dir'"},
+      {{"--trace", "-h"}, "--trace needs a value, not the option '-h'"},
+      // Every file the run writes is refused alike before the run when its folder is missing.
+      {{"--trace", "no-such-folder/t.jsonl"}, "--trace writes into the folder 'no-such-folder', which does not exist"},
+      {{"--audio-out", "no-such-folder/a.wav"}, "--audio-out writes into the folder 'no-such-folder'"},
+      {{"--screenshot", "no-such-folder/s.png"}, "--screenshot writes into the folder 'no-such-folder'"},
+      {{"--map", "no-such-folder/m.png"}, "--map writes into the folder 'no-such-folder'"},
+      {{"--map", "."}, "--map names the folder '.'; it needs a file"},
   };
   for (const BadCase& c : cases) {
     ParsedOptions parsed = ParseOptions(c.args);

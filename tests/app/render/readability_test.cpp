@@ -73,6 +73,15 @@ class Readability : public testing::Test {
     ASSERT_TRUE(StartRun(runner->GetEngine(), level, &error)) << error;
   }
   Engine& GetEngine() { return runner->GetEngine(); }
+  // The first touch starts play and slides the level's opening card off the screen; a tap without
+  // a drag leaves the digger where it stands.
+  void StartPlayWithATap() {
+    Input& input = GetEngine().GetInput();
+    input.PressAt(Vec2(static_cast<float>(view->Width()) * 0.5f, static_cast<float>(view->Height()) * 0.25f));
+    runner->Step();
+    input.Release();
+    runner->Step();
+  }
   // With TC_SHOTS_DIR set, the frame is also kept there as `name`.png, to be looked at.
   Frame Render(const std::string& name) {
     view->Render(GetEngine());
@@ -147,6 +156,7 @@ TEST_F(Readability, TheLoseShotShowsTheDiggerHighOnTheScreen) {
   Open("KeyLesson", 390, 844);
   if (!view) return;
   runner->Step(30);
+  StartPlayWithATap();
   ASSERT_TRUE(GameController::Instance);
   GameController::Instance->GameOver();
   runner->Step(60);
@@ -172,6 +182,8 @@ TEST_P(BuriedMarks, EachBuriedThingShowsItsColourWhereItLies) {
   const BuriedMark& c = GetParam();
   Open(c.level, 540, 960);
   if (!view) return;
+  runner->Step(30);
+  StartPlayWithATap();
   runner->Step(30);
   Frame frame = Render(std::string(c.level) + "-buried");
   std::vector<Vec3> places;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/storage_notice.h"
+#include "engine/platform/data_folder.h"
 #include "engine/runner/headless_runner.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_text.h"
@@ -39,12 +40,15 @@ class StorageNoticeRun {
 
 TEST(StorageNotice, AppearsOnceWhenTheStoreCannotBeWrittenAndStaysAcrossScenes) {
   TempFolder folder;
-  std::filesystem::create_directories(folder / "store.json.tmp" / "in-the-way");
+  // Another run holds the folder, so this one saves nothing there, even as root.
+  DataFolderLock otherRun(folder.Path());
+  ASSERT_TRUE(otherRun.Held());
   StorageNoticeRun run(folder.Path());
 
   const UiText* line = run.Notice().Line();
   ASSERT_NE(line, nullptr);
-  EXPECT_EQ(line->Text().rfind("Progress is not being saved: cannot create", 0), 0u) << line->Text();
+  EXPECT_EQ(line->Text().rfind("Progress is not being saved: data folder", 0), 0u) << line->Text();
+  EXPECT_NE(line->Text().find("another run of the game is using it"), std::string::npos) << line->Text();
   EXPECT_NE(line->GetCanvas(), nullptr);
   EXPECT_NE(run.GetEngine().ActiveSceneName(), "Boot");
   int shown = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,16 @@ struct MapRun {
     return trace.size();
   }
 };
+
+// The game's own map of level `name`, and a file's whole text.
+inline std::filesystem::path GameLevelFile(const std::string& name) {
+  return RunnerOptions::DefaultAssetsFolder() / "levels" / (name + ".level");
+}
+inline std::string ReadText(const std::filesystem::path& file) {
+  std::ostringstream text;
+  text << std::ifstream(file).rdbuf();
+  return text.str();
+}
 
 // Writes `text` as `name`.level into `folder` and plays it once.
 inline MapRun PlayMap(const TempFolder& folder, const std::string& name, const std::string& text,

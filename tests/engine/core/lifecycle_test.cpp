@@ -186,6 +186,11 @@ TEST_F(Lifecycle, FindAllReportsActiveEnabledComponentsInCreationOrder) {
 
   EXPECT_EQ(GetEngine().FindAll<Marker>(), (std::vector<Marker*>{&first, &second, &third}));
   EXPECT_EQ(GetEngine().FindAll<OtherMarker>().size(), 1u);
+  std::vector<Marker*> walked;
+  for (Marker* marker : GetEngine().EachActive<Marker>()) walked.push_back(marker);
+  EXPECT_EQ(walked, GetEngine().FindAll<Marker>());
+  // Depth first, each object's own components before its children's, enabled or not.
+  EXPECT_EQ(b.GetComponentsInChildren<Marker>(), (std::vector<Marker*>{&first, &third, &second, &disabled}));
   EXPECT_EQ(GetEngine().FindFirst<Marker>(), &first);
   EXPECT_EQ(b.GetComponentInChildren<OtherMarker>(), &second);
   EXPECT_EQ(a.GetComponentInParent<Marker>(), &second);

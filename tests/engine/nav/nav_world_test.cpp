@@ -3,12 +3,14 @@
 // far a straight line stays on open ground.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_geometry.h"
+#include "engine/nav/nav_mesh_builder.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/nav/nav_world.h"
@@ -145,6 +147,45 @@ TEST_F(NavWorldTest, AWalkableLineEndsAtTheFirstWallOrClosedDoorInItsWay) {
   EXPECT_NEAR(end.x, 3, 0.05f);
   // Off the mesh there is no line to follow.
   EXPECT_FALSE(World().WalkableLineEnd({0, 0, 50}, {3, 0, 50}, end));
+}
+
+TEST_F(NavWorldTest, APathReachesItsEndOnlyThroughAnOpenDoorway) {
+  WallWithDoorways({0});
+  NavObstacle& door = Obstacle({0, 1, 0}, {1, 2, 2.5f});
+  const Vec3 from{-3, 0, 0}, to{3, 0, 0};
+  std::vector<Vec3> corners;
+  EXPECT_FALSE(World().FindPath(from, to, corners));
+  EXPECT_FALSE(World().PathReaches(from, to));
+
+  door.SetEnabled(false);
+  EXPECT_TRUE(World().FindPath(from, to, corners));
+  EXPECT_TRUE(World().PathReaches(from, to));
+  ASSERT_FALSE(corners.empty());
+  EXPECT_NEAR(corners.back().x, to.x, 0.05f);
+  EXPECT_NEAR(corners.back().z, to.z, 0.05f);
+  EXPECT_FALSE(World().PathReaches({0, 0, 50}, to)) << "off the mesh";
+}
+
+// A level loaded again gets the mesh built for it last, byte for byte; other geometry is built.
+TEST_F(NavWorldTest, TheLastBuiltMeshServesTheSameGeometryAgain) {
+  NavBuildInput input;
+  input.vertices = {-5, 0, -5, 5, 0, -5, 5, 0, 5, -5, 0, 5};
+  input.triangles = {0, 2, 1, 0, 3, 2};
+  input.floorTriangles = {true, true};
+  std::string error;
+  NavMeshBuilder::ForgetLastBuilt();
+  NavMeshData first = NavMeshBuilder::Build(input, error);
+  NavMeshData again = NavMeshBuilder::Build(input, error);
+  ASSERT_TRUE(first.data && again.data) << error;
+  EXPECT_NE(first.data.get(), again.data.get()) << "each caller owns its data";
+  EXPECT_TRUE(
+      std::equal(first.data.get(), first.data.get() + first.size, again.data.get(), again.data.get() + again.size));
+
+  for (float& coordinate : input.vertices) coordinate *= 2;
+  NavMeshData bigger = NavMeshBuilder::Build(input, error);
+  ASSERT_TRUE(bigger.data) << error;
+  EXPECT_FALSE(
+      std::equal(first.data.get(), first.data.get() + first.size, bigger.data.get(), bigger.data.get() + bigger.size));
 }
 
 TEST_F(NavWorldTest, AnEnabledObstacleKeepsAgentsOutUntilItIsSwitchedOff) {

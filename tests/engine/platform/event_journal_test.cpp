@@ -54,14 +54,16 @@ TEST_F(EventJournalTest, EachRecordIsOneJsonLineStampedByTheInjectedClock) {
   EXPECT_EQ(_lines->Lines(), (std::vector<std::string>{"event: " + lines[0], "event: " + lines[1]}));
 }
 
-TEST_F(EventJournalTest, OpeningStartsAFreshJournalForTheRun) {
+TEST_F(EventJournalTest, OpeningAddsToTheJournalOfTheRunsBefore) {
   std::filesystem::path file = _folder / "events.jsonl";
   WriteFile(file, "{\"from\":\"the last run\"}\n");
 
   EventJournal journal(file, _log);
   journal.Record("analytics", "initialize");
 
-  EXPECT_EQ(ReadFile(file), "{\"time\":0.0,\"frame\":0,\"service\":\"analytics\",\"event\":\"initialize\"}\n");
+  EXPECT_EQ(ReadFile(file),
+            "{\"from\":\"the last run\"}\n"
+            "{\"time\":0.0,\"frame\":0,\"service\":\"analytics\",\"event\":\"initialize\"}\n");
 }
 
 TEST_F(EventJournalTest, ALongSessionKeepsOnlyTheLatestEntriesInMemoryAndEveryLineInTheFile) {

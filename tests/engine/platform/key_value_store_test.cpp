@@ -11,6 +11,10 @@
 namespace tc {
 namespace {
 
+// A key of this test's own with a range, as the game registers its keys.
+constexpr StoredRange kProbeRanges[] = {{"ProbeLevel", 1, 99}};
+const bool kProbeRangesRegistered = RegisterStoredRanges(kProbeRanges);
+
 class KeyValueStoreTest : public testing::Test {
  protected:
   KeyValueStoreTest() { _log.AddSink(_lines); }
@@ -41,7 +45,7 @@ TEST_F(KeyValueStoreTest, ValuesSurviveARelaunch) {
   {
     KeyValueStore store(File(), _log);
     store.SetInt("Level", 7);
-    store.SetInt("Money", std::numeric_limits<std::int32_t>::min());
+    store.SetInt("Worst", std::numeric_limits<std::int32_t>::min());
     store.SetInt("Best", std::numeric_limits<std::int32_t>::max());
     store.SetInt("Gone", 3);
     store.DeleteKey("Gone");
@@ -50,13 +54,13 @@ TEST_F(KeyValueStoreTest, ValuesSurviveARelaunch) {
 
   KeyValueStore relaunched(File(), _log);
   EXPECT_EQ(relaunched.GetInt("Level"), 8);
-  EXPECT_EQ(relaunched.GetInt("Money"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(relaunched.GetInt("Worst"), std::numeric_limits<std::int32_t>::min());
   EXPECT_EQ(relaunched.GetInt("Best"), std::numeric_limits<std::int32_t>::max());
   EXPECT_FALSE(relaunched.HasKey("Gone"));
 
   // Other tools read the file: one JSON object of key to integer.
   nlohmann::json expected = {{"Level", 8},
-                             {"Money", std::numeric_limits<std::int32_t>::min()},
+                             {"Worst", std::numeric_limits<std::int32_t>::min()},
                              {"Best", std::numeric_limits<std::int32_t>::max()}};
   EXPECT_EQ(nlohmann::json::parse(ReadFile(File())), expected);
   EXPECT_FALSE(std::filesystem::exists(Beside(".tmp")));
@@ -95,6 +99,34 @@ std::string Repeated(const std::string& text, int times) {
   std::string result;
   for (int i = 0; i < times; ++i) result += text;
   return result;
+}
+
+TEST_F(KeyValueStoreTest, AValueOutsideItsRangeSetsTheFileAsideAndTheValuesInRangeCarryOn) {
+  const std::string contents = R"({"ProbeLevel": 100, "Money": 40, "Other": -7})";
+  WriteFile(File(), contents);
+
+  KeyValueStore store(File(), _log);
+
+  EXPECT_FALSE(store.HasKey("ProbeLevel"));
+  EXPECT_EQ(store.GetInt("Money"), 40);
+  EXPECT_EQ(store.GetInt("Other"), -7);
+  ASSERT_EQ(_lines->Lines().size(), 1u);
+  EXPECT_NE(_lines->Lines()[0].find("\"ProbeLevel\" holds 100, outside its range 1 to 99"), std::string::npos)
+      << _lines->Lines()[0];
+  EXPECT_EQ(ReadFile(Beside(".damaged")), contents);
+  // Saved at once, so a run that changes nothing still keeps them.
+  KeyValueStore relaunched(File(), _log);
+  EXPECT_EQ(relaunched.GetInt("Money"), 40);
+  EXPECT_FALSE(relaunched.HasKey("ProbeLevel"));
+}
+
+TEST_F(KeyValueStoreTest, ValuesAtTheEndsOfTheirRangeAreKept) {
+  WriteFile(File(), R"({"ProbeLevel": 99, "Other": 2147483647})");
+  KeyValueStore store(File(), _log);
+  EXPECT_EQ(store.GetInt("ProbeLevel"), 99);
+  EXPECT_EQ(store.GetInt("Other"), 2147483647);
+  EXPECT_TRUE(_lines->Lines().empty());
+  EXPECT_FALSE(std::filesystem::exists(Beside(".damaged")));
 }
 
 struct DamagedCase {

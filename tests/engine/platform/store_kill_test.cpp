@@ -22,7 +22,8 @@
 namespace tc {
 namespace {
 
-const std::array<const char*, 4> kKeys = {"Level", "Money", "FinishSkinCurrentNumber", "BatSkin"};
+// Keys without a range of their own, so every value written is read back.
+const std::array<const char*, 4> kKeys = {"First", "Second", "Third", "Fourth"};
 constexpr int kMostSteps = 1000000;
 
 // Step s sets key s mod 4 to s / 4: the values after any number of steps are known exactly.

@@ -82,8 +82,9 @@ TEST_F(ComponentValidation, ValidatorRefusesASceneLackingWhatAComponentNeedsWhil
   // Found anywhere: in a prefab instance, on an object that starts inactive.
   Write("scenes/InPrefab.json", R"({"objects": [{"name": "Switch", "components": [{"type": "GateSwitch"}]},
     {"prefab": "gate", "active": false, "overrides": [{"path": ".", "components": [{"type": "Gate", "_width": 2}]}]}]})");
-  EXPECT_EQ(ValidateSceneFile(_folder / "scenes/Lonely.json", _folder.Path()),
-            (_folder / "scenes/Lonely.json").string() + ": /Holder/Switch: GateSwitch: the scene has no Gate to open");
+  EXPECT_EQ(
+      ValidateSceneFile(_folder / "scenes/Lonely.json", _folder.Path()),
+      (_folder / "scenes/Lonely.json").string() + ": GateSwitch at /Holder/Switch: the scene has no Gate to open");
   EXPECT_EQ(ValidateSceneFile(_folder / "scenes/InPrefab.json", _folder.Path()), "");
 
   HeadlessRunner runner(Options());

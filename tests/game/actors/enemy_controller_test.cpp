@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/ui_image.h"
 #include "game/flow/game_controller.h"
 #include "game/world/upgrade_tool.h"
@@ -72,6 +73,8 @@ TEST_F(EnemyControllerTest, TheFirstRivalNeverFindsAnAttackTarget) {
 TEST_F(EnemyControllerTest, EachDeathFillsTheBarByOneThirdAndTheLastWinsTheLevel) {
   StartLevel();
   GameController::Instance->StartControl();
+  // With a key in hand the player is never shut in, whoever drops out.
+  GetPlayer().OnTriggerEnter(*Object("/KeyA/Collect").GetComponent<Collider>());
   const char* names[] = {"R2", "R1", "R3"};
   const float fills[] = {1.0f / 3, 2.0f / 3, 1};
   for (int i = 0; i < 3; ++i) {

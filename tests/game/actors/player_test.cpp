@@ -163,6 +163,8 @@ TEST_F(PlayerTest, HandingTheKeyInAdvancesTheRoomOnceAndTellsBothDirectors) {
   EXPECT_EQ(GetPlayer().RoomNumber, 1);
   Node& key = Object("/KeyA/Model").GetNode();
   Touch("/KeyA/Collect");
+  // The door opens for the player and has its key from then on.
+  Get<DoorStandIn>("/Door").OnTriggerEnter(*Object("/Player").GetComponent<Collider>());
   Touch("/Door/Close");
   Touch("/Door/Close");
   EXPECT_EQ(GetPlayer().RoomNumber, 2);
@@ -232,6 +234,7 @@ class Fights : public PlayerTest, public testing::WithParamInterface<FightCase> 
     GetPlayer().SetLevel(c.playerLevel);
     Rival().SetLevel(c.rivalLevel);
     Rival().HasKey = c.rivalHasKey;
+    _rivalsKey = &Object("/Rival/Key").GetNode();
   }
   void ExpectOutcome() {
     const FightCase& c = GetParam();
@@ -248,11 +251,14 @@ class Fights : public PlayerTest, public testing::WithParamInterface<FightCase> 
     EXPECT_FALSE(Rival().HasKey);
     EXPECT_EQ(GetPlayer().Level(), c.playerLevel);
     if (!c.rivalHasKey) return;
-    Node& key = *Rival().GetKeyTransform();
+    Node& key = *_rivalsKey;
+    EXPECT_EQ(GetPlayer().GetKeyTransform(), &key);
     EXPECT_EQ(key.Parent(), &Object("/Player/Model/KeyHolder").GetNode());
     StepSeconds(0.35);
     ExpectNear(key.LocalPosition(), Vec3(0));
   }
+
+  Node* _rivalsKey = nullptr;
 };
 
 TEST_P(Fights, ThePlayersToolTouchingTheRival) {

@@ -1,5 +1,6 @@
 // Sound effects: each operation plays one of its variants at its own volume on the manager's
-// source; digging plays the ground kind's sounds; the level's manager has what it needs.
+// source; digging plays the ground kind's sounds; every game event has its sound, quieter with
+// distance from the player and silent past hearing; the level's manager has what it needs.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,6 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "game/audio/sound_manager.h"
+#include "game/flow/trace.h"
 #include "game/world/terrain_controller.h"
 #include "tests/game/play/play_fixture.h"
 
@@ -130,6 +132,94 @@ TEST_F(SoundManagerTest, DiggingChopsTheGroundKindsMaterialAtMostEveryFifteenHun
     Manager().GroundCutAt(Vec3(40, 0, 0));
     EXPECT_TRUE(recorder.Played().empty());
   }
+}
+
+// A game event as the game tells it, and the list whose sound it plays.
+struct EventSound {
+  const char* event;
+  nlohmann::json fields;
+  const char* field;
+};
+
+const std::vector<EventSound> kEventSounds = {
+    {"trap", {{"kind", "Bomb"}}, "_bombBlast"},
+    {"trap", {{"kind", "Frost"}}, "_frostBlast"},
+    {"trap", {{"kind", "Light"}}, "_lightBlast"},
+    {"trap", {{"kind", "Rocket"}}, "_rocketBlast"},
+    {"booster", {{"who", "Rival1"}}, "_booster"},
+    {"upgrade", {{"who", "Player"}}, "_upgrade"},
+    {"key", {{"who", "Player"}}, "_keyPickup"},
+    {"door", {{"who", "Player"}}, "_doorOpen"},
+    {"monster", {{"state", "taunt"}}, "_monsterRoar"},
+    {"monster", {{"state", "hunt"}}, "_monsterHunt"},
+    {"monster", {{"state", "attack"}}, "_monsterBlow"},
+    {"fight", {{"winner", "Rival1"}, {"loser", "Player"}}, "_swordFight"},
+    {"pushed", {{"who", "Player"}}, "_pushed"},
+    {"end", {{"result", "lost"}}, "_lose"},
+    {"wave", {{"result", "won"}}, "_waveWon"},
+    {"wave", {{"result", "lost"}}, "_waveLost"},
+};
+
+class EventSoundTest : public SoundManagerTest {
+ protected:
+  void LoadEventManager() {
+    nlohmann::json fields = nlohmann::json::object();
+    for (const EventSound& sound : kEventSounds) fields[sound.field] = {Clip(sound.field)};
+    LoadManager("Sand", fields);
+  }
+  // The event told by the manager's own object standing at `where`.
+  void Tell(const EventSound& sound, Vec3 where) {
+    Object("/Sound").GetNode().SetPosition(where);
+    TraceEvent(Manager(), sound.event, sound.fields);
+  }
+};
+
+TEST_F(EventSoundTest, EveryGameEventPlaysItsOwnSoundOnce) {
+  LoadEventManager();
+  for (const EventSound& sound : kEventSounds) {
+    SCOPED_TRACE(sound.field);
+    recorder.Clear();
+    Tell(sound, GetPlayer().GetNode().Position());
+    ASSERT_EQ(recorder.Played().size(), 1u);
+    EXPECT_EQ(recorder.Played()[0].clip->Name(), "Test" + std::string(sound.field));
+    Step();
+  }
+  // Both tools of a fight touch in the same frame: one clash.
+  recorder.Clear();
+  for (int side = 0; side < 2; ++side) Tell(kEventSounds[11], Vec3(0));
+  EXPECT_EQ(recorder.CountOf("Test_swordFight"), 1);
+  // Nothing to hear in the rest of the trace.
+  recorder.Clear();
+  TraceEvent(Manager(), "room", {{"who", "Player"}, {"room", 2}});
+  TraceEvent(Manager(), "pushed", {{"who", "Rival1"}});
+  EXPECT_TRUE(recorder.Played().empty());
+}
+
+TEST_F(EventSoundTest, SoundsFadeWithDistanceFromThePlayerAndPastHearingAreSilent) {
+  LoadEventManager();
+  struct Case {
+    float distance;
+    float volume;
+  };
+  Vec3 player = GetPlayer().GetNode().Position();
+  // The source plays at half volume; 5 units and nearer is full, 14 and beyond is silence.
+  for (const Case& c : {Case{0, 0.5f}, Case{5, 0.5f}, Case{9.5f, 0.25f}, Case{13, 0.5f / 9}, Case{14.5f, 0}}) {
+    SCOPED_TRACE(c.distance);
+    recorder.Clear();
+    Tell(kEventSounds[0], player + Vec3(0, 0, c.distance));
+    Manager().BowHitAt(player + Vec3(c.distance, 0, 0));
+    Step();
+    if (c.volume == 0) {
+      EXPECT_TRUE(recorder.Played().empty());
+      continue;
+    }
+    ASSERT_EQ(recorder.Played().size(), 2u);
+    for (const OneShot& shot : recorder.Played()) EXPECT_NEAR(shot.volume, c.volume, 1e-4f);
+  }
+  // The player's own misfortune and the level's end are heard wherever they are told.
+  recorder.Clear();
+  Tell(kEventSounds[13], player + Vec3(40, 0, 0));
+  EXPECT_EQ(recorder.CountOf("Test_lose"), 1);
 }
 
 TEST_F(SoundManagerTest, TheHudsManagerHasTwoRecipesOfItsOwnForEveryEffectButTheClick) {

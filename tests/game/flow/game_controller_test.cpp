@@ -285,7 +285,7 @@ TEST_F(GameControllerTest, LevelWithoutPlayerOrHudSaysSoOnceIgnoresTouchesAndIsR
     PlayLevel(1, c.options);
     // The level before this one was unloaded with its clippers still on.
     Calls().clear();
-    std::string problem = std::string("/GameController: GameController: the level has ") + c.missing +
+    std::string problem = std::string("GameController at /GameController: the level has ") + c.missing +
                           ", so touches and the level's end do nothing";
     EXPECT_EQ(std::count_if(_logLines->Lines().begin(), _logLines->Lines().end(),
                             [&](const std::string& line) { return line.find(problem) != std::string::npos; }),

@@ -1,6 +1,7 @@
 // The shared vocabulary as scenes and the store see it: enumeration names and numbers, skin keys.
 #include <gtest/gtest.h>
 
+#include "engine/platform/key_value_store.h"
 #include "engine/scene/field_codec.h"
 #include "game/flow/enumerations.h"
 #include "game/flow/stored_keys.h"
@@ -52,6 +53,24 @@ TEST(Vocabulary, SkinKeysForEachSkinIndex) {
   EXPECT_EQ(stored_keys::FinishSkinOpened(2), "FinishSkin3Opened");
   EXPECT_EQ(stored_keys::OpenBatSkin(0), "OpenBatSkin7");
   EXPECT_EQ(stored_keys::OpenBatSkin(2), "OpenBatSkin9");
+}
+
+TEST(Vocabulary, EveryStoredKeyHasARangeHoldingWhatTheGameWritesUnderIt) {
+  auto holds = [](const std::string& key, std::int32_t value) {
+    const StoredRange* range = FindStoredRange(key);
+    return range && value >= range->least && value <= range->most;
+  };
+  EXPECT_TRUE(holds(std::string(stored_keys::kLevel), 1));
+  EXPECT_FALSE(holds(std::string(stored_keys::kLevel), 0));
+  EXPECT_TRUE(holds(std::string(stored_keys::kMoney), 0));
+  // A skin number above 2 still means something: the search wraps to the first skin.
+  EXPECT_TRUE(holds(std::string(stored_keys::kFinishSkinCurrentNumber), 5));
+  EXPECT_FALSE(holds(std::string(stored_keys::kFinishSkinProgress), 4));
+  for (int skin = 0; skin < 3; ++skin) {
+    EXPECT_TRUE(holds(stored_keys::FinishSkinOpened(skin), 1)) << skin;
+    EXPECT_TRUE(holds(stored_keys::OpenBatSkin(skin), 1)) << skin;
+    EXPECT_TRUE(holds(std::string(stored_keys::kBatSkin), stored_keys::FinishSkinBatIndex(skin))) << skin;
+  }
 }
 
 }  // namespace

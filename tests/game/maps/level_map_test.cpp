@@ -1,7 +1,9 @@
 // Level maps: what the reader and the builder accept, and the one message each fault gets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/runner/headless_runner.h"
@@ -49,6 +51,33 @@ TEST(LevelMap, HeaderAndRowsAreRead) {
   EXPECT_EQ(map.Height(), 3);
   EXPECT_EQ(map.At({1, 1}), 'P');
   EXPECT_EQ(map.PlaceOf({1, 1}).line, 9);
+}
+
+TEST(LevelMap, TheCommentTheFileOpensWithIsTheLevelsIdeaInOneLine) {
+  struct Case {
+    const char* header;
+    const char* idea;
+  };
+  const Case cases[] = {{"// Dig down.\n//   Then up.  \nground: Sand\n", "Dig down. Then up."},
+                        {"\n// After a blank line.\n\n// A later note.\n", "After a blank line."},
+                        {"ground: Sand\n// Not at the top.\n", ""},
+                        {"//\n// Empty first line.\n", "Empty first line."},
+                        {"", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    EXPECT_EQ(ReadLevelMap(std::string(c.header) + "map:\n###\n#P#\n###\n", "x.level").idea, c.idea);
+  }
+}
+
+// Every level of the cycle opens with a card that says what it is about.
+TEST(LevelMap, EveryLevelOfTheCycleHasAnIdea) {
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TC_SOURCE_ASSETS) / "levels")) {
+    if (entry.path().extension() != ".level") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path());
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_FALSE(ReadLevelMap(text, entry.path().string()).idea.empty());
+  }
 }
 
 TEST(LevelMap, DefaultsAreSandTwoUnitCellsAndNoTutorial) {

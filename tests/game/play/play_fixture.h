@@ -112,14 +112,18 @@ inline nlohmann::json LevelObjects() {
       {"name": "Lose", "active": false, "components": [
         {"type": "LosePanel", "_loseBackground": "/HUD/Lose/Background", "_blackCurtain": "/HUD/Lose/Curtain",
          "_tryAgainText": "/HUD/Lose/TryAgain", "_revivePanel": "/HUD/Lose/Revive",
-         "_reviveButton": "/HUD/Lose/ReviveButton", "_retryButton": "/HUD/Lose/Retry", "_skipButton": "/HUD/Lose/Skip"}],
+         "_reviveButton": "/HUD/Lose/ReviveButton", "_retryButton": "/HUD/Lose/Retry", "_skipButton": "/HUD/Lose/Skip",
+         "_cause": "/HUD/Lose/Cause", "_causeIcon": "/HUD/Lose/Cause/Icon", "_causeText": "/HUD/Lose/Cause/Text"}],
        "children": [
         {"name": "Background", "components": [{"type": "UiImage", "_size": [1080, 1920]}]},
         {"name": "TryAgain", "active": false, "position": [0, 500, 0], "components": [{"type": "UiText"}]},
         {"name": "Revive", "components": [{"type": "UiImage"}]},
         {"name": "ReviveButton", "position": [0, -300, 0], "components": [{"type": "UiImage"}]},
         {"name": "Retry", "active": false, "position": [0, -500, 0], "components": [{"type": "UiImage"}]},
-        {"name": "Skip", "position": [0, -700, 0], "components": [{"type": "UiImage"}]},
+        {"name": "Skip", "active": false, "position": [0, -700, 0], "components": [{"type": "UiImage"}]},
+        {"name": "Cause", "active": false, "position": [0, 150, 0], "children": [
+          {"name": "Icon", "components": [{"type": "UiText"}]},
+          {"name": "Text", "components": [{"type": "UiText"}]}]},
         {"name": "Curtain", "active": false, "components": [{"type": "UiImage", "_size": [1080, 1920]}]}]}]}
   ])");
 }

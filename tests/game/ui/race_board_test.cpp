@@ -2,6 +2,11 @@
 // the rivals by their way covered to the crown, a row gone with its rival, the board gone at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
 #include "engine/core/engine.h"
 #include "engine/ui/ui_text.h"
 #include "game/flow/game_controller.h"
@@ -140,7 +145,10 @@ TEST_F(RaceBoardTest, TheBoardFollowsTheRaceClosesUpOverADeadRivalsRowAndLeavesA
   Node& rival1 = Object("/Rival1").GetNode();
   float rivalTotal = glm::distance(rival1.Position(), Vec3(0, 0, 20));
   rival1.SetPosition(Vec3(0, 0, 20) + (rival1.Position() - Vec3(0, 0, 20)) * 0.5f);
-  StepSeconds(0.6);
+  // The figures ease over, a few points an update.
+  StepSeconds(0.3);
+  EXPECT_LE(Get<RaceBoard>("/Screen/Board").Scores()[0], RaceBoard::kMostChangePerUpdate);
+  StepSeconds(4);
   EXPECT_NEAR(Get<RaceBoard>("/Screen/Board").Scores()[0], 75, 2);
   EXPECT_NEAR(Get<RaceBoard>("/Screen/Board").Scores()[1], 50, 2);
   EXPECT_GT(rivalTotal, 0);
@@ -149,7 +157,7 @@ TEST_F(RaceBoardTest, TheBoardFollowsTheRaceClosesUpOverADeadRivalsRowAndLeavesA
 
   // Rival2 takes the lead, then is knocked out: the rows still racing close up under it.
   Object("/Rival2").GetNode().SetPosition(Vec3(0, 0, 19));
-  StepSeconds(0.6);
+  StepSeconds(5);
   ExpectNear(Row(2).LocalPosition(), Board().SlotPosition(0));
   Rival("Rival2").GetDamage(TrapTypes::Frost, 5, Vec3(0));
   StepSeconds(0.6);
@@ -161,6 +169,52 @@ TEST_F(RaceBoardTest, TheBoardFollowsTheRaceClosesUpOverADeadRivalsRowAndLeavesA
   ASSERT_TRUE(GameController::Instance->IsDecided());
   StepSeconds(1.2);
   EXPECT_GT(Object("/Screen/Board").GetNode().LocalPosition().x, 1000);
+}
+
+TEST_F(RaceBoardTest, RowsThatSwapPassEachOtherWithoutOverlapping) {
+  StartLevel({});
+  Object("/Screen/Board").SetActive(true);
+  Step();
+  // A row is 330 × 54 on the shipped board; slots here are 60 apart.
+  auto overlap = [&](int a, int b) {
+    Vec3 d = Row(a).LocalPosition() - Row(b).LocalPosition();
+    return std::abs(d.x) < 330 && std::abs(d.y) < 54;
+  };
+  for (const std::vector<std::int32_t>& scores : {std::vector<std::int32_t>{1, 2, 3, 4}, {9, 2, 8, 1}, {0, 0, 9, 9}}) {
+    Board().UpdateInfo(scores);
+    for (int frame = 0; frame < 30; ++frame) {
+      Step();
+      for (int a = 0; a < kRows; ++a) {
+        for (int b = a + 1; b < kRows; ++b) EXPECT_FALSE(overlap(a, b)) << a << " and " << b << " at frame " << frame;
+      }
+    }
+  }
+  // The last ranking stands: rows 2 and 3 on top, in their order.
+  ExpectNear(Row(2).LocalPosition(), Board().SlotPosition(0));
+  ExpectNear(Row(3).LocalPosition(), Board().SlotPosition(1));
+}
+
+TEST_F(RaceBoardTest, WithMoreRivalsThanRowsTheLeadersAndThePlayersOwnPlaceAreShown) {
+  // Five rivals, all nearer the crown than the player: it comes last of six.
+  std::vector<RivalSetup> rivals;
+  for (int i = 0; i < 5; ++i) rivals.push_back({"Rival" + std::to_string(i + 1), Vec3(-8 + 4 * i, 0, 0), 1});
+  StartLevel(rivals);
+  for (int i = 0; i < 5; ++i)
+    Object("/Rival" + std::to_string(i + 1)).GetNode().SetPosition(Vec3(-8 + 4 * i, 0, 10 + i));
+  StepSeconds(6);
+  const std::vector<std::int32_t>& rows = Get<RaceBoard>("/Screen/Board").RowCompetitors();
+  ASSERT_EQ(rows.size(), static_cast<size_t>(kRows));
+  EXPECT_NE(std::ranges::find(rows, 0), rows.end());
+  int playersRow = static_cast<int>(std::ranges::find(rows, 0) - rows.begin());
+  EXPECT_EQ(Text(playersRow, "Name"), "6. You");
+  // The three leaders hold the other rows, each under its place.
+  std::set<std::string> places;
+  for (int row = 0; row < kRows; ++row) {
+    EXPECT_TRUE(Row(row).GetGameObject().ActiveSelf());
+    if (row != playersRow) places.insert(Text(row, "Name").substr(0, 2));
+  }
+  EXPECT_EQ(places, (std::set<std::string>{"1.", "2.", "3."}));
+  ExpectNear(Row(playersRow).LocalPosition(), Board().SlotPosition(kRows - 1));
 }
 
 }  // namespace

@@ -2,15 +2,20 @@
 // wins, and a lost level reloading once however often retry is tapped.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "engine/core/engine.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/actors/enemy.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/global_game_manager.h"
 #include "game/flow/stored_keys.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/lose_panel.h"
+#include "game/ui/loss_caption.h"
 #include "game/ui/win_panel.h"
 #include "tests/game/play/play_fixture.h"
 
@@ -194,20 +199,22 @@ TEST_F(ResultScreens, WithEverySkinOpenNothingIsOffered) {
   EXPECT_EQ(LogCount("был пропущен"), 0);
 }
 
-TEST_F(ResultScreens, LosingReloadsTheSameLevelOnceWithTheCurtainDown) {
+TEST_F(ResultScreens, LosingReloadsTheSameLevelOnceTheScreenHasBeenReadableForTwoSeconds) {
   Store().SetInt("Level", 2);
   Launch(kCounter);
   ASSERT_EQ(GetEngine().ActiveSceneName(), "Next");
   ShowLose();
   double shownAt = Now();
-  Step(2);
-  // Retry tapped while the automatic restart is loading.
-  Lose().LoseButtonClick(true);
-  Lose().LoseButtonClick(false);
-  StepUntil([&] { return Now() - shownAt >= 0.55; }, 60);
+  // Slid in over 0.3 s, then readable for 2 s with no curtain coming down.
+  StepUntil([&] { return Now() - shownAt >= 2.25; }, 200);
+  EXPECT_FALSE(Object("/HUD/Lose/Curtain").ActiveSelf());
+  EXPECT_TRUE(Object("/HUD/Lose/Cause").ActiveSelf());
+  StepUntil([&] { return Now() - shownAt >= 2.85; }, 60);
   EXPECT_FLOAT_EQ(Get<UiImage>("/HUD/Lose/Curtain").GetColor().a, 1);
+  // Retry tapped while the automatic restart is loading.
+  Lose().LoseButtonClick(false);
   ASSERT_TRUE(StepUntilSceneSwitch(10));
-  EXPECT_NEAR(Now() - shownAt, 0.6, 0.02);
+  EXPECT_NEAR(Now() - shownAt, 2.9, 0.02);
   EXPECT_EQ(GetEngine().ActiveSceneName(), "Next");
   StepSeconds(2);
   EXPECT_EQ(SceneCounter::awakes, 2);
@@ -215,15 +222,75 @@ TEST_F(ResultScreens, LosingReloadsTheSameLevelOnceWithTheCurtainDown) {
   EXPECT_EQ(GlobalGameManager::Instance->Level, 2);
 }
 
-TEST_F(ResultScreens, LoseScreenKeepsReviveAndSkipOffScreen) {
-  Launch();
+TEST_F(ResultScreens, RetryRestartsSoonerThanTheScreenWouldOnItsOwnAndOnlyOnce) {
+  Launch(kCounter);
   ShowLose();
-  StepSeconds(0.4);
-  ExpectNear(Object("/HUD/Lose/ReviveButton").GetNode().LocalPosition(), Vec3(0, -3300, 0));
-  ExpectNear(Object("/HUD/Lose/Skip").GetNode().LocalPosition(), Vec3(0, -3700, 0));
-  ExpectNear(Object("/HUD/Lose/Revive").GetNode().LocalScale(), Vec3(0));
-  ExpectNear(Object("/HUD/Lose/Retry").GetNode().LocalPosition(), Vec3(0, -500, 0));
-  ExpectNear(Object("/HUD/Lose/TryAgain").GetNode().LocalPosition(), Vec3(0, 500, 0));
+  double shownAt = Now();
+  StepSeconds(0.5);
+  Lose().LoseButtonClick(false);
+  ASSERT_TRUE(StepUntilSceneSwitch(60));
+  EXPECT_NEAR(Now() - shownAt, 1.1, 0.05);
+  StepSeconds(3);
+  EXPECT_EQ(SceneCounter::awakes, 2);
+}
+
+TEST_F(ResultScreens, ReviveStaysOffScreenAndSkipComesOnTheThirdLossInARowOnOneLevel) {
+  struct Loss {
+    int level;
+    bool skipOffered;
+  };
+  // Two losses on level 4, a third on 5 starts the count again, then two more there.
+  const Loss losses[] = {{4, false}, {4, false}, {5, false}, {5, false}, {5, true}};
+  for (const Loss& loss : losses) {
+    SCOPED_TRACE(loss.level);
+    Store().SetInt("Level", loss.level);
+    Launch();
+    // The manager outlives the scenes it loads.
+    GlobalGameManager::Instance->Level = loss.level;
+    ShowLose();
+    StepSeconds(0.4);
+    ExpectNear(Object("/HUD/Lose/ReviveButton").GetNode().LocalPosition(), Vec3(0, -3300, 0));
+    ExpectNear(Object("/HUD/Lose/Revive").GetNode().LocalScale(), Vec3(0));
+    ExpectNear(Object("/HUD/Lose/Retry").GetNode().LocalPosition(), Vec3(0, -500, 0));
+    ExpectNear(Object("/HUD/Lose/TryAgain").GetNode().LocalPosition(), Vec3(0, 500, 0));
+    EXPECT_EQ(Object("/HUD/Lose/Skip").ActiveSelf(), loss.skipOffered);
+    ExpectNear(Object("/HUD/Lose/Skip").GetNode().LocalPosition(), Vec3(0, loss.skipOffered ? -700 : -3700, 0));
+  }
+}
+
+TEST_F(ResultScreens, TheLoseScreenSaysWhatHappenedInWordsAndAnIcon) {
+  Launch();
+  GameObject& flint = GetEngine().CreateObject("Rival2");
+  flint.AddComponent<Enemy>().Nickname = "Flint";
+  Controller()->SetEndReason("a rival took the crown", &flint);
+  Controller()->GameOver();
+  StepSeconds(1.1);
+  ASSERT_TRUE(Object("/HUD/Lose/Cause").ActiveSelf());
+  EXPECT_EQ(Get<UiText>("/HUD/Lose/Cause/Text").Text(), "Flint took the crown");
+  EXPECT_EQ(Get<UiText>("/HUD/Lose/Cause/Icon").Text(), "\u265B");
+}
+
+TEST(LossCaptions, EachWayOfLosingHasItsOwnWordsAndIcon) {
+  struct Case {
+    const char* reason;
+    const char* text;
+  };
+  const Case cases[] = {{"a rival took the crown", "A rival took the crown"},
+                        {"pushed by Rival1", "Pushed by a stronger rival"},
+                        {"shot by an archer", "Hit by an arrow"},
+                        {"caught by Monster1", "Caught by a monster"},
+                        {"killed by a trap", "Blown up by a trap"},
+                        {"shut in without a key", "Shut in without a key"},
+                        {"the player died", "Knocked out"}};
+  std::set<std::string> icons;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    LossCaption caption = DescribeLoss(c.reason, nullptr);
+    EXPECT_EQ(caption.text, c.text);
+    EXPECT_FALSE(caption.icon.empty());
+    icons.insert(caption.icon);
+  }
+  EXPECT_EQ(icons.size(), std::size(cases));
 }
 
 TEST_F(ResultScreens, SkipAdvancesTheLevelWithoutACurtainAndOnlyOnce) {
@@ -239,6 +306,27 @@ TEST_F(ResultScreens, SkipAdvancesTheLevelWithoutACurtainAndOnlyOnce) {
   ASSERT_TRUE(StepUntilSceneSwitch(70));
   EXPECT_EQ(GetEngine().ActiveSceneName(), "Next");
   EXPECT_EQ(GlobalGameManager::Instance->Level, 8);
+}
+
+// A hand-edited store may hold the largest level there is: a win or a skip keeps it there.
+TEST_F(ResultScreens, ALevelAndMoneyAtTheTopOfTheirRangeStayThere) {
+  constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+  Store().SetInt("Level", kTop);
+  Launch();
+  ShowWin();
+  GlobalGameManager::Instance->Money = kTop - 10;
+  Win().FinishX5ButtonClick();
+  EXPECT_EQ(Store().GetInt("Level"), kTop);
+  EXPECT_EQ(Store().GetInt("Money"), kTop);
+}
+
+TEST_F(ResultScreens, ASkipAtTheTopLevelStaysThere) {
+  constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+  Store().SetInt("Level", kTop);
+  Launch();
+  Object("/HUD/Lose").SetActive(true);
+  Lose().SkipButtonClick();
+  EXPECT_EQ(Store().GetInt("Level"), kTop);
 }
 
 }  // namespace

@@ -129,16 +129,20 @@ TEST_F(ArcherPostTest, APostShootsOnlyAtACharacterOfItsOwnRoomWithAClearLine) {
   LoadPost(Vec3(0, 0, 6), nlohmann::json::object(), {PrefabAt("door", "Door", Vec3(0, 0, 3))});
   StepSeconds(3.5);
   EXPECT_FALSE(Object("/Post/Arrow").ActiveSelf()) << "shot through a closed door";
-  // Opened: its leaf sinks into the floor and the doorway is clear.
+  // Opened: its leaf sinks into the floor and the doorway is clear. The post's period starts when
+  // it sees the player, so one who comes into view has that long before the first arrow.
   Object("/Door/Span/Leaf").GetNode().SetLocalPosition(Vec3(0, -5, 0));
-  StepSeconds(0.1);
+  EXPECT_FALSE(StepUntil([&] { return Object("/Post/Arrow").ActiveSelf(); }, 168))
+      << "shot the moment the player came into view";
+  StepSeconds(0.3);
   EXPECT_TRUE(Arrow().IsFlying()) << "held its fire at an open doorway";
 
   LoadPost(Vec3(0, 0, 6), {{"_roomNumber", 2}});
   StepSeconds(3.5);
   EXPECT_FALSE(Object("/Post/Arrow").ActiveSelf()) << "shot into the room before its own";
   GetPlayer().RoomNumber = 2;
-  StepSeconds(0.1);
+  EXPECT_FALSE(StepUntil([&] { return Object("/Post/Arrow").ActiveSelf(); }, 168));
+  StepSeconds(0.3);
   EXPECT_TRUE(Arrow().IsFlying());
 }
 

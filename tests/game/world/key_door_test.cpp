@@ -253,12 +253,20 @@ TEST_F(KeyDoorTest, ADoorOpenedByARivalClosesOnlyForThatRival) {
   EXPECT_EQ(GetPlayer().GetKeyTransform(), &playersKey);
   EXPECT_NE(playersKey.Parent(), &NodeAt("/Door/Keyhole"));
   StepSeconds(1.2);
-  // ... and the closing trigger moves it on a room but leaves the door open.
+  // ... and the closing trigger moves it on a room but leaves the door open, and the key with
+  // the player for the next door.
   GetPlayer().OnTriggerEnter(ColliderOf("/Door/Span/Close"));
   EXPECT_EQ(GetPlayer().RoomNumber, 2);
-  EXPECT_FALSE(GetPlayer().HasKey);
+  EXPECT_TRUE(GetPlayer().CarriesKey());
+  EXPECT_EQ(GetPlayer().GetKeyTransform(), &playersKey);
   EXPECT_TRUE(TheDoor().IsOpened());
   EXPECT_FALSE(ObstacleOn());
+  // So does a rival carrying one.
+  Node& secondRivalsKey = GetEngine().CreateObject("SpareKey").GetNode();
+  Rival("/Rival2").Carry(secondRivalsKey);
+  Rival("/Rival2").OnTriggerEnter(ColliderOf("/Door/Span/Close"));
+  EXPECT_TRUE(Rival("/Rival2").HasKey);
+  EXPECT_TRUE(TheDoor().IsOpened());
   TheDoor().CloseDoor(Object("/Rival2"), nullptr);
   EXPECT_TRUE(TheDoor().IsOpened());
 
@@ -436,6 +444,37 @@ TEST_F(KeyDoorPrefabTest, APlayerWhoTakesAKeyWhileStandingAtTheDoorOpensIt) {
   ASSERT_TRUE(player.HasKey);
   Runner().Step(2);
   EXPECT_TRUE(door.IsOpened());
+}
+
+// Only the living open doors: a body in front of the leaf opens nothing, whatever it carried.
+TEST_F(KeyDoorPrefabTest, TheDeadPlayerOpensNoDoor) {
+  LoadKeyAndDoor(Vec3(6, 0, 0));
+  Player& player = *Player::Instance;
+  Door& door = DoorOf("/Door1");
+  GetEngine().Find("/Key1")->GetNode().SetPosition(player.GetNode().Position());
+  Runner().Step(3);
+  ASSERT_TRUE(player.HasKey);
+  player.GetDamage(TrapTypes::Frost, 99, Vec3(0));
+  ASSERT_FALSE(player.IsAlive);
+  // Knocked into the door's check trigger after death.
+  player.GetNode().SetPosition(Vec3(0, 0, 11.4f));
+  Runner().Step(10);
+  EXPECT_FALSE(door.IsOpened());
+}
+
+// A rival's body neither: it loses its key flag with its life. (Its death decides the level here,
+// so it goes first; after the player's the world would already hold still.)
+TEST_F(KeyDoorPrefabTest, ADeadRivalCarriesNoKeyAndOpensNoDoor) {
+  LoadKeyAndDoor(Vec3(6, 0, 0));
+  Door& door = DoorOf("/Door1");
+  auto& rival = *GetEngine().Find("/Rival")->GetComponent<DoorTestRival>();
+  rival.Carry(GetEngine().Find("/Rival/KeyModel")->GetNode());
+  ASSERT_TRUE(rival.HasKey);
+  rival.GetDamage(TrapTypes::Frost, 99, Vec3(0));
+  ASSERT_FALSE(rival.IsAlive);
+  EXPECT_FALSE(rival.HasKey);
+  door.OnTriggerEnter(*GetEngine().Find("/Rival/Body")->GetComponent<Collider>());
+  EXPECT_FALSE(door.IsOpened());
 }
 
 TEST_F(KeyDoorPrefabTest, ThroughADoorSomeoneElseOpenedTheOthersAreInTheNextRoomAndTheDoorStaysOpen) {

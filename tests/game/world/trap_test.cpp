@@ -187,6 +187,8 @@ TEST_F(TrapTest, ARocketIsHeardLeavingAndComingDown) {
                            {{{"type", "AudioSource"}},
                             {{"type", "SoundManager"}, {"_bowRelease", {"BowRelease1"}}, {"_bowHit", {"BowHit1"}}}}}};
   LoadLevel(RocketWorld({Rival("Rival", kTrapAt + Vec3(0, 0, 8)), Rivals({"/Rival"}), sound}));
+  // The player who set it off stands by it: both ends of the flight are within hearing.
+  GetPlayer().GetNode().SetPosition(kTrapAt);
   AudioRecorder recorder;
   GetEngine().Module<AudioSystem>().SetOutput(&recorder);
   TrapAt("/Rocket").UsingByPlayer();

@@ -1,0 +1,11 @@
+#include "game/flow/stored_keys.h"
+
+namespace tc::stored_keys {
+
+namespace {
+
+const bool kRangesRegistered = RegisterStoredRanges(kRanges);
+
+}  // namespace
+
+}  // namespace tc::stored_keys
