@@ -159,6 +159,7 @@ TEST_F(Readability, TheLoseShotShowsTheDiggerHighOnTheScreen) {
   Open("KeyLesson", 390, 844);
   if (!view) return;
   runner->Step(30);
+  StartPlayWithATap();
   ASSERT_TRUE(GameController::Instance);
   GameController::Instance->GameOver();
   runner->Step(60);
