@@ -312,7 +312,7 @@ TEST_P(HudShots, TheLevelNumberAndTheMoneyShowInPlay) {
   runner->Step(30);
   StartPlayWithATap();
   runner->Step(30);
-  Frame frame = Render(std::string(GetParam().level) + "-hud");
+  Frame frame = Render(GetParam().level + std::string("-hud"));
   EXPECT_TRUE(TextAt("/HUD/HudStatus/Level").Text().starts_with("LEVEL "));
   ExpectTextDrawn(frame, "/HUD/HudStatus/Level", 40);
   ExpectTextDrawn(frame, "/HUD/HudStatus/Money/Amount", 10);
@@ -327,7 +327,7 @@ TEST_P(HudShots, TheLoseScreenNamesTheCause) {
   GameController::Instance->SetEndReason("shot by an archer");
   GameController::Instance->GameOver();
   runner->Step(90);
-  Frame frame = Render(std::string(GetParam().level) + "-lose-cause");
+  Frame frame = Render(GetParam().level + std::string("-lose"));
   EXPECT_EQ(TextAt("/HUD/LosePanel/Cause/Text").Text(), "Hit by an arrow");
   ExpectTextDrawn(frame, "/HUD/LosePanel/Cause/Text", 100);
   ExpectTextDrawn(frame, "/HUD/LosePanel/Cause/Icon", 100);
