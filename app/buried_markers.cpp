@@ -58,6 +58,15 @@ float Pulse(double time, size_t index) {
   return static_cast<float>(0.5 - 0.5 * std::cos(phase * 2 * 3.14159265358979));
 }
 
+// Whether `node` is `thing` or lies under it: a key stays marked while it lies where it was
+// buried, and not once a carrier has taken it.
+bool LiesWithin(const Node& node, const Node* thing) {
+  for (const Node* at = &node; at; at = at->Parent()) {
+    if (at == thing) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool BuriedMarkers::Init(std::string* error) {
@@ -72,18 +81,11 @@ void BuriedMarkers::Gather(Engine& engine) {
   for (const SeeThroughMarker* marker : engine.FindAll<SeeThroughMarker>()) {
     Node* model = marker->Model().Get();
     if (!model || !model->GetGameObject().ActiveInHierarchy()) continue;
-    AddRenderersOf(model->GetGameObject());
+    if (!LiesWithin(*model, marker->GetNode().Parent())) continue;
+    AppendRenderersOf(model->GetGameObject(), _renderers);
     _glints.push_back(model->Position());
   }
   std::sort(_renderers.begin(), _renderers.end());
-}
-
-void BuriedMarkers::AddRenderersOf(const GameObject& object) {
-  for (const auto& component : object.Components()) {
-    if (auto* renderer = dynamic_cast<const Renderer*>(component.get())) _renderers.push_back(renderer);
-  }
-  const Node& node = object.GetNode();
-  for (int i = 0; i < node.ChildCount(); ++i) AddRenderersOf(node.Child(i)->GetGameObject());
 }
 
 void BuriedMarkers::Offer(const Renderer& renderer, const Mesh& mesh) {

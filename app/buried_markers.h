@@ -36,7 +36,6 @@ class BuriedMarkers {
     Mat4 model;
     Color color;
   };
-  void AddRenderersOf(const GameObject& object);
   // The pieces of colour `only` (all of them for none), drawn in `color`.
   void DrawPieces(GpuMeshCache& meshes, size_t slot, std::int64_t frame, const Color* only, Color color,
                   float outlinePixels);

@@ -57,21 +57,13 @@ void SightLines::Gather(Engine& engine, Vec3 cameraPosition) {
   std::sort(kept.begin(), kept.end(),
             [&](const KeepInSight* a, const KeepInSight* b) { return distance(a) < distance(b); });
   for (const KeepInSight* character : kept) {
-    AddRenderersOf(character->GetGameObject());
+    AppendRenderersOf(character->GetGameObject(), _renderers);
     if (_count == kMostKept) continue;
     _centres[_count] = Vec4(character->Centre(), character->Radius());
     _feet[_count] = Vec4(character->Feet(), 0);
     ++_count;
   }
   std::sort(_renderers.begin(), _renderers.end());
-}
-
-void SightLines::AddRenderersOf(const GameObject& object) {
-  for (const auto& component : object.Components()) {
-    if (auto* renderer = dynamic_cast<const Renderer*>(component.get())) _renderers.push_back(renderer);
-  }
-  const Node& node = object.GetNode();
-  for (int i = 0; i < node.ChildCount(); ++i) AddRenderersOf(node.Child(i)->GetGameObject());
 }
 
 bool SightLines::Keeps(const Renderer& renderer) const {

@@ -30,8 +30,6 @@ class SightLines {
   void SetUniforms(GlProgram& program) const;
 
  private:
-  void AddRenderersOf(const GameObject& object);
-
   Vec3 _camera{0};
   int _count = 0;
   // Per character: the centre (xyz) and radius (w) of the cut, and the height of its feet.

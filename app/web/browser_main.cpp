@@ -17,25 +17,19 @@
 #include "engine/platform/platform.h"
 #include "game/actors/player.h"
 #include "game/ui/lose_panel.h"
+#include "game/ui/pause_panel.h"
 #include "game/ui/win_panel.h"
+
+// In platform_library.js.
+extern "C" {
+char* tc_page_query();
+void tc_page_first_frame();
+void tc_page_failed(const char* message);
+}
 
 namespace tc {
 
 namespace {
-
-EM_JS(char*, PageQuery, (), {
-  const query = location.search;
-  const bytes = lengthBytesUTF8(query) + 1;
-  const text = _malloc(bytes);
-  stringToUTF8(query, text, bytes);
-  return text;
-});
-EM_JS(void, PageFirstFrame, (), {
-  if (Module.onFirstFrame) Module.onFirstFrame();
-});
-EM_JS(void, PageFailed, (const char* message), {
-  if (Module.onFailure) Module.onFailure(UTF8ToString(message));
-});
 
 // One run in the page, alive for as long as the page is.
 class BrowserRun {
@@ -60,6 +54,7 @@ class BrowserRun {
     if (_options.autoplay && _options.levels) _core->PlayLevels(*_options.levels, kAutoplaySecondsPerLevel);
     _pointer = std::make_unique<WebPointer>(_runner->GetEngine().GetInput());
     emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
     _last = emscripten_get_now();
     return true;
   }
@@ -101,7 +96,7 @@ class BrowserRun {
     _storage.AfterFrame();
     if (!_shown) {
       _shown = true;
-      PageFirstFrame();
+      tc_page_first_frame();
     }
   }
 
@@ -124,7 +119,7 @@ class BrowserRun {
 
   bool Fail(const std::string& message) {
     std::cerr << "tunnelcrown: " << message << "\n";
-    PageFailed(message.c_str());
+    tc_page_failed(message.c_str());
     return false;
   }
 
@@ -142,9 +137,19 @@ class BrowserRun {
     run._paused = event->hidden;
     run._audio.SetPaused(run._paused);
     if (run._paused) BrowserStorage::Flush();
+    // The player looked away: the pause panel waits for them on return. The bot plays on.
+    if (run._paused && !run._options.autoplay) PauseFor(run._runner->GetEngine());
     // The clock does not run on behind a hidden page.
     run._last = emscripten_get_now();
     return EM_TRUE;
+  }
+
+  // Esc and P open the pause panel, or close it, as on the desktop.
+  static EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void* self) {
+    auto& run = *static_cast<BrowserRun*>(self);
+    std::string key = event->key;
+    if (event->repeat || (key != "Escape" && key != "p" && key != "P")) return EM_FALSE;
+    return TogglePauseOf(run._runner->GetEngine()) ? EM_TRUE : EM_FALSE;
   }
 
   AppOptions _options;
@@ -184,14 +189,14 @@ void OnStorageLoaded() {
 }  // namespace tc
 
 int main() {
-  char* query = tc::PageQuery();
+  char* query = tc_page_query();
   std::vector<std::string> words = tc::OptionWordsFromQuery(query);
   free(query);
   std::vector<std::string_view> args(words.begin(), words.end());
   tc::ParsedOptions parsed = tc::ParseOptions(args);
   if (parsed.exitCode) {
     (*parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << std::flush;
-    tc::PageFailed(parsed.message.c_str());
+    tc_page_failed(parsed.message.c_str());
     return *parsed.exitCode;
   }
   tc::run = std::make_unique<tc::BrowserRun>(parsed.options);

@@ -11,74 +11,20 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/input.h"
 
+// In platform_library.js.
+extern "C" {
+void tc_web_audio_play(const void* clip, const float* samples, int count, int rate, float volume);
+void tc_web_audio_pause(int paused);
+void tc_web_vibrate(int milliseconds);
+void tc_web_storage_load(const char* folder);
+void tc_web_storage_flush();
+}
+
 namespace tc {
 
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-
-// The page's side of each part, in JavaScript. Web Audio keeps one buffer per clip, made the first
-// time the clip plays.
-EM_JS(void, WebAudioPlay, (const void* clip, const float* samples, int count, int rate, float volume), {
-  const audio = Module.tcAudio;
-  if (!audio || audio.state == = 'closed') return;
-  // A clip is known by where it lives and how long it is.
-  const key = clip + ':' + count;
-  let buffer = Module.tcClips.get(key);
-  if (!buffer) {
-    buffer = audio.createBuffer(1, Math.max(1, count), rate);
-    buffer.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), 0);
-    Module.tcClips.set(key, buffer);
-  }
-  const source = audio.createBufferSource();
-  const gain = audio.createGain();
-  gain.gain.value = volume;
-  source.buffer = buffer;
-  source.connect(gain).connect(audio.destination);
-  source.start();
-});
-
-EM_JS(void, WebAudioPause, (int paused), {
-  const audio = Module.tcAudio;
-  if (!audio) return;
-  if (paused)
-    audio.suspend();
-  else if (Module.tcAudioUnlocked)
-    audio.resume();
-});
-
-EM_JS(void, WebVibrate, (int milliseconds), {
-  if (navigator.vibrate) navigator.vibrate(milliseconds);
-});
-
-EM_JS(void, WebStorageLoad, (), {
-  FS.mkdir('/data');
-  FS.mount(IDBFS, {}, '/data');
-  FS.syncfs(
-      true, (error) = > {
-        // Unreadable browser storage plays like a fresh install; the game says so when it cannot write.
-        if (error) console.warn('tunnelcrown: browser storage could not be read: ' + error);
-        _tc_web_storage_loaded();
-      });
-});
-
-// Writes are queued one at a time: a write asked for while one runs follows it.
-EM_JS(void, WebStorageFlush, (), {
-  if (Module.tcSyncing) {
-    Module.tcSyncAgain = true;
-    return;
-  }
-  Module.tcSyncing = true;
-  FS.syncfs(
-      false, (error) = > {
-        Module.tcSyncing = false;
-        if (error) console.warn('tunnelcrown: browser storage could not be written: ' + error);
-        if (Module.tcSyncAgain) {
-          Module.tcSyncAgain = false;
-          _tc_web_storage_flush();
-        }
-      });
-});
 
 void (*storageReady)() = nullptr;
 
@@ -129,8 +75,6 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
 extern "C" EMSCRIPTEN_KEEPALIVE void tc_web_storage_loaded() {
   if (storageReady) storageReady();
 }
-
-extern "C" EMSCRIPTEN_KEEPALIVE void tc_web_storage_flush() { WebStorageFlush(); }
 
 namespace {
 
@@ -269,17 +213,17 @@ void WebPointer::MouseUp(float x, float y) {
 void WebAudioOutput::Play(const OneShot& oneShot) {
   if (!oneShot.clip || oneShot.clip->Samples().empty()) return;
   const AudioClip& clip = *oneShot.clip;
-  WebAudioPlay(&clip, clip.Samples().data(), static_cast<int>(clip.Samples().size()), clip.SampleRate(),
-               oneShot.volume);
+  tc_web_audio_play(&clip, clip.Samples().data(), static_cast<int>(clip.Samples().size()), clip.SampleRate(),
+                    oneShot.volume);
 }
 
-void WebAudioOutput::SetPaused(bool paused) { WebAudioPause(paused ? 1 : 0); }
+void WebAudioOutput::SetPaused(bool paused) { tc_web_audio_pause(paused ? 1 : 0); }
 
-void WebHaptics::Pulse(HapticType type) { WebVibrate(PulseMilliseconds(type)); }
+void WebHaptics::Pulse(HapticType type) { tc_web_vibrate(PulseMilliseconds(type)); }
 
 void BrowserStorage::Load(void (*ready)()) {
   storageReady = ready;
-  WebStorageLoad();
+  tc_web_storage_load(kFolder);
 }
 
 void BrowserStorage::AfterFrame() {
@@ -297,6 +241,6 @@ void BrowserStorage::AfterFrame() {
   if (!first) Flush();
 }
 
-void BrowserStorage::Flush() { WebStorageFlush(); }
+void BrowserStorage::Flush() { tc_web_storage_flush(); }
 
 }  // namespace tc

@@ -1,5 +1,8 @@
 #include "engine/render/renderer.h"
 
+#include "engine/core/game_object.h"
+#include "engine/core/node.h"
+
 namespace tc {
 
 void Renderer::SetSharedMaterial(SharedMaterial material) {
@@ -16,6 +19,14 @@ Material& Renderer::GetMaterial() {
 const Material* Renderer::DrawnMaterial() const {
   if (_ownMaterial) return _ownMaterial.get();
   return _sharedMaterial.get();
+}
+
+void AppendRenderersOf(const GameObject& object, std::vector<const Renderer*>& renderers) {
+  for (const auto& component : object.Components()) {
+    if (auto* renderer = dynamic_cast<const Renderer*>(component.get())) renderers.push_back(renderer);
+  }
+  const Node& node = object.GetNode();
+  for (int i = 0; i < node.ChildCount(); ++i) AppendRenderersOf(node.Child(i)->GetGameObject(), renderers);
 }
 
 }  // namespace tc

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/render/material.h"
 #include "engine/scene/reflection.h"
 
 namespace tc {
+
+class GameObject;
 
 class Renderer : public Component {
  public:
@@ -35,5 +38,8 @@ class Renderer : public Component {
   std::unique_ptr<Material> _ownMaterial;
   bool _blobShadow = false;
 };
+
+// Appends every renderer of `object` and of all below it, active or not.
+void AppendRenderersOf(const GameObject& object, std::vector<const Renderer*>& renderers);
 
 }  // namespace tc

@@ -1,5 +1,6 @@
-// SeeThroughMarker: on the cover of a buried thing, shows the thing's model through the ground as
-// a glinting outline for as long as the cover is there, so a digger knows what lies where.
+// SeeThroughMarker: on a part of a buried thing (its cover, or its pickup trigger), shows the
+// thing's model through whatever hides it as a glinting outline, for as long as that part is
+// active and the model lies within the thing, so a digger knows what lies where.
 #pragma once
 
 #include "engine/core/component.h"

@@ -8,6 +8,7 @@ namespace tc {
 void Button::Click() {
   if (!IsActiveAndEnabled() || !_interactable) return;
   _onClick.Invoke();
+  GetEngine().Module<UiEventSystem>().ButtonClicked();
 }
 
 void Button::Awake() { GetEngine().Module<UiEventSystem>(); }

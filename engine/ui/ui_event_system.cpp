@@ -77,4 +77,19 @@ void UiEventSystem::PointerUp(Vec2 position) {
   if (button && HandlerFor<Button>(ElementAt(position)) == button) button->Click();
 }
 
+std::uint64_t UiEventSystem::SubscribeToClicks(std::function<void()> listener) {
+  _clickListeners.emplace_back(_nextClickListener, std::move(listener));
+  return _nextClickListener++;
+}
+
+void UiEventSystem::UnsubscribeFromClicks(std::uint64_t id) {
+  std::erase_if(_clickListeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void UiEventSystem::ButtonClicked() {
+  // A copy: a click may switch the scene's listeners off.
+  auto listeners = _clickListeners;
+  for (const auto& [id, listener] : listeners) listener();
+}
+
 }  // namespace tc

@@ -3,6 +3,8 @@
 // element's object or above it hear of the finger going down, being lifted and completing a tap.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/engine_module.h"
@@ -30,6 +32,11 @@ class UiEventSystem : public EngineModule {
 
   void OnInput() override;
 
+  // Told after every button's click, whatever the button does (the click sound listens).
+  std::uint64_t SubscribeToClicks(std::function<void()> listener);
+  void UnsubscribeFromClicks(std::uint64_t id);
+  void ButtonClicked();
+
  private:
   void PointerDown(Vec2 position);
   void PointerUp(Vec2 position);
@@ -38,6 +45,8 @@ class UiEventSystem : public EngineModule {
   Ref<TouchArea> _pressedArea;
   Ref<Button> _pressedButton;
   bool _pressWentToUi = false;
+  std::vector<std::pair<std::uint64_t, std::function<void()>>> _clickListeners;
+  std::uint64_t _nextClickListener = 1;
   // Reused every frame so hit tests do not allocate once warmed up.
   mutable std::vector<UiElement*> _elements;
 };

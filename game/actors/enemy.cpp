@@ -142,7 +142,8 @@ void Enemy::OnTriggerEnter(Collider& other) {
   GameObject& touched = other.GetGameObject();
   // Every step tests the tag as it is by then.
   if (touched.CompareTag(tags::kTerrainHelpPart)) CutGround(touched);
-  if (touched.CompareTag(tags::kKey) && !HasKey) CollectKey(touched);
+  // A pushed character is knocked out of reach: the key it just lost is not taken straight back.
+  if (touched.CompareTag(tags::kKey) && !HasKey && !_isPushed) CollectKey(touched);
   if (touched.CompareTag(tags::kTrap)) UseTrap(touched);
   if (touched.CompareTag(tags::kBooster)) UseBooster(touched);
   if (touched.CompareTag(tags::kCloseDoor)) PassDoor(touched);

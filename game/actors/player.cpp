@@ -232,7 +232,8 @@ void Player::OnTriggerEnter(Collider& other) {
   // Every step tests the tag as it is by then.
   if (touched.CompareTag(tags::kEnemyBody)) BumpIntoEnemyBody();
   if (touched.CompareTag(tags::kTerrainHelpPart)) CutGround(touched);
-  if (touched.CompareTag(tags::kKey) && !HasKey) CollectKey(touched);
+  // A pushed character is knocked out of reach: the key it just lost is not taken straight back.
+  if (touched.CompareTag(tags::kKey) && !HasKey && !_isPushed) CollectKey(touched);
   if (touched.CompareTag(tags::kTrap)) UseTrap(touched);
   if (touched.CompareTag(tags::kBooster)) UseBooster(touched);
   if (touched.CompareTag(tags::kCloseDoor)) HandInKey(touched);

@@ -1,11 +1,17 @@
 // PlayerLevel: the floating level badge over a character (the player or a rival) — it follows
-// its anchor without turning, shows the level number and rises as the character grows.
+// its anchor without turning, shows the level number and rises as the character grows. Badges of
+// characters side by side step apart so their numbers never run together, and a change of level
+// floats a "+2" or "-1" up from the badge, green for a gain and red for a loss.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+#include "engine/core/routine.h"
 #include "engine/scene/reflection.h"
 
 namespace tc {
@@ -26,13 +32,29 @@ class PlayerLevel : public Behaviour {
 
   // Extra height above the anchor offset for a level.
   static float HeightForLevel(std::int32_t level) { return static_cast<float>(level - 1) * 0.27f; }
+  // Where the badge would stand with no neighbour to keep clear of.
+  Vec3 PlaceOverAnchor() const;
+  // "+2" for a gain of two levels, "-1" for a loss of one.
+  static std::string ChangeText(std::int32_t change);
+  // Badges nearer than this, side to side, are stepped apart (world units).
+  static constexpr float kBadgeGap = 1.5f;
 
  protected:
   void Start() override;
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   void TintByPlayersLevel();
+  // How far to step aside from the badges standing too close to `place`.
+  float SidestepFrom(Vec3 place) const;
+  void PopUpChange(std::int32_t change);
+  Routine FloatAway(Ref<GameObject> popup);
+
+  // The badges shown now, for keeping them apart.
+  static inline std::vector<PlayerLevel*> _shownBadges;
 
   Ref<Node> _anchor;
   Ref<Node> _levelTextTransform;
@@ -43,6 +65,8 @@ class PlayerLevel : public Behaviour {
   Ref<Enemy> _tintedRival;
   Vec3 _anchorDeltaPos{0};
   float _levelDeltaPos = 0;
+  // The number on the badge; none before the first.
+  std::optional<std::int32_t> _shownLevel;
 };
 
 }  // namespace tc

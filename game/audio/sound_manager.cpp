@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
+#include "engine/ui/ui_event_system.h"
 #include "game/actors/player.h"
 #include "game/flow/game_events.h"
 #include "game/world/terrain_controller.h"
@@ -81,10 +82,13 @@ void SoundManager::Awake() {
 void SoundManager::OnEnable() {
   _eventsSubscription =
       GetEngine().Module<GameEvents>().Subscribe([this](const GameEvent& event) { OnGameEvent(event); });
+  // Every button clicks, also those whose scene binding does not ask for it.
+  _clicksSubscription = GetEngine().Module<UiEventSystem>().SubscribeToClicks([this] { ButtonClick(); });
 }
 
 void SoundManager::OnDisable() {
   if (GameEvents* events = GetEngine().FindModule<GameEvents>()) events->Unsubscribe(_eventsSubscription);
+  if (UiEventSystem* ui = GetEngine().FindModule<UiEventSystem>()) ui->UnsubscribeFromClicks(_clicksSubscription);
 }
 
 void SoundManager::Start() {
@@ -112,6 +116,9 @@ void SoundManager::WinSound() { PlayRandom(_win, kFullVolume, "WinSound"); }
 
 void SoundManager::ButtonClick() {
   if (!_buttonClick) return ReportMissing("ButtonClick");
+  long long frame = GetEngine().GetTime().frameCount;
+  if (frame == _lastClickFrame) return;
+  _lastClickFrame = frame;
   if (_source) _source->PlayOneShot(_buttonClick, kFullVolume);
 }
 

@@ -130,7 +130,10 @@ class SoundManager : public Behaviour {
   long long _lastCrackFrame = -1;
   // Both tools of a fight touch at once: one clash a frame.
   long long _lastFightFrame = -1;
+  // One click a frame, however many ways a button asks for it.
+  long long _lastClickFrame = -1;
   std::uint64_t _eventsSubscription = 0;
+  std::uint64_t _clicksSubscription = 0;
   // Lists already reported empty, by operation name.
   std::set<std::string_view> _reportedEmpty;
 };

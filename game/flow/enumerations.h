@@ -25,8 +25,9 @@ enum class EnemyBehaviourTypes : std::int32_t {
 };
 // The public State of a room monster.
 enum class MonsterBehaviourType : std::int32_t { Idle = 0, Taunt = 1, Hunt = 2, Attack = 3, Damaged = 4, Death = 5 };
-// The camera rig's state; its name is the switch-animator state that is played.
-enum class CameraStates : std::int32_t { Play = 0, Fight = 1, Finish = 2 };
+// The camera rig's state; its name is the switch-animator state that is played. Lose frames the
+// digger above the lose screen's panel.
+enum class CameraStates : std::int32_t { Play = 0, Fight = 1, Finish = 2, Lose = 3 };
 // The level's ground kind; its number indexes every per-ground-kind array (tools, effects, materials).
 enum class TerrainType : std::int32_t { Sand = 0, Grass = 1, Dirt = 2, Stone = 3 };
 
@@ -80,8 +81,10 @@ struct EnumNames<MonsterBehaviourType> {
 template <>
 struct EnumNames<CameraStates> {
   static const EnumNameList<CameraStates>& List() {
-    static const EnumNameList<CameraStates> list{
-        {"Play", CameraStates::Play}, {"Fight", CameraStates::Fight}, {"Finish", CameraStates::Finish}};
+    static const EnumNameList<CameraStates> list{{"Play", CameraStates::Play},
+                                                 {"Fight", CameraStates::Fight},
+                                                 {"Finish", CameraStates::Finish},
+                                                 {"Lose", CameraStates::Lose}};
     return list;
   }
 };

@@ -9,6 +9,7 @@
 #include "game/actors/enemy_controller.h"
 #include "game/actors/monster_controller.h"
 #include "game/actors/player.h"
+#include "game/camera/camera_control.h"
 #include "game/flow/global_game_manager.h"
 #include "game/flow/trace.h"
 #include "game/ui/game_ui.h"
@@ -96,6 +97,7 @@ void GameController::Finish() {
 void GameController::GameOver() {
   if (!_collaboratorsPresent || _decided) return;
   EndLevel(LevelResult::Lose);
+  if (CameraControl::Instance) CameraControl::Instance->SetCameraState(CameraStates::Lose);
   // A monster's kill loses its wave, whose own panel takes the lose screen's place.
   if (MonsterController::Instance && MonsterController::Instance->ShowWaveLoseInsteadOfLoseScreen(kResultScreenDelay)) {
     return;

@@ -49,6 +49,13 @@ inline constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max(
 inline constexpr StoredRange kRanges[] = {
     {kLevel, 1, kLargest},
     {kMoney, 0, kLargest},
+    {kLossesInARow, 0, kLargest},
+    // 0 until a level is lost.
+    {kLossesInARowLevel, 0, kLargest},
+    {kSound, 0, 1},
+    {kMusic, 0, 1},
+    {kVibration, 0, 1},
+    {kEffects, 0, 1},
     // Any number from 0 up: the skin search starts there and wraps to the first skin.
     {kFinishSkinCurrentNumber, 0, kLargest},
     {kFinishSkinProgress, 0, 3},

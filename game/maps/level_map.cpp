@@ -89,13 +89,15 @@ size_t PrintingCharacterBytes(std::string_view text) {
   if (lead >= 0x20 && lead < 0x7F) return 1;
   if (lead >= 0xC2 && lead <= 0xDF) return continues(1) && !(lead == 0xC2 && byte(1) < 0xA0) ? 2 : 0;
   if (lead >= 0xE0 && lead <= 0xEF) {
-    bool shortest = lead != 0xE0 || (continues(1) && byte(1) >= 0xA0);
-    bool surrogate = lead == 0xED && continues(1) && byte(1) >= 0xA0;
-    return continues(1) && continues(2) && shortest && !surrogate ? 3 : 0;
+    if (!continues(1) || !continues(2)) return 0;
+    bool shortest = lead != 0xE0 || byte(1) >= 0xA0;
+    bool surrogate = lead == 0xED && byte(1) >= 0xA0;
+    return shortest && !surrogate ? 3 : 0;
   }
   if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!continues(1) || !continues(2) || !continues(3)) return 0;
     bool inRange = (lead != 0xF0 || byte(1) >= 0x90) && (lead != 0xF4 || byte(1) < 0x90);
-    return continues(1) && continues(2) && continues(3) && inRange ? 4 : 0;
+    return inRange ? 4 : 0;
   }
   return 0;
 }

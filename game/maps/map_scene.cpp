@@ -316,6 +316,8 @@ void MapScene::AddFloorAndWalls() {
   }
   // Every doorway as wide as a character needs, taken out of the walls beside a narrow door.
   for (const MapDoor& door : _rooms.doors) {
+    // A door as wide as its cells leaves the walls as they are.
+    if (DoorwayWidth(door) <= static_cast<float>(door.cells.size()) * CellSize()) continue;
     Vec3 centre = DoorCentre(door);
     float along = DoorwayWidth(door) * 0.5f;
     float alongX = door.alongRow ? along : half;

@@ -21,6 +21,7 @@ class HudStatus : public Behaviour {
 
  private:
   void Show(std::int32_t level, std::int32_t money);
+  void PulseMoney();
 
   Ref<UiText> _levelText;
   Ref<UiText> _moneyText;

@@ -34,7 +34,7 @@ class LevelCard : public Behaviour {
   // The map builder writes the level's idea here; a level without one shows its name alone.
   Ref<UiText> _idea;
   // Characters an idea line holds at the card's font size.
-  std::int32_t _ideaLineWidth = 34;
+  std::int32_t _ideaLineWidth = 40;
   bool _leaving = false;
 };
 

@@ -93,7 +93,9 @@ void LosePanel::CountLoss() {
   KeyValueStore& store = GetEngine().Store();
   std::int32_t level = GlobalGameManager::Instance->Level;
   bool sameLevel = store.GetInt(stored_keys::kLossesInARowLevel) == level;
-  _lossesInARow = sameLevel ? store.GetInt(stored_keys::kLossesInARow) + 1 : 1;
+  _lossesInARow =
+      sameLevel ? stored_keys::AddWithinRange(stored_keys::kLossesInARow, store.GetInt(stored_keys::kLossesInARow), 1)
+                : 1;
   store.SetInt(stored_keys::kLossesInARowLevel, level);
   store.SetInt(stored_keys::kLossesInARow, _lossesInARow);
 }

@@ -62,6 +62,11 @@ void PausePanel::OnGameEvent(const GameEvent& event) {
 void PausePanel::Pause() {
   if (_isShown) return;
   Click();
+  Open();
+}
+
+void PausePanel::Open() {
+  if (_isShown) return;
   _isShown = true;
   GetEngine().SetPaused(true);
   if (GameObject* panel = _panel.Get()) panel->SetActive(true);
@@ -114,7 +119,8 @@ bool TogglePauseOf(Engine& engine) {
 }
 
 void PauseFor(Engine& engine) {
-  if (PausePanel* panel = engine.FindFirst<PausePanel>()) panel->Pause();
+  // Nobody pressed anything: no click.
+  if (PausePanel* panel = engine.FindFirst<PausePanel>()) panel->Open();
 }
 
 TC_REGISTER_COMPONENT(PausePanel);

@@ -22,7 +22,10 @@ class PausePanel : public Behaviour {
 
   static inline RegisteredInstance<PausePanel> Instance;
 
+  // The pause button's handler: a click, and the panel opens.
   void Pause();
+  // The panel opens without a sound (the window lost focus).
+  void Open();
   void Resume();
   void TogglePause();
   // Plays the level again from its start.

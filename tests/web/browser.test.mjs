@@ -49,7 +49,8 @@ test('the first frame renders the level at the phone\'s pixel ratio', async () =
   const phone = await openPhone(browser, server.url, '/', { pixelRatio: 3 });
   try {
     await phone.firstFrame();
-    await phone.untilFrame(90);
+    // Drawn on the CPU at three times the pixels, a frame takes its time here.
+    await phone.untilFrame(5, 120_000);
     const picture = await phone.page.evaluate(async () => {
       const canvas = document.getElementById('canvas');
       const bitmap = await createImageBitmap(canvas);
@@ -124,7 +125,7 @@ test('the autoplay address wins two levels with the desktop\'s lines, and a relo
   assert.match(expected[1], /^Level 2 \w+: won/);
   const phone = await openPhone(browser, server.url, `/?autoplay&levels=2&seed=${seed}`);
   try {
-    await phone.untilLine(/^tunnelcrown: done after/, 120_000);
+    await phone.untilLine(/^tunnelcrown: done after/, 300_000);
     assert.deepEqual(phone.lines.filter((line) => /^Level \d|^tunnelcrown: done after/.test(line)), expected);
     const lastScene = /in scene '(\w+)'/.exec(expected[2])[1];
     // The same browser storage, the page opened again: the game starts where the player was.

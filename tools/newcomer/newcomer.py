@@ -17,6 +17,15 @@ def xdo(*args):
     subprocess.run(["xdotool", *map(str, args)], env={"DISPLAY": DISPLAY}, check=False)
 
 
+def tap(x, y):
+    """A finger's tap: down, held for a few frames even of a slow software renderer, up."""
+    xdo("mousemove", int(x), int(y))
+    time.sleep(0.3)
+    xdo("mousedown", 1)
+    time.sleep(0.5)
+    xdo("mouseup", 1)
+
+
 def grab():
     """The whole X screen as (width, height, rows of (r, g, b) bytes), from xwd's dump."""
     data = subprocess.run(["xwd", "-root", "-silent"], env={"DISPLAY": DISPLAY}, capture_output=True).stdout
@@ -73,8 +82,20 @@ def is_gold(r, g, b):
     return r > 200 and 150 < g < 230 and b < 110
 
 
+SWEEP = [(-1, 0.3)] * 2 + [(1, 0.3)] * 4 + [(0, 1)] * 2
+
+
+def is_band(blob):
+    """A door's gold band: wide and flat."""
+    return blob[3] > 50 and blob[3] >= 4 * blob[4]
+
+
 def is_continue(r, g, b):
     return 30 < r < 80 and 160 < g < 215 and 50 < b < 110
+
+
+def continue_buttons(shot, width):
+    return [b for b in blobs(shot, is_continue, step=6, least=20) if b[3] > width * 0.3]
 
 
 def main():
@@ -86,9 +107,11 @@ def main():
         started = None
         pressed = False
         last_place, still_since, dodge_until, dodge = None, time.time(), 0, (1, 0)
+        phase = "key"
+        key_seen, last_target, level_started = time.time(), None, time.time()
         while True:
             shot = grab()
-            buttons = [b for b in blobs(shot, is_continue, step=6, least=20) if b[3] > width * 0.3]
+            buttons = continue_buttons(shot, width)
             if buttons and started is not None:
                 if pressed:
                     xdo("mouseup", 1)
@@ -97,9 +120,12 @@ def main():
                 print(f"newcomer: level {level + 1} won after {elapsed:.1f} s", flush=True)
                 time.sleep(1.2)
                 x, y = buttons[0][0], buttons[0][1]
-                xdo("mousemove", int(x), int(y))
-                xdo("click", 1)
-                time.sleep(2.5)
+                # The next level is in once the win screen has gone; a tap the game missed (it
+                # reads the pointer once a frame) is tapped again.
+                while continue_buttons(grab(), width):
+                    tap(x, y)
+                    time.sleep(1.5)
+                time.sleep(1.0)
                 break
             if started is not None and time.time() - started > LEVEL_LIMIT_S:
                 print(f"newcomer: level {level + 1} not won in {LEVEL_LIMIT_S:.0f} s", flush=True)
@@ -110,14 +136,40 @@ def main():
                 continue
             dx, dy = diggers[0][0], diggers[0][1]
             # Gold the digger has not reached: a key (marked under the ground or lying open), a door's
-            # keyhole and bands, the crown. What rides on the digger is left out.
-            golds = [g for g in blobs(shot, is_gold, least=4) if abs(g[0] - dx) > 28 or abs(g[1] - dy) > 45]
-            if not golds:
+            # bands, the crown. What rides on the digger is left out, and so is thin upright gold: a
+            # pointer floating in the air, not a thing to dig to.
+            golds = [g for g in blobs(shot, is_gold, least=4)
+                     if (abs(g[0] - dx) > 28 or not -90 < g[1] - dy < 45) and not (g[3] <= 9 and g[4] >= 20)]
+            bands = [g for g in golds if is_band(g)]
+            things = [g for g in golds if not is_band(g)]
+            near = lambda g: (g[0] - dx) ** 2 + (g[1] - dy) ** 2
+            # First the key: the nearest gold thing but the crown (the one highest up the screen).
+            # With none left in sight for a moment, it is carried: to the door; once through the
+            # door, on to the crown.
+            now = time.time()
+            keys = sorted(things, key=lambda g: g[1])[1:] if len(things) > 1 else []
+            if phase == "key" and keys:
+                target = min(keys, key=near)
+                key_seen = now
+            elif phase == "key" and now - key_seen < 1.2 and last_target:
+                target = (dx + last_target[0], dy + last_target[1])
+            elif phase == "key" and not last_target:
+                # No key in sight yet: look around, left a while, then right, then down.
+                sweep = SWEEP[int((now - level_started) / 1.5) % len(SWEEP)]
+                target = (dx + sweep[0] * 100, dy + sweep[1] * 100)
+            elif phase != "crown" and bands:
+                phase = "door"
+                target = min(bands, key=near)
+                if near(target) < 60 ** 2:
+                    phase = "crown"
+            elif things:
+                target = min(things, key=lambda g: g[1])
+            else:
                 time.sleep(0.2)
                 continue
-            target = min(golds, key=lambda g: (g[0] - dx) ** 2 + (g[1] - dy) ** 2)
+            if phase != "key" or keys:
+                last_target = (target[0] - dx, target[1] - dy)
             vx, vy = target[0] - dx, target[1] - dy
-            now = time.time()
             if last_place and abs(dx - last_place[0]) + abs(dy - last_place[1]) > 6:
                 still_since = now
             last_place = (dx, dy)

@@ -1,12 +1,16 @@
 // What a player must see, checked by pixels of off-screen renders of real levels: the digger in
 // every win shot, the marker of every buried thing before it is dug up, a character behind a wall,
-// and the skins worn. Skipped only where no GL context can be made at all.
+// the skins worn, the level number and money in play, and the cause on the lose screen. Skipped only where no GL
+// context can be made at all.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "app/camera_placement.h"
 #include "app/desktop/offscreen_view.h"
+#include "app/screenshot.h"
 #include "autoplay/autoplay_bot.h"
 #include "engine/core/engine.h"
 #include "engine/platform/key_value_store.h"
@@ -15,7 +19,10 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runner/headless_runner.h"
+#include "engine/ui/canvas_mapping.h"
+#include "engine/ui/ui_text.h"
 #include "game/actors/digger_skin.h"
+#include "game/flow/game_controller.h"
 #include "game/flow/run_start.h"
 #include "game/flow/stored_keys.h"
 #include "game/ui/win_panel.h"
@@ -78,9 +85,15 @@ class Readability : public testing::Test {
     input.Release();
     runner->Step();
   }
-  Frame Render() {
+  // With TC_SHOTS_DIR set, the frame is also kept there as `name`.png, to be looked at.
+  Frame Render(const std::string& name) {
     view->Render(GetEngine());
-    return Frame{view->Width(), view->Height(), view->Pixels()};
+    Frame frame{view->Width(), view->Height(), view->Pixels()};
+    if (const char* folder = std::getenv("TC_SHOTS_DIR")) {
+      std::string error;
+      WritePng(std::filesystem::path(folder) / (name + ".png"), frame.width, frame.height, frame.rgba, &error);
+    }
+    return frame;
   }
   // The bot plays until the win screen comes up, then the screen is left to settle untouched.
   bool PlayToTheWinScreen() {
@@ -122,7 +135,7 @@ TEST_P(WinShots, TheDiggerAndTheCrownShowAboveThePanel) {
   Open(c.level, c.width, c.height);
   if (!view) return;
   ASSERT_TRUE(PlayToTheWinScreen()) << c.level << " was not won";
-  Frame frame = Render();
+  Frame frame = Render(std::string(c.level) + "-win-" + std::to_string(c.width) + "x" + std::to_string(c.height));
   // Above the reward, under the headline: the upper 45 % of the screen, the dimming included.
   int bottom = c.height * 45 / 100;
   Vec3 dimmed = c.bodyColour * 0.7f;
@@ -139,6 +152,23 @@ INSTANTIATE_TEST_SUITE_P(Levels, WinShots,
                                          WinShot{"ToolShed", 390, 844, 1, Vec3(0.1f, 0.74f, 0.7f)},
                                          WinShot{"StoneSteps", 540, 960, 2, Vec3(0.88f, 0.9f, 0.95f)}),
                          [](const auto& info) { return std::string(info.param.level); });
+
+// The lose screen's words and buttons fill the middle and the foot of the screen: the digger shows in
+// its upper part, where the level was lost.
+TEST_F(Readability, TheLoseShotShowsTheDiggerHighOnTheScreen) {
+  Open("KeyLesson", 390, 844);
+  if (!view) return;
+  runner->Step(30);
+  StartPlayWithATap();
+  ASSERT_TRUE(GameController::Instance);
+  GameController::Instance->GameOver();
+  runner->Step(60);
+  Frame frame = Render("KeyLesson-lose-390x844");
+  int upper = frame.CountNear(Vec3(0.2f, 0.55f, 1) * 0.8f, 0.3f, 0, 0, frame.width, frame.height * 35 / 100);
+  int lower = frame.CountNear(Vec3(0.2f, 0.55f, 1) * 0.8f, 0.3f, 0, frame.height * 35 / 100, frame.width, frame.height);
+  EXPECT_GT(upper, 300) << "the digger is missing from the top of the lose shot";
+  EXPECT_GT(upper, lower) << "the digger stands where the panel would cover it";
+}
 
 struct BuriedMark {
   const char* level;
@@ -158,7 +188,7 @@ TEST_P(BuriedMarks, EachBuriedThingShowsItsColourWhereItLies) {
   runner->Step(30);
   StartPlayWithATap();
   runner->Step(30);
-  Frame frame = Render();
+  Frame frame = Render(std::string(c.level) + "-buried");
   std::vector<Vec3> places;
   if (c.key) {
     for (Key* key : GetEngine().FindAll<Key>()) places.push_back(key->GetNode().Position());
@@ -229,6 +259,85 @@ TEST(SightLines, AWallBetweenTheCameraAndACharacterIsCutAwayAroundIt) {
   EXPECT_EQ(frame.CountNear(Vec3(1, 0, 0), 0.6f, 0, 0, frame.width, frame.height), 0)
       << "the crate stays hidden behind it";
 }
+
+}  // namespace
+}  // namespace tc
+
+namespace tc {
+namespace {
+
+// The pixel box (top row first) a UI element covers on the frame.
+struct PixelBox {
+  int x0, y0, x1, y1;
+};
+PixelBox BoxOf(Engine& engine, const UiElement& element, const Frame& frame) {
+  CanvasMapping mapping = CanvasMapping::ForScreen(engine.GetScreen());
+  CanvasRect rect = element.GetCanvasRect();
+  Vec2 low = mapping.ToScreen(rect.centre - rect.size * 0.5f);
+  Vec2 high = mapping.ToScreen(rect.centre + rect.size * 0.5f);
+  return {static_cast<int>(low.x), frame.height - static_cast<int>(high.y), static_cast<int>(high.x),
+          frame.height - static_cast<int>(low.y)};
+}
+// Pixels in the box brighter than `luma`: text over a dark backing, whatever its colour and size.
+int CountBrighterIn(const Frame& frame, float luma, PixelBox box) {
+  int count = 0;
+  for (int y = std::max(0, box.y0); y < std::min(frame.height, box.y1); ++y) {
+    for (int x = std::max(0, box.x0); x < std::min(frame.width, box.x1); ++x) {
+      if (glm::dot(frame.At(x, y), Vec3(0.3f, 0.59f, 0.11f)) > luma) ++count;
+    }
+  }
+  return count;
+}
+
+struct HudShot {
+  const char* level;
+  int width, height;
+};
+
+class HudShots : public Readability, public testing::WithParamInterface<HudShot> {
+ protected:
+  const UiText& TextAt(const std::string& path) { return *GetEngine().Find(path)->GetComponent<UiText>(); }
+  // Written text is drawn bright; a box without it shows only its dark backing.
+  void ExpectTextDrawn(const Frame& frame, const std::string& path, int least) {
+    const UiText& text = TextAt(path);
+    EXPECT_FALSE(text.Text().empty()) << path;
+    EXPECT_GT(CountBrighterIn(frame, 0.45f, BoxOf(GetEngine(), text, frame)), least)
+        << GetParam().level << ": " << path << " (\"" << text.Text() << "\") is not drawn";
+  }
+};
+
+// In play the strip shows the cycle's level number and the money, in every level.
+TEST_P(HudShots, TheLevelNumberAndTheMoneyShowInPlay) {
+  Open(GetParam().level, GetParam().width, GetParam().height);
+  if (!view) return;
+  runner->Step(30);
+  StartPlayWithATap();
+  runner->Step(30);
+  Frame frame = Render(std::string(GetParam().level) + "-hud");
+  EXPECT_TRUE(TextAt("/HUD/HudStatus/Level").Text().starts_with("LEVEL "));
+  ExpectTextDrawn(frame, "/HUD/HudStatus/Level", 40);
+  ExpectTextDrawn(frame, "/HUD/HudStatus/Money/Amount", 10);
+}
+
+// A lost level says why, in words and an icon, on the lose screen.
+TEST_P(HudShots, TheLoseScreenNamesTheCause) {
+  Open(GetParam().level, GetParam().width, GetParam().height);
+  if (!view) return;
+  runner->Step(30);
+  StartPlayWithATap();
+  GameController::Instance->SetEndReason("shot by an archer");
+  GameController::Instance->GameOver();
+  runner->Step(90);
+  Frame frame = Render(std::string(GetParam().level) + "-lose-cause");
+  EXPECT_EQ(TextAt("/HUD/LosePanel/Cause/Text").Text(), "Hit by an arrow");
+  ExpectTextDrawn(frame, "/HUD/LosePanel/Cause/Text", 100);
+  ExpectTextDrawn(frame, "/HUD/LosePanel/Cause/Icon", 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HudShots,
+                         testing::Values(HudShot{"KeyLesson", 390, 844}, HudShot{"FirstRace", 540, 960},
+                                         HudShot{"StoneSteps", 390, 844}),
+                         [](const auto& info) { return std::string(info.param.level); });
 
 }  // namespace
 }  // namespace tc

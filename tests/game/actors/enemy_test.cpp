@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/text_3d.h"
+#include "game/actors/player_level.h"
 #include "game/flow/game_controller.h"
 #include "game/ui/game_ui.h"
 #include "game/world/runtime_circle_clipper.h"
@@ -84,6 +85,35 @@ TEST_F(EnemyTest, TheBadgeShowsWhetherThePlayerCanBeatTheRival) {
   Rival("A").SetLevel(4);
   Step();
   EXPECT_FALSE(beatable(tint("A")));
+}
+
+TEST_F(EnemyTest, BadgesSideBySideStepApartAndALevelChangeFloatsUpItsSignInItsColour) {
+  StartLevel(1, 2);
+  auto badgeX = [&](const std::string& rival) { return Object("/" + rival + "Badge").GetNode().Position().x; };
+  // Two units apart, the numbers stand clear; half a unit apart, the badges step aside.
+  EXPECT_NEAR(badgeX("B") - badgeX("A"), 2, 0.01);
+  RivalNode("B").SetPosition(RivalNode("A").Position() + Vec3(0.5f, 0, 0));
+  Step(2);
+  EXPECT_GE(badgeX("B") - badgeX("A"), PlayerLevel::kBadgeGap - 0.01);
+
+  Rival("A").SetLevel(3);
+  GameObject* gain = GetEngine().Find("/ABadgeChange");
+  ASSERT_NE(gain, nullptr);
+  EXPECT_EQ(gain->GetComponent<Text3D>()->Text(), "+2");
+  Color green = gain->GetComponent<Text3D>()->GetColor();
+  EXPECT_GT(green.g, green.r);
+  float startY = gain->GetNode().Position().y;
+  StepSeconds(0.5);
+  EXPECT_GT(gain->GetNode().Position().y, startY);
+  StepSeconds(0.6);
+  EXPECT_EQ(GetEngine().Find("/ABadgeChange"), nullptr);
+
+  Rival("A").SetLevel(2);
+  GameObject* loss = GetEngine().Find("/ABadgeChange");
+  ASSERT_NE(loss, nullptr);
+  EXPECT_EQ(loss->GetComponent<Text3D>()->Text(), "-1");
+  Color red = loss->GetComponent<Text3D>()->GetColor();
+  EXPECT_GT(red.r, red.g);
 }
 
 TEST_F(EnemyTest, AGroundPieceHalvesTheSpeedUntilHalfASecondAfterTheLastAndAKeyRunMultipliesBoth) {

@@ -14,6 +14,7 @@
 #include "engine/render/virtual_camera.h"
 #include "engine/runner/headless_runner.h"
 #include "game/flow/game_settings.h"
+#include "game/flow/global_game_manager.h"
 #include "game/flow/run_start.h"
 #include "game/flow/trace.h"
 #include "tests/game/play/play_fixture.h"
@@ -85,6 +86,35 @@ TEST_F(ScreenFeelTest, WithEffectsOffNothingShakesOrFlashesButThePhoneStillPulse
   EXPECT_EQ(PlayerEmission(), Color(0));
   EXPECT_EQ(ShakeOverAFewFrames(), 0);
   EXPECT_EQ(Pulses("heavy"), 1);
+}
+
+class MoneyPulseTest : public PlayFixture {
+ protected:
+  MoneyPulseTest() : PlayFixture(true) {
+    Launch(nlohmann::json::array({{{"name", "Status"},
+                                   {"components", {{{"type", "Canvas"}}}},
+                                   {"children", {{{"prefab", "hud_status"}, {"name", "HudStatus"}}}}}}));
+  }
+  // The largest the money's figure grows over the next few frames.
+  float LargestMoneyScale() {
+    float largest = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+      Step();
+      largest = std::max(largest, Object("/Status/HudStatus/Money/Amount").GetNode().LocalScale().x);
+    }
+    return largest;
+  }
+};
+
+TEST_F(MoneyPulseTest, TheMoneyPulsesWhenItChangesUnlessEffectsAreOff) {
+  EXPECT_FLOAT_EQ(LargestMoneyScale(), 1);
+  GlobalGameManager::Instance->Money += 10;
+  EXPECT_GT(LargestMoneyScale(), 1.2f);
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(Object("/Status/HudStatus/Money/Amount").GetNode().LocalScale().x, 1);
+  GetEngine().Module<GameSettings>().Set(Setting::Effects, false);
+  GlobalGameManager::Instance->Money += 10;
+  EXPECT_FLOAT_EQ(LargestMoneyScale(), 1);
 }
 
 // The bot plays levels full of blasts, pushes and fights, with effects and without.

@@ -32,7 +32,7 @@ TEST(Vocabulary, EnumerationsHaveTheirNumbersAndNames) {
   ExpectNamesInOrder<TrapTypes>({"Frost", "Light", "Bomb", "Rocket"});
   ExpectNamesInOrder<EnemyBehaviourTypes>({"Idle", "GoToTrap", "GoToBooster", "GoToUpgrade", "GoToAttack", "Die"});
   ExpectNamesInOrder<MonsterBehaviourType>({"Idle", "Taunt", "Hunt", "Attack", "Damaged", "Death"});
-  ExpectNamesInOrder<CameraStates>({"Play", "Fight", "Finish"});
+  ExpectNamesInOrder<CameraStates>({"Play", "Fight", "Finish", "Lose"});
   ExpectNamesInOrder<TerrainType>({"Sand", "Grass", "Dirt", "Stone"});
 }
 

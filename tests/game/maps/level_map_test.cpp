@@ -109,6 +109,9 @@ TEST(LevelMap, EveryFaultIsOneMessageAtItsPlace) {
        "x.level:1:1: unknown header key '\\x1b]0;x\\x07'"},
       {"a line far longer than a message", std::string(250000, 'x') + "\nmap:\n" + closed,
        "x.level:1:1: expected 'key: value' or 'map:', not '" + std::string(60, 'x') + "'..."},
+      // Found by fuzzing: a lone lead byte read past the end of its one-character quote.
+      {"a map character that starts a long UTF-8 sequence", "map:\n#####\n#_C\xF0#\n#.P.#\n#####\n",
+       "x.level:3:4: unknown map character '\\xf0'"},
       {"a map character that is a control byte", "map:\n#####\n#_C\x1b#\n#.P.#\n#####\n",
        "x.level:3:4: unknown map character '\\x1b'"},
       {"no map line", "ground: Sand\n", "x.level:2:1: no 'map:' line"},

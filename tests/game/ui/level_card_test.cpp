@@ -56,7 +56,7 @@ TEST_F(LevelScreen, TheLevelOpensWithItsNameAndIdeaUntilTheFirstTouch) {
   Play(true);
   ASSERT_TRUE(Object("/HUD/LevelCard").ActiveInHierarchy());
   EXPECT_EQ(Text("/HUD/LevelCard/Title"), "Level 7: Deep Cave");
-  EXPECT_EQ(Text("/HUD/LevelCard/Idea"), "A small cave: dig up to the crown,\nthen take it.");
+  EXPECT_EQ(Text("/HUD/LevelCard/Idea"), "A small cave: dig up to the crown, then\ntake it.");
   _runner.Step(120);
   EXPECT_TRUE(Object("/HUD/LevelCard").ActiveInHierarchy());
   GameController::Instance->StartControl();

@@ -29,6 +29,9 @@ namespace {
 // The shipped pause prefab over the test level's HUD, and a sound manager with the shipped music.
 const nlohmann::json kPauseAndSound = nlohmann::json::parse(R"([
   {"name": "Overlay", "components": [{"type": "Canvas", "_sortOrder": 2}], "children": [
+    {"name": "Plain", "position": [0, -700, 0], "components": [
+      {"type": "UiImage", "_size": [300, 120]}, {"type": "ParticleSystem"},
+      {"type": "Button", "_onClick": [{"target": "/Overlay/Plain", "component": "ParticleSystem", "method": "Play"}]}]},
     {"prefab": "pause_panel", "name": "Pause"}]},
   {"name": "Sound", "components": [
     {"type": "AudioSource"},
@@ -94,6 +97,16 @@ TEST_F(PausePanelTest, TheCornerButtonStopsGameTimeAndThePhysicsUntilResume) {
   Step(30);
   EXPECT_GT(Now(), pausedAt);
   EXPECT_GT(GetPlayer().GetNode().Position().x, pausedPlace.x + 0.1f);
+}
+
+TEST_F(PausePanelTest, EveryButtonClicksOnceWhateverItsBindingAsks) {
+  // A button whose binding knows nothing of sound clicks all the same...
+  int clicks = recorder.CountOf("ButtonClick");
+  TapOn("/Overlay/Plain");
+  EXPECT_EQ(recorder.CountOf("ButtonClick"), clicks + 1);
+  // ...and one whose handler clicks too is heard once.
+  TapOn("/Overlay/Pause/PauseButton");
+  EXPECT_EQ(recorder.CountOf("ButtonClick"), clicks + 2);
 }
 
 TEST_F(PausePanelTest, KeysAndLosingFocusOpenTheSamePanelAndAKeyClosesIt) {
