@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kMagic = "TCRP";
 constexpr std::uint8_t kFormat = 1;
 
-// Record codes. Frames come as a count at the current step, which a Step record sets.
+// Record codes. A Step record is one frame of a new step; Frames adds a count at the current step.
 enum Code : std::uint8_t {
   kEnd = 0,
   kFrames = 1,
@@ -28,6 +28,8 @@ enum Code : std::uint8_t {
   kRelease = 8,
   kPause = 9,
   kScreen = 10,
+  // The step in whole microseconds, as the change from the last such step: a window's frames.
+  kStepChange = 11,
 };
 
 constexpr std::size_t kLongestText = 4096;
@@ -35,6 +37,7 @@ constexpr std::size_t kMostStored = 256;
 constexpr int kLargestSide = 1 << 15;
 // A frame longer than a second is never played: the app clamps its real frames far below that.
 constexpr float kLongestStep = 1.0f;
+constexpr std::int64_t kMicrosecondsInAStep = 1'000'000;
 // Quarter-pixel positions are exact in a float up to this many quarters.
 constexpr std::int64_t kLargestQuarters = 1 << 22;
 // Sixty frames a second for a week; more is no run of this game.
@@ -68,6 +71,16 @@ std::optional<std::int64_t> Quarters(float value) {
   if (!std::isfinite(scaled) || std::abs(scaled) >= kLargestQuarters || scaled != std::floor(scaled))
     return std::nullopt;
   return static_cast<std::int64_t>(scaled);
+}
+
+float SecondsOf(std::int64_t microseconds) { return static_cast<float>(static_cast<double>(microseconds) / 1e6); }
+
+// The step in whole microseconds, when it is exactly that (a window's frames are).
+std::optional<std::int64_t> WholeMicroseconds(float seconds) {
+  if (!(seconds >= 0 && seconds <= kLongestStep)) return std::nullopt;
+  std::int64_t micros = std::llround(static_cast<double>(seconds) * 1e6);
+  if (SecondsOf(micros) != seconds) return std::nullopt;
+  return micros;
 }
 
 // Reads the bytes front to back; the first fault stops it and is kept with its offset.
@@ -210,6 +223,8 @@ std::optional<float> CheckedStep(Cursor& in, std::size_t at, std::optional<float
 
 struct BodyState {
   std::optional<float> step;
+  // The step in whole microseconds; -1 while it is not one.
+  std::int64_t stepMicroseconds = -1;
   std::int64_t x = 0;
   std::int64_t y = 0;
   std::int64_t frames = 0;
@@ -235,6 +250,20 @@ std::optional<Vec2> ReadRawPosition(Cursor& in) {
   return Vec2(*x, *y);
 }
 
+// Frames at the current step; a run of them right after the step's own frame joins it.
+bool AddFrames(Cursor& in, std::size_t at, BodyState& state, Replay& replay, std::int64_t count) {
+  if (state.frames + count > kMostFrames) return in.Fail(at, "more than a week of frames");
+  state.frames += count;
+  bool joins = !replay.events.empty() && replay.events.back().kind == ReplayEvent::Kind::Frame &&
+               replay.events.back().seconds == *state.step;
+  if (joins) {
+    replay.events.back().frames += count;
+  } else {
+    replay.events.push_back(ReplayEvent::FrameOf(*state.step, count));
+  }
+  return true;
+}
+
 // One record into `replay`; false at the end mark or a fault.
 bool ReadRecord(Cursor& in, BodyState& state, Replay& replay) {
   std::size_t at = in.Offset();
@@ -248,23 +277,30 @@ bool ReadRecord(Cursor& in, BodyState& state, Replay& replay) {
       if (!state.step) return in.Fail(at, "frames before any frame step");
       auto count = in.Number("a frame count", kMostFrames);
       if (!count) return false;
-      if (*count == 0 || state.frames + static_cast<std::int64_t>(*count) > kMostFrames)
-        return in.Fail(at, "a frame count of " + std::to_string(*count));
-      state.frames += static_cast<std::int64_t>(*count);
-      event.kind = ReplayEvent::Kind::Frame;
-      event.seconds = *state.step;
-      event.frames = static_cast<std::int64_t>(*count);
-      break;
+      if (*count == 0) return in.Fail(at, "a frame count of 0");
+      return AddFrames(in, at, state, replay, static_cast<std::int64_t>(*count));
     }
-    case kStepMicroseconds: {
-      auto micros = in.Number("a frame step", 1'000'000);
+    case kStepMicroseconds:
+    case kStepChange: {
+      if (*code == kStepChange && state.stepMicroseconds < 0)
+        return in.Fail(at, "a change of a frame step never given");
+      std::optional<std::int64_t> micros;
+      if (*code == kStepMicroseconds) {
+        micros = in.Number("a frame step", kMicrosecondsInAStep);
+      } else {
+        auto change = in.Signed("a frame step's change", -kMicrosecondsInAStep, kMicrosecondsInAStep);
+        if (change) micros = state.stepMicroseconds + *change;
+      }
       if (!micros) return false;
-      state.step = static_cast<float>(static_cast<double>(*micros) / 1e6);
-      return true;
+      if (*micros < 0 || *micros > kMicrosecondsInAStep) return in.Fail(at, "a frame step outside 0 to 1 s");
+      state.stepMicroseconds = *micros;
+      state.step = SecondsOf(*micros);
+      return AddFrames(in, at, state, replay, 1);
     }
     case kStepRaw:
       state.step = CheckedStep(in, at, in.Float("a frame step"));
-      return state.step.has_value();
+      state.stepMicroseconds = -1;
+      return state.step && AddFrames(in, at, state, replay, 1);
     case kPressQuarter:
     case kMoveQuarter:
     case kPressRaw:
@@ -419,8 +455,37 @@ void ReplayWriter::PutPosition(std::uint8_t quarterCode, std::uint8_t rawCode, V
   PutFloat(_bytes, position.y);
 }
 
+void ReplayWriter::FlushMove() {
+  if (!_pendingMove) return;
+  PutPosition(kMoveQuarter, kMoveRaw, *_pendingMove);
+  _pendingMove.reset();
+}
+
+void ReplayWriter::PutStep(float seconds) {
+  std::optional<std::int64_t> micros = WholeMicroseconds(seconds);
+  if (micros && _stepMicroseconds) {
+    _bytes.push_back(static_cast<char>(kStepChange));
+    PutSigned(_bytes, *micros - *_stepMicroseconds);
+  } else if (micros) {
+    _bytes.push_back(static_cast<char>(kStepMicroseconds));
+    PutNumber(_bytes, static_cast<std::uint64_t>(*micros));
+  } else {
+    _bytes.push_back(static_cast<char>(kStepRaw));
+    PutFloat(_bytes, seconds);
+  }
+  _step = seconds;
+  _stepMicroseconds = micros;
+}
+
 void ReplayWriter::Add(const ReplayEvent& event) {
   using Kind = ReplayEvent::Kind;
+  if (event.kind == Kind::Move) {
+    // Only the last of the moves between two other events tells: the input keeps no more of them.
+    FlushFrames();
+    _pendingMove = event.position;
+    return;
+  }
+  FlushMove();
   if (event.kind == Kind::Frame && _step == event.seconds) {
     _pendingFrames += event.frames;
     return;
@@ -430,26 +495,15 @@ void ReplayWriter::Add(const ReplayEvent& event) {
     return;
   FlushFrames();
   switch (event.kind) {
-    case Kind::Frame: {
-      _step = event.seconds;
-      auto micros = std::llround(static_cast<double>(event.seconds) * 1e6);
-      bool whole =
-          micros >= 0 && micros <= 1'000'000 && static_cast<float>(static_cast<double>(micros) / 1e6) == event.seconds;
-      if (whole) {
-        _bytes.push_back(static_cast<char>(kStepMicroseconds));
-        PutNumber(_bytes, static_cast<std::uint64_t>(micros));
-      } else {
-        _bytes.push_back(static_cast<char>(kStepRaw));
-        PutFloat(_bytes, event.seconds);
-      }
-      _pendingFrames = event.frames;
+    case Kind::Frame:
+      // The step's record is its first frame.
+      PutStep(event.seconds);
+      _pendingFrames = event.frames - 1;
       return;
-    }
     case Kind::Press:
       PutPosition(kPressQuarter, kPressRaw, event.position);
       return;
     case Kind::Move:
-      PutPosition(kMoveQuarter, kMoveRaw, event.position);
       return;
     case Kind::Release:
       _bytes.push_back(static_cast<char>(kRelease));
@@ -468,13 +522,11 @@ void ReplayWriter::Add(const ReplayEvent& event) {
 }
 
 std::string ReplayWriter::Bytes() const {
-  std::string bytes = _bytes;
-  if (_pendingFrames > 0) {
-    bytes.push_back(static_cast<char>(kFrames));
-    PutNumber(bytes, static_cast<std::uint64_t>(_pendingFrames));
-  }
-  bytes.push_back(static_cast<char>(kEnd));
-  return bytes;
+  ReplayWriter closed = *this;
+  closed.FlushMove();
+  closed.FlushFrames();
+  closed._bytes.push_back(static_cast<char>(kEnd));
+  return std::move(closed._bytes);
 }
 
 bool WriteReplayFile(const std::filesystem::path& file, const std::string& bytes, std::string& problem) {

@@ -4,7 +4,8 @@
 //
 // The file is binary and small: a header, then records of one byte and little-endian base-128
 // numbers. Frames of the same length with nothing between them are one record with a count;
-// pointer positions on a quarter pixel are stored as the step from the last one.
+// pointer positions on a quarter pixel are stored as the step from the last one, and of several
+// moves between two frames only the last, which is all the input keeps.
 #pragma once
 
 #include <cstdint>
@@ -76,10 +77,14 @@ class ReplayWriter {
 
  private:
   void FlushFrames();
+  void FlushMove();
+  void PutStep(float seconds);
   void PutPosition(std::uint8_t quarterCode, std::uint8_t rawCode, Vec2 position);
 
   std::string _bytes;
   std::optional<float> _step;
+  std::optional<std::int64_t> _stepMicroseconds;
+  std::optional<Vec2> _pendingMove;
   std::int64_t _pendingFrames = 0;
   std::int64_t _lastX = 0;
   std::int64_t _lastY = 0;

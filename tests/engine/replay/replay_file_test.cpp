@@ -32,6 +32,10 @@ std::vector<ReplayEvent> SomeEvents() {
       ReplayEvent::MoveTo(Vec2(212.25f, 380.5f)),
       ReplayEvent::FrameOf(0.016981f),
       ReplayEvent::MoveTo(Vec2(213.3333f, -1.0f / 3.0f)),
+      ReplayEvent::FrameOf(0.017002f),
+      // Several moves between two frames: the input keeps the last.
+      ReplayEvent::MoveTo(Vec2(1, 2)),
+      ReplayEvent::MoveTo(Vec2(3, 4)),
       ReplayEvent::FrameOf(0.016981f),
       ReplayEvent::Paused(PauseRequest::Away),
       ReplayEvent::Resized(Screen{844, 390}),
@@ -48,14 +52,18 @@ std::string Encode(const ReplayHeader& header, const std::vector<ReplayEvent>& e
   return writer.Bytes();
 }
 
-// The events as the reader gives them: runs of equal frames are one event with a count.
+// The events as the reader gives them: runs of equal frames are one event with a count, and of moves
+// in a row only the last is kept.
 std::vector<ReplayEvent> Merged(const std::vector<ReplayEvent>& events) {
   std::vector<ReplayEvent> merged;
   for (const ReplayEvent& event : events) {
     bool sameFrame = !merged.empty() && event.kind == Kind::Frame && merged.back().kind == Kind::Frame &&
                      merged.back().seconds == event.seconds;
+    bool laterMove = !merged.empty() && event.kind == Kind::Move && merged.back().kind == Kind::Move;
     if (sameFrame) {
       merged.back().frames += event.frames;
+    } else if (laterMove) {
+      merged.back() = event;
     } else {
       merged.push_back(event);
     }
@@ -93,7 +101,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
     SCOPED_TRACE(i);
     ExpectSame(replay->events[i], expected[i]);
   }
-  EXPECT_EQ(replay->Frames(), 6);
+  EXPECT_EQ(replay->Frames(), 7);
 }
 
 TEST(ReplayFile, AMinuteOfSteadyFramesIsAFewBytes) {
