@@ -1,4 +1,5 @@
-// The overlap and push-out tests between placed shapes: each pair of kinds, near and far.
+// The overlap and push-out tests between placed shapes, each pair of kinds near and far, and which
+// shapes a straight line passes through.
 #include <gtest/gtest.h>
 
 #include "engine/physics/world_shape.h"
@@ -54,6 +55,39 @@ TEST(WorldShape, OverlapsBetweenEveryPairOfKinds) {
   for (const OverlapCase& c : cases) {
     EXPECT_EQ(ShapesOverlap(c.a, c.b), c.overlap) << c.name;
     EXPECT_EQ(ShapesOverlap(c.b, c.a), c.overlap) << c.name << " (swapped)";
+  }
+}
+
+struct LineCase {
+  const char* name;
+  WorldShape shape;
+  Vec3 from;
+  Vec3 to;
+  bool crosses;
+};
+
+// Heights count: a line may pass over a wall or a sunk leaf, and only the part at the shape's
+// height is looked at on the ground plane.
+TEST(WorldShape, ALineCrossesTheShapesItPassesThroughAtTheirHeight) {
+  const WorldShape wall = Walls({{{2, -5}, {2, 5}}});
+  const WorldShape block = WorldShape::Box({0, 1, 0}, {1, 1, 1}, 0);
+  const LineCase cases[] = {
+      {"through a wall", wall, {0, 1, 0}, {4, 1, 0}, true},
+      {"short of a wall", wall, {0, 1, 0}, {1.9f, 1, 0}, false},
+      {"over a wall", wall, {0, 3, 0}, {4, 2.5f, 0}, false},
+      // Down past the top on the far side: the line is above the wall where it crosses it.
+      {"over a wall, coming down beyond it", wall, {0, 5, 0}, {4, 0, 0}, false},
+      {"down into a wall's height where it crosses", wall, {0, 3, 0}, {3, 0, 0}, true},
+      {"through a box", block, {-3, 1, 0}, {3, 1, 0}, true},
+      {"beside a box", block, {-3, 1, 1.5f}, {3, 1, 1.5f}, false},
+      {"through a turned box's corner", WorldShape::Box({0, 1, 0}, {1, 1, 1}, 45), {-3, 1, 1.3f}, {3, 1, 1.3f}, true},
+      {"under a lifted box", WorldShape::Box({0, 5, 0}, {1, 1, 1}, 0), {-3, 1, 0}, {3, 1, 0}, false},
+      {"through the side of a sphere", WorldShape::Sphere({0, 1, 0.8f}, 1), {-3, 1, 0}, {3, 1, 0}, true},
+      {"clear of a sphere", WorldShape::Sphere({0, 1, 0.8f}, 1), {-3, 1, -0.5f}, {3, 1, -0.5f}, false},
+  };
+  for (const LineCase& c : cases) {
+    EXPECT_EQ(LineCrosses(c.shape, c.from, c.to), c.crosses) << c.name;
+    EXPECT_EQ(LineCrosses(c.shape, c.to, c.from), c.crosses) << c.name << " (reversed)";
   }
 }
 
