@@ -17,6 +17,7 @@
 #include "engine/platform/platform.h"
 #include "game/actors/player.h"
 #include "game/ui/lose_panel.h"
+#include "game/ui/pause_panel.h"
 #include "game/ui/win_panel.h"
 
 // In platform_library.js.
@@ -53,6 +54,7 @@ class BrowserRun {
     if (_options.autoplay && _options.levels) _core->PlayLevels(*_options.levels, kAutoplaySecondsPerLevel);
     _pointer = std::make_unique<WebPointer>(_runner->GetEngine().GetInput());
     emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
     _last = emscripten_get_now();
     return true;
   }
@@ -135,9 +137,19 @@ class BrowserRun {
     run._paused = event->hidden;
     run._audio.SetPaused(run._paused);
     if (run._paused) BrowserStorage::Flush();
+    // The player looked away: the pause panel waits for them on return. The bot plays on.
+    if (run._paused && !run._options.autoplay) PauseFor(run._runner->GetEngine());
     // The clock does not run on behind a hidden page.
     run._last = emscripten_get_now();
     return EM_TRUE;
+  }
+
+  // Esc and P open the pause panel, or close it, as on the desktop.
+  static EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void* self) {
+    auto& run = *static_cast<BrowserRun*>(self);
+    std::string key = event->key;
+    if (event->repeat || (key != "Escape" && key != "p" && key != "P")) return EM_FALSE;
+    return TogglePauseOf(run._runner->GetEngine()) ? EM_TRUE : EM_FALSE;
   }
 
   AppOptions _options;
