@@ -49,6 +49,8 @@ void RendererLookups::Find(const Renderer& renderer, Lookup& lookup) {
 }
 
 void RendererLookups::Trim(std::int64_t frame) {
+  // A walk over every renderer's lookups is not worth making each frame for the few that go.
+  if (frame % kUnusedFrames != 0) return;
   std::erase_if(_lookups, [frame](const auto& entry) { return frame - entry.second.seenAt > kUnusedFrames; });
 }
 
