@@ -308,25 +308,23 @@ bool ReadRecord(Cursor& in, BodyState& state, Replay& replay) {
       bool quarter = *code == kPressQuarter || *code == kMoveQuarter;
       std::optional<Vec2> position = quarter ? ReadQuarterPosition(in, state) : ReadRawPosition(in);
       if (!position) return false;
-      event.kind = *code == kPressQuarter || *code == kPressRaw ? ReplayEvent::Kind::Press : ReplayEvent::Kind::Move;
-      event.position = *position;
+      bool press = *code == kPressQuarter || *code == kPressRaw;
+      event = press ? ReplayEvent::PressAt(*position) : ReplayEvent::MoveTo(*position);
       break;
     }
     case kRelease:
-      event.kind = ReplayEvent::Kind::Release;
+      event = ReplayEvent::Release();
       break;
     case kPause: {
       auto request = in.Number("a pause request", static_cast<std::uint64_t>(PauseRequest::Away));
       if (!request) return false;
-      event.kind = ReplayEvent::Kind::Pause;
-      event.pause = static_cast<PauseRequest>(*request);
+      event = ReplayEvent::Paused(static_cast<PauseRequest>(*request));
       break;
     }
     case kScreen: {
       auto screen = ReadScreen(in);
       if (!screen) return false;
-      event.kind = ReplayEvent::Kind::Screen;
-      event.screen = *screen;
+      event = ReplayEvent::Resized(*screen);
       break;
     }
     default:
