@@ -11,6 +11,7 @@
 #include "app/desktop/sdl_audio_output.h"
 #include "app/desktop/window.h"
 #include "app/map_picture.h"
+#include "app/run_replay.h"
 #include "app/scene_renderer.h"
 #include "app/screenshot.h"
 #include "autoplay/level_session.h"
@@ -89,8 +90,16 @@ class WindowedRun {
 
   // -1 when no window could be made, so the caller runs headless.
   int Run() {
+    std::optional<Replay> replay;
+    if (!_options.replay.empty()) {
+      replay = OpenReplay(_options, _err);
+      if (!replay) return 1;
+      _options = OptionsOfReplay(_options, replay->header);
+    }
     std::string error;
-    _window = Window::Create(WindowOptions{}, &error);
+    WindowOptions windowOptions;
+    if (replay) windowOptions.width = replay->header.screen.width, windowOptions.height = replay->header.screen.height;
+    _window = Window::Create(windowOptions, &error);
     if (!_window) {
       _err << "tunnelcrown: no window (" << error << "); running headless\n";
       return -1;
@@ -100,17 +109,30 @@ class WindowedRun {
       _err << "tunnelcrown: the renderer cannot start (" << error << "); running headless\n";
       return -1;
     }
-    HeadlessRunner runner(RunnerOptionsFor(_options));
+    RunnerOptions runnerOptions = RunnerOptionsFor(_options);
+    // A replay keeps its store, journal and log in memory unless a data folder is named.
+    if (replay && _options.dataFolder.empty()) runnerOptions.dataFolder.clear();
+    HeadlessRunner runner(runnerOptions);
     if (!warning.empty()) runner.GetEngine().Log().Warning(warning);
-    _dataFolder = runner.Options().dataFolder;
-    if (!LoadFirstScene(runner, _options, _err)) return 1;
+    _dataFolder = RunnerOptionsFor(_options).dataFolder;
     Engine& engine = runner.GetEngine();
+    RunRecording recording(engine, _options, /*always=*/true);
+    _recording = &recording;
+    bool started =
+        replay ? StartReplay(runner, _options, replay->header, _err) : LoadFirstScene(runner, _options, _err);
+    if (!started) return 1;
     SdlAudioOutput audio;
     SoundFile sound(engine, _options, &audio);
     AppCore core(runner, _renderer, _options, _out);
+    std::optional<ReplayPlayer> player;
+    if (replay) {
+      player.emplace(std::move(*replay));
+      core.PlayReplay(*player, _options.speed);
+      _player = &*player;
+    }
     Loop(core, audio);
     Finish(engine, _out);
-    return sound.Write(_out, _err) ? 0 : 1;
+    return sound.Write(_out, _err) && recording.Write(_out, _err) ? 0 : 1;
   }
 
  private:
@@ -127,12 +149,16 @@ class WindowedRun {
         continue;
       }
       auto now = std::chrono::steady_clock::now();
-      float seconds = std::chrono::duration<float>(now - last).count();
+      // Whole microseconds, so that the replay file keeps each frame's step exactly and briefly.
+      auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count();
+      auto seconds = static_cast<float>(static_cast<double>(micros) / 1e6);
       last = now;
       int width = 0, height = 0;
       _window->DrawableSize(width, height);
       bool goesOn = core.Frame(seconds, width, height);
       if (_screenshotWanted) TakeScreenshot(engine, width, height);
+      if (_replaySaveWanted) SaveReplay(engine);
+      if (_player) ShowReplayFrame();
       _window->Swap();
       if (!goesOn) break;
     }
@@ -142,16 +168,19 @@ class WindowedRun {
     MeasurePointerArea();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      if (_pointer.Handle(event, engine.GetInput())) continue;
+      // A replay's input is the file's: the window's pointer is not the game's meanwhile.
+      if (_pointer.Handle(event, _player ? _watchersInput : engine.GetInput())) continue;
       if (event.type == SDL_QUIT) _running = false;
       if (event.type == SDL_WINDOWEVENT) OnWindowEvent(engine, event.window.event);
       if (event.type != SDL_KEYDOWN || event.key.repeat) continue;
       SDL_Keycode key = event.key.keysym.sym;
       if (key == SDLK_F11) _window->ToggleFullscreen();
       if (key == SDLK_F12) _screenshotWanted = true;
+      if (key == SDLK_F9) _replaySaveWanted = true;
       if (key == SDLK_ESCAPE && _window->Fullscreen()) _window->ToggleFullscreen();
+      if (_player) continue;
       // Esc, P and the phone's back key open the pause panel, or close it.
-      if (key == SDLK_ESCAPE || key == SDLK_p || key == SDLK_AC_BACK) TogglePauseOf(engine);
+      if (key == SDLK_ESCAPE || key == SDLK_p || key == SDLK_AC_BACK) ApplyPauseRequest(engine, PauseRequest::Toggle);
     }
   }
 
@@ -162,7 +191,7 @@ class WindowedRun {
     if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN) _paused = false;
     // The player looked away: the pause panel waits for them. The bot plays on unless told.
     bool away = what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_MINIMIZED;
-    if (away && !_options.autoplay) PauseFor(engine);
+    if (away && !_options.autoplay && !_player) ApplyPauseRequest(engine, PauseRequest::Away);
   }
 
   void MeasurePointerArea() {
@@ -183,7 +212,31 @@ class WindowedRun {
     }
   }
 
-  const AppOptions& _options;
+  // The run's input so far into the data folder as the next replay-N.tcr, said in the log and on
+  // the console.
+  void SaveReplay(Engine& engine) {
+    _replaySaveWanted = false;
+    std::error_code error;
+    std::filesystem::create_directories(_dataFolder, error);
+    std::filesystem::path file = NextReplayName(_dataFolder);
+    std::string problem;
+    if (_recording->SaveTo(file, problem)) {
+      engine.Log().Log("Replay saved to " + file.string());
+      _out << "tunnelcrown: replay saved to " << file.string() << "\n" << std::flush;
+    } else {
+      engine.Log().Warning(problem);
+    }
+  }
+
+  // The frame counter of a replay, in the window's title.
+  void ShowReplayFrame() {
+    if (_player->FramesPlayed() == _shownReplayFrame) return;
+    _shownReplayFrame = _player->FramesPlayed();
+    _window->SetTitle("Tunnel Crown replay: frame " + std::to_string(_shownReplayFrame) + " of " +
+                      std::to_string(_player->FramesInAll()));
+  }
+
+  AppOptions _options;
   std::ostream& _out;
   std::ostream& _err;
   std::unique_ptr<Window> _window;
@@ -193,6 +246,11 @@ class WindowedRun {
   bool _running = true;
   bool _paused = false;
   bool _screenshotWanted = false;
+  bool _replaySaveWanted = false;
+  RunRecording* _recording = nullptr;
+  ReplayPlayer* _player = nullptr;
+  std::int64_t _shownReplayFrame = -1;
+  Input _watchersInput;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <locale>
 
+#include "app/run_replay.h"
 #include "engine/audio/audio_system.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
@@ -34,6 +35,7 @@ int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
   RunnerOptions runnerOptions = RunnerOptionsFor(options);
   runnerOptions.stderrMinimum = LogLevel::Warning;
   HeadlessRunner runner(runnerOptions);
+  RunRecording recording(runner.GetEngine(), options);
   if (!LoadFirstScene(runner, options, err)) return 1;
   SoundFile sound(runner.GetEngine(), options);
   LevelSession session(runner);
@@ -43,7 +45,7 @@ int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
   });
   if (outcomes.empty()) err << "tunnelcrown: no level to play in scene '" << options.scene << "'\n";
   Finish(runner.GetEngine(), out);
-  if (!sound.Write(out, err)) return 1;
+  if (!sound.Write(out, err) || !recording.Write(out, err)) return 1;
   bool allPlayed = static_cast<int>(outcomes.size()) == levels && (outcomes.empty() || !outcomes.back().TimedOut());
   return allPlayed ? 0 : 3;
 }
@@ -113,10 +115,12 @@ void Finish(Engine& engine, std::ostream& out) {
 }
 
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  if (!options.replay.empty()) return RunReplayHeadless(options, out, err);
   if (options.autoplay) return RunAutoplay(options, out, err);
   HeadlessRunner runner(RunnerOptionsFor(options));
   int frames = options.frames.value_or(kHeadlessFrames);
   out << "tunnelcrown: headless run of scene '" << options.scene << "' for " << frames << " frames\n";
+  RunRecording recording(runner.GetEngine(), options);
   if (!LoadFirstScene(runner, options, err)) return 1;
   SceneWatch watch(runner.GetEngine(), out);
   SoundFile sound(runner.GetEngine(), options);
@@ -125,7 +129,7 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
     watch.AfterFrame();
   }
   Finish(runner.GetEngine(), out);
-  return sound.Write(out, err) ? 0 : 1;
+  return sound.Write(out, err) && recording.Write(out, err) ? 0 : 1;
 }
 
 AppCore::AppCore(HeadlessRunner& runner, SceneRenderer& renderer, const AppOptions& options, std::ostream& out)
@@ -142,12 +146,38 @@ void AppCore::PlayLevels(int levels, double maxSecondsPerLevel) {
   });
 }
 
+void AppCore::PlayReplay(ReplayPlayer& player, double speed) {
+  _replay = &player;
+  _replaySpeed = speed;
+}
+
+bool AppCore::PlayReplayFrames(float seconds) {
+  Engine& engine = _runner.GetEngine();
+  auto pause = [&engine](PauseRequest request) { ApplyPauseRequest(engine, request); };
+  // The recorded frames keep their own steps; the shown ones only say how many of them are due. A
+  // machine too slow for the pace shows the replay slower rather than stalling on a backlog.
+  constexpr int kMostFramesShownAtOnce = 8;
+  _replayClock = std::min(_replayClock + seconds * _replaySpeed, 1.0);
+  for (int i = 0; i < kMostFramesShownAtOnce; ++i) {
+    std::optional<float> step = _replay->NextStep();
+    // Played out: the last frame stays on screen until the window is closed.
+    if (!step) return true;
+    if (_replayClock < *step) break;
+    _replayClock -= *step;
+    engine.Frame(*_replay->FeedNextFrame(engine, pause));
+  }
+  return true;
+}
+
 bool AppCore::Frame(float seconds, int width, int height) {
   if (_framesLeft == 0) return false;
   Engine& engine = _runner.GetEngine();
-  engine.SetScreen(Screen{width, height});
+  // A replay lays the game out on the screen it was recorded on, whatever the window's size.
+  if (!_replay) engine.SetScreen(Screen{width, height});
   bool goesOn = true;
-  if (engine.Paused()) {
+  if (_replay) {
+    goesOn = PlayReplayFrames(seconds);
+  } else if (engine.Paused()) {
     // The pause panel is the player's to close: the bot keeps its finger off it meanwhile.
     engine.Frame(std::min(kLongestFrame, seconds));
   } else if (_session) {

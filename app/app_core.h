@@ -14,6 +14,7 @@
 #include "autoplay/level_session.h"
 #include "engine/audio/audio_mixdown.h"
 #include "engine/runner/headless_runner.h"
+#include "engine/runner/replay_run.h"
 
 namespace tc {
 
@@ -73,6 +74,8 @@ class AppCore {
   // With --autoplay and a number of levels, the bot plays them at the runner's fixed frame time and
   // each level's line goes to the output; otherwise the bot (if asked for) plays on at real time.
   void PlayLevels(int levels, double maxSecondsPerLevel);
+  // The frames come from `player` at `speed` times their recorded pace, not from the real clock.
+  void PlayReplay(ReplayPlayer& player, double speed);
 
   // One frame of `seconds` of real time, drawn at `width` x `height` pixels. False once the run is
   // over (the asked-for frames or levels are done).
@@ -92,6 +95,11 @@ class AppCore {
   std::optional<AutoplayBot> _bot;
   std::optional<LevelSession> _session;
   int _framesLeft = -1;
+  ReplayPlayer* _replay = nullptr;
+  double _replaySpeed = 1;
+  double _replayClock = 0;
+
+  bool PlayReplayFrames(float seconds);
 };
 
 }  // namespace tc

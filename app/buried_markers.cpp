@@ -94,9 +94,9 @@ void BuriedMarkers::Offer(const Renderer& renderer, const Mesh& mesh) {
   _pieces.push_back(Piece{&mesh, renderer.GetNode().LocalToWorld(), material ? material->GetColor() : Color(1)});
 }
 
-void BuriedMarkers::Draw(GpuMeshCache& meshes, const Mat4& viewProjection, Vec2 viewport, std::int64_t frame,
-                         Vec3 right, Vec3 up, QuadBatch& glints) {
-  if (_pieces.empty()) return;
+int BuriedMarkers::Draw(GpuMeshCache& meshes, const Mat4& viewProjection, Vec2 viewport, std::int64_t frame, Vec3 right,
+                        Vec3 up, QuadBatch& glints) {
+  if (_pieces.empty()) return 0;
   _program.Use();
   _program.Set("uViewProjection", viewProjection);
   _program.Set("uPixel", Vec2(2.0f) / glm::max(viewport, Vec2(1)));
@@ -125,6 +125,8 @@ void BuriedMarkers::Draw(GpuMeshCache& meshes, const Mat4& viewProjection, Vec2 
     const Vec3 corners[4] = {at - r - u, at + r - u, at + r + u, at - r + u};
     glints.Add(corners, Color(1, 1, 0.92f, 0.85f * flash), QuadShape::SoftDisc);
   }
+  // The outline, then a fill for each colour.
+  return static_cast<int>(1 + _colours.size());
 }
 
 void BuriedMarkers::DrawPieces(GpuMeshCache& meshes, size_t slot, std::int64_t frame, const Color* only, Color color,

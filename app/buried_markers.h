@@ -26,9 +26,10 @@ class BuriedMarkers {
   // Offers a renderer the world draws this frame with its mesh; those of a marker's model are kept.
   void Offer(const Renderer& renderer, const Mesh& mesh);
   // Draws the kept meshes where something nearer hides them, over the opaque world's depth, and a
-  // glint at each marker into `glints` (for the caller to flush without a depth test).
-  void Draw(GpuMeshCache& meshes, const Mat4& viewProjection, Vec2 viewport, std::int64_t frame, Vec3 right, Vec3 up,
-            QuadBatch& glints);
+  // glint at each marker into `glints` (for the caller to flush without a depth test). Returns the
+  // draw calls it made.
+  int Draw(GpuMeshCache& meshes, const Mat4& viewProjection, Vec2 viewport, std::int64_t frame, Vec3 right, Vec3 up,
+           QuadBatch& glints);
 
  private:
   struct Piece {

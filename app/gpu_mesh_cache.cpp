@@ -48,8 +48,14 @@ const GpuMeshCache::Entry& GpuMeshCache::GetPlacedBatch(const std::vector<Placed
   auto started = std::chrono::steady_clock::now();
   Entry& entry = _placedBatches[slot];
   entry.lastUsedFrame = frame;
+  if (Holds(entry, pieces)) return entry;
   BeginUpload(entry);
-  for (const Placed& piece : pieces) Append(*piece.mesh, &piece.model);
+  for (const Placed& piece : pieces) {
+    Append(*piece.mesh, &piece.model);
+    entry.versions.push_back(piece.mesh->Version());
+    entry.models.push_back(piece.model);
+  }
+  _placeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   Send(entry, started);
   return entry;
 }
@@ -58,6 +64,14 @@ bool GpuMeshCache::Holds(const Entry& entry, const std::vector<const Mesh*>& mes
   if (entry.vertexArray == 0 || entry.versions.size() != meshes.size()) return false;
   for (size_t i = 0; i < meshes.size(); ++i) {
     if (entry.versions[i] != meshes[i]->Version()) return false;
+  }
+  return true;
+}
+
+bool GpuMeshCache::Holds(const Entry& entry, const std::vector<Placed>& pieces) {
+  if (entry.vertexArray == 0 || entry.versions.size() != pieces.size()) return false;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (entry.versions[i] != pieces[i].mesh->Version() || entry.models[i] != pieces[i].model) return false;
   }
   return true;
 }
@@ -76,6 +90,7 @@ void GpuMeshCache::BeginUpload(Entry& entry) {
   _scratch.clear();
   _indexScratch.clear();
   entry.versions.clear();
+  entry.models.clear();
 }
 
 void GpuMeshCache::Append(const Mesh& mesh, const Mat4* model) {

@@ -22,6 +22,8 @@ class GpuMeshCache {
     GLsizei indexCount = 0;
     // The versions of the meshes uploaded, in their order: one for a mesh alone.
     std::vector<std::uint64_t> versions;
+    // Where each was placed, for a placed batch.
+    std::vector<Mat4> models;
     std::int64_t lastUsedFrame = 0;
   };
 
@@ -45,7 +47,7 @@ class GpuMeshCache {
   // Meshes with transforms of their own but one material, as one: their vertices and normals moved
   // into the world here, so one call without a transform draws them as a call each would. A
   // software rasteriser pays more for each call than for the few hundred vertices of a small mesh.
-  // `slot` names the batch; it is uploaded every time it is asked for, as its members move.
+  // `slot` names the batch; it is uploaded again when a member moved, changed or was added.
   const Entry& GetPlacedBatch(const std::vector<Placed>& pieces, size_t slot, std::int64_t frame);
   // Frees meshes no frame has drawn for a while (their Mesh may be gone).
   void Trim(std::int64_t frame);
@@ -53,14 +55,18 @@ class GpuMeshCache {
   // Counters of the frames since the last reset, for the benchmark and the overlay.
   int Uploads() const { return _uploads; }
   double UploadSeconds() const { return _uploadSeconds; }
+  // The CPU's share of the placed batches: moving their meshes into the world.
+  double PlaceSeconds() const { return _placeSeconds; }
   void ResetCounters() {
     _uploads = 0;
     _uploadSeconds = 0;
+    _placeSeconds = 0;
   }
 
  private:
   // Is the entry what these meshes are now?
   static bool Holds(const Entry& entry, const std::vector<const Mesh*>& meshes);
+  static bool Holds(const Entry& entry, const std::vector<Placed>& pieces);
   void Upload(const std::vector<const Mesh*>& meshes, Entry& entry);
   // Empties the scratch lists and the versions the entry holds, for a new upload into it.
   void BeginUpload(Entry& entry);
@@ -81,6 +87,7 @@ class GpuMeshCache {
   std::vector<std::uint32_t> _indexScratch;
   int _uploads = 0;
   double _uploadSeconds = 0;
+  double _placeSeconds = 0;
 };
 
 }  // namespace tc

@@ -24,6 +24,10 @@ constexpr std::string_view kUsage =
     "  --at SECONDS        game time at which the screenshot is taken (default 0)\n"
     "  --map FILE          write a PNG of the level seen from straight above, and exit\n"
     "  --audio-out FILE    also write every sound the run plays, at its game time, to a WAV file\n"
+    "  --record FILE       write the run's input (every touch, pause and frame) to a replay file\n"
+    "  --replay FILE       play a replay file back, headless or in a window\n"
+    "  --speed X           play a replay in a window at X times its pace (0.25 to 4)\n"
+    "  --any-version       play a replay of another version of the game, with a warning\n"
     "  --no-publisher      run without the publisher SDK\n"
     "  --no-effects        no screen shakes or hit flashes, whatever the settings say\n"
     "  --help, --version\n";
@@ -65,10 +69,8 @@ bool LooksLikeAnOption(std::string_view value) {
 // refused before the run rather than found out after it, and no folder is made on a guess.
 std::string MissingOutputFolder(const AppOptions& options) {
   const std::pair<const char*, const std::string*> outputs[] = {
-      {"--trace", &options.trace},
-      {"--screenshot", &options.screenshot},
-      {"--map", &options.mapPicture},
-      {"--audio-out", &options.audioOut},
+      {"--trace", &options.trace},        {"--screenshot", &options.screenshot}, {"--map", &options.mapPicture},
+      {"--audio-out", &options.audioOut}, {"--record", &options.record},
   };
   for (const auto& [option, file] : outputs) {
     if (file->empty()) continue;
@@ -86,7 +88,8 @@ std::string MissingOutputFolder(const AppOptions& options) {
 bool TakesValue(std::string_view option) {
   return option == "--seed" || option == "--scene" || option == "--levels" || option == "--frames" ||
          option == "--data-dir" || option == "--trace" || option == "--screenshot" || option == "--map" ||
-         option == "--at" || option == "--audio-out";
+         option == "--at" || option == "--audio-out" || option == "--record" || option == "--replay" ||
+         option == "--speed";
 }
 
 // Stores one option's value; returns what is wrong with it, or "".
@@ -108,6 +111,10 @@ std::string Apply(std::string_view option, std::string_view value, AppOptions& o
     bool ok = ParseSeconds(value, options.screenshotAt) && options.screenshotAt >= 0 && options.screenshotAt <= latest;
     return ok ? "" : "a number of seconds from 0 to 3600";
   }
+  if (option == "--speed") {
+    bool ok = ParseSeconds(value, options.speed) && options.speed >= 0.25 && options.speed <= 4;
+    return ok ? "" : "a number from 0.25 to 4";
+  }
   if (value.empty()) return "a non-empty value";
   if (option == "--scene") options.scene = value;
   if (option == "--data-dir") options.dataFolder = value;
@@ -115,6 +122,8 @@ std::string Apply(std::string_view option, std::string_view value, AppOptions& o
   if (option == "--screenshot") options.screenshot = value;
   if (option == "--map") options.mapPicture = value;
   if (option == "--audio-out") options.audioOut = value;
+  if (option == "--record") options.record = value;
+  if (option == "--replay") options.replay = value;
   return "";
 }
 
@@ -124,6 +133,7 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
   ParsedOptions parsed;
   AppOptions& options = parsed.options;
   bool atGiven = false;
+  bool speedGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view option = args[i];
     std::optional<std::string_view> value;
@@ -144,6 +154,8 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
         options.publisher = false;
       } else if (option == "--no-effects") {
         options.effects = false;
+      } else if (option == "--any-version") {
+        options.anyVersion = true;
       } else {
         return Fail("unknown option '" + std::string(option) + "'");
       }
@@ -162,7 +174,11 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
       return Fail(std::string(option) + " needs " + wanted + ", not '" + std::string(*value) + "'");
     }
     atGiven = atGiven || option == "--at";
+    speedGiven = speedGiven || option == "--speed";
   }
+  if (speedGiven && options.replay.empty()) return Fail("--speed sets the pace of a --replay, which is missing");
+  if (!options.replay.empty() && options.autoplay)
+    return Fail("--replay plays the recorded input; the bot cannot play as well (leave out --autoplay)");
   if (atGiven && options.screenshot.empty()) return Fail("--at says when to take a --screenshot, which is missing");
   if (!options.mapPicture.empty() && !options.screenshot.empty())
     return Fail("--map and --screenshot each make the run's one picture; give one");

@@ -31,6 +31,14 @@ struct AppOptions {
   bool effects = true;
   // A 16-bit WAV of everything the run plays; empty writes none.
   std::string audioOut;
+  // Where the run's input is written as a replay file; empty writes none.
+  std::string record;
+  // A replay file to play back in place of the player's (or the bot's) input.
+  std::string replay;
+  // The pace of a replay in a window: 0.25 to 4 times its real time.
+  double speed = 1;
+  // Plays a replay recorded by another version of the game, with a warning.
+  bool anyVersion = false;
 };
 
 struct ParsedOptions {

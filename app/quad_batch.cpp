@@ -94,6 +94,7 @@ void QuadBatch::Flush(const Mat4& viewProjection, GLuint fontTexture) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
+  ++_draws;
   _vertices.clear();
 }
 

@@ -30,6 +30,9 @@ class QuadBatch {
 
   // Draws everything added since the last flush through `viewProjection`, glyphs from `fontTexture`.
   void Flush(const Mat4& viewProjection, GLuint fontTexture);
+  // Draw calls made since the last reset.
+  int Draws() const { return _draws; }
+  void ResetCounters() { _draws = 0; }
 
  private:
   struct Vertex {
@@ -43,6 +46,7 @@ class QuadBatch {
   GLuint _vertexArray = 0;
   GLuint _vertexBuffer = 0;
   std::vector<Vertex> _vertices;
+  int _draws = 0;
 };
 
 }  // namespace tc

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -104,15 +105,12 @@ class ScreenSizes {
   bool _perspective;
 };
 
-const Mesh* MeshOf(const Renderer& renderer, const ScreenSizes& sizes, float depth) {
-  auto* filter = renderer.GetGameObject().GetComponent<MeshFilter>();
+const Mesh* MeshOf(const RendererLookups::Lookup& lookup, const ScreenSizes& sizes, float depth) {
+  const MeshFilter* filter = lookup.filter;
   if (!filter) return nullptr;
   if (filter->SharedMesh()) return filter->SharedMesh().get();
   if (filter->Primitive() == PrimitiveShape::None) return nullptr;
-  // Every primitive is about a unit across before its scale.
-  Vec3 scale = glm::abs(renderer.GetNode().LossyScale());
-  float size = std::max({scale.x, scale.y, scale.z});
-  return &PrimitiveMesh(filter->Primitive(), DetailForScreenSize(sizes.Diameter(size, depth)));
+  return &PrimitiveMesh(filter->Primitive(), DetailForScreenSize(sizes.Diameter(lookup.primitiveSize, depth)));
 }
 
 QuadShape ShapeOfSprite(const std::string& sprite) {
@@ -192,6 +190,7 @@ void SceneRenderer::Render(Engine& engine, int width, int height, const SceneVie
 void SceneRenderer::BeginFrame(int width, int height, Color background) {
   ++_frame;
   _meshes.ResetCounters();
+  _quads.ResetCounters();
   _stats = RenderStats{};
   glViewport(0, 0, std::max(1, width), std::max(1, height));
   glDisable(GL_CULL_FACE);
@@ -204,9 +203,11 @@ void SceneRenderer::BeginFrame(int width, int height, Color background) {
 
 void SceneRenderer::DrawWorld(Engine& engine, const CameraPose& pose, const Mat4& projection, int height) {
   Mat4 viewProjection = projection * ViewMatrix(pose);
+  auto gatherStarted = std::chrono::steady_clock::now();
   _sight.Gather(engine, pose.position);
   _markers.Gather(engine);
   GatherMeshes(engine, pose, projection, height);
+  _stats.gatherSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - gatherStarted).count();
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   DrawMeshes(_opaque, viewProjection, Order::Free);
@@ -233,9 +234,12 @@ void SceneRenderer::DrawWorld(Engine& engine, const CameraPose& pose, const Mat4
 
 void SceneRenderer::EndFrame() {
   _meshes.Trim(_frame);
+  _lookups.Trim(_frame);
   std::erase_if(_blended, [this](const auto& entry) { return _frame - entry.second.lastUsedFrame > kUnusedFrames; });
   _stats.meshUploads = _meshes.Uploads();
   _stats.uploadSeconds = _meshes.UploadSeconds();
+  _stats.placeSeconds = _meshes.PlaceSeconds();
+  _stats.quadDraws = _quads.Draws();
 }
 
 void SceneRenderer::GatherMeshes(Engine& engine, const CameraPose& pose, const Mat4& projection, int height) {
@@ -244,14 +248,15 @@ void SceneRenderer::GatherMeshes(Engine& engine, const CameraPose& pose, const M
   _shadowCasters.clear();
   Vec3 forward = pose.rotation * axis::Forward;
   ScreenSizes sizes(projection, height);
-  for (Renderer* renderer : engine.FindAll<Renderer>()) {
+  for (Renderer* renderer : engine.EachActive<Renderer>()) {
     if (renderer->BlobShadow()) _shadowCasters.push_back(renderer);
+    const RendererLookups::Lookup& lookup = _lookups.Of(*renderer, _frame);
     float depth = glm::dot(renderer->GetNode().Position() - pose.position, forward);
-    const Mesh* mesh = MeshOf(*renderer, sizes, depth);
+    const Mesh* mesh = MeshOf(lookup, sizes, depth);
     if (!mesh || mesh->Triangles().empty()) continue;
     const void* key = mesh;
     // Does it bend its mesh by blend shapes? Asked of the mesh first, as most have none.
-    auto* skinned = mesh->BlendShapeCount() > 0 ? dynamic_cast<SkinnedMeshRenderer*>(renderer) : nullptr;
+    const SkinnedMeshRenderer* skinned = mesh->BlendShapeCount() > 0 ? lookup.skinned : nullptr;
     if (skinned) {
       mesh = Blended(*skinned, *mesh);
       key = skinned;
@@ -260,7 +265,8 @@ void SceneRenderer::GatherMeshes(Engine& engine, const CameraPose& pose, const M
     float alpha = material ? material->GetColor().a : 1;
     if (alpha <= 0) continue;
     _markers.Offer(*renderer, *mesh);
-    (alpha < 1 ? _transparent : _opaque).push_back(DrawItem{renderer, mesh, key, depth, _sight.Keeps(*renderer)});
+    (alpha < 1 ? _transparent : _opaque)
+        .push_back(DrawItem{renderer, mesh, key, depth, _sight.Keeps(*renderer), lookup.still});
   }
   // Far to near, so what lies behind shows through what lies in front.
   std::sort(_transparent.begin(), _transparent.end(),
@@ -325,8 +331,10 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Mat4& v
 
 void SceneRenderer::Place(const DrawItem& item, const DrawLook& look) {
   auto used = _placedGroups.begin() + static_cast<long>(_placedGroupsUsed);
-  auto group = std::find_if(_placedGroups.begin(), used, [&look](const PlacedGroup& candidate) {
-    return candidate.color == look.color && candidate.emission == look.emission && candidate.kept == look.kept;
+  // What stands still is kept apart from what moves, so its batch is built once.
+  auto group = std::find_if(_placedGroups.begin(), used, [&look, &item](const PlacedGroup& candidate) {
+    return candidate.color == look.color && candidate.emission == look.emission && candidate.kept == look.kept &&
+           candidate.still == item.still;
   });
   if (group == used) {
     if (_placedGroupsUsed == _placedGroups.size()) _placedGroups.emplace_back();
@@ -334,6 +342,7 @@ void SceneRenderer::Place(const DrawItem& item, const DrawLook& look) {
     group->color = look.color;
     group->emission = look.emission;
     group->kept = look.kept;
+    group->still = item.still;
     group->pieces.clear();
   }
   group->pieces.push_back(GpuMeshCache::Placed{item.mesh, look.model});
@@ -362,7 +371,8 @@ void SceneRenderer::DrawBuriedMarkers(const Mat4& viewProjection, Vec3 right, Ve
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  _markers.Draw(_meshes, viewProjection, Vec2(viewport[2], viewport[3]), _frame, right, up, _quads);
+  _stats.markerDraws +=
+      _markers.Draw(_meshes, viewProjection, Vec2(viewport[2], viewport[3]), _frame, right, up, _quads);
   // The glints shine over the ground that hides what they mark.
   glDisable(GL_DEPTH_TEST);
   _quads.Flush(viewProjection, _fontTexture);

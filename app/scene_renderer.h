@@ -16,6 +16,7 @@
 #include "app/gl_program.h"
 #include "app/gpu_mesh_cache.h"
 #include "app/quad_batch.h"
+#include "app/renderer_lookups.h"
 #include "app/sight_lines.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/ui_text.h"
@@ -28,7 +29,15 @@ class SkinnedMeshRenderer;
 class UiElement;
 
 struct RenderStats {
+  // GL draw calls: lit meshes, quad batches (shadows, particles, texts, UI) and buried markers.
   int meshDraws = 0;
+  int quadDraws = 0;
+  int markerDraws = 0;
+  int Draws() const { return meshDraws + quadDraws + markerDraws; }
+  // The renderer's own CPU work apart from the GL driver's: walking the scene for what to draw,
+  // and moving small meshes into the world for their shared calls.
+  double gatherSeconds = 0;
+  double placeSeconds = 0;
   // Meshes uploaded because they were new or rebuilt, and the time that took.
   int meshUploads = 0;
   double uploadSeconds = 0;
@@ -69,6 +78,8 @@ class SceneRenderer {
     float depth;
     // Part of a character kept in sight: never cut away, lit with a rim.
     bool kept = false;
+    // Standing still: a small mesh goes into a batch that is built once, not every frame.
+    bool still = false;
   };
   // What a draw call sets besides its mesh: items that agree on all of it can share a call.
   struct DrawLook {
@@ -91,6 +102,7 @@ class SceneRenderer {
     Color color;
     Color emission;
     bool kept = false;
+    bool still = false;
     std::vector<GpuMeshCache::Placed> pieces;
   };
   struct BlendedMesh {
@@ -130,6 +142,7 @@ class SceneRenderer {
   BuriedMarkers _markers;
   PerDrawUniforms _perDraw;
   GpuMeshCache _meshes;
+  RendererLookups _lookups;
   QuadBatch _quads;
   std::unique_ptr<Font> _font;
   GLuint _fontTexture = 0;

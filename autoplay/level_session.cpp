@@ -48,9 +48,13 @@ void LevelSession::Begin(int levels, double maxSecondsPerLevel, std::function<vo
 }
 
 bool LevelSession::Step() {
-  Engine& engine = _runner.GetEngine();
   _bot.BeforeFrame();
   _runner.Step(1);
+  return AfterFrame();
+}
+
+bool LevelSession::AfterFrame() {
+  Engine& engine = _runner.GetEngine();
   GameController* controller = GameController::Instance.Get();
   if (!controller) {
     // A scene with no level in it gives the bot nothing to play; it must not wait forever.

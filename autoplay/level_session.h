@@ -44,6 +44,9 @@ class LevelSession {
   // callback): Begin once, then Step once per frame until it returns false.
   void Begin(int levels, double maxSecondsPerLevel, std::function<void(const LevelOutcome&)> report = {});
   bool Step();
+  // The watch alone, after a frame someone else played (a replay's): false once the asked-for
+  // levels are done.
+  bool AfterFrame();
   const std::vector<LevelOutcome>& Outcomes() const { return _outcomes; }
 
  private:

@@ -2,7 +2,8 @@
 // benchmark's label: Mesa's llvmpipe on a machine without a GPU). Two cases: the sandbox while both
 // clippers dig, and the biggest level of the cycle, CrownOfStone, in the middle of a bot's play.
 // What is timed is drawing, uploads included, until the GL is done; the game's frames run outside
-// the timing. Each case also counts the heap allocations its drawing makes on this thread.
+// the timing. The renderer's own CPU work is counted apart, and every GL draw call. Each case also counts the heap
+// allocations its drawing makes on this thread.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -49,6 +50,8 @@ void TimeDrawing(benchmark::State& state, OffscreenView& view, Engine& engine, S
   double uploadSeconds = 0;
   double renderSeconds = 0;
   std::int64_t uploads = 0;
+  double cpuSeconds = 0;
+  std::int64_t draws = 0;
   bench::AllocationCounter allocations;
   allocations.Pause();
   for (auto _ : state) {
@@ -62,13 +65,17 @@ void TimeDrawing(benchmark::State& state, OffscreenView& view, Engine& engine, S
     renderSeconds += seconds;
     uploadSeconds += view.Stats().uploadSeconds;
     uploads += view.Stats().meshUploads;
+    cpuSeconds += view.Stats().gatherSeconds + view.Stats().placeSeconds;
+    draws += view.Stats().Draws();
   }
   double frames = static_cast<double>(state.iterations());
   state.counters["ms_per_frame"] = renderSeconds * 1000 / frames;
   state.counters["upload_ms_per_frame"] = uploadSeconds * 1000 / frames;
   state.counters["upload_share_pct"] = renderSeconds > 0 ? 100 * uploadSeconds / renderSeconds : 0;
   state.counters["uploads_per_frame"] = static_cast<double>(uploads) / frames;
-  state.counters["draws_per_frame"] = view.Stats().meshDraws;
+  // The renderer's own work, apart from the driver's: gathering what to draw and placing small meshes.
+  state.counters["cpu_ms_per_frame"] = cpuSeconds * 1000 / frames;
+  state.counters["draws_per_frame"] = static_cast<double>(draws) / frames;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations.Counted().count) / frames;
   state.counters["alloc_bytes_per_frame"] = static_cast<double>(allocations.Counted().bytes) / frames;
 }

@@ -92,4 +92,6 @@ void Window::LeaveFullscreen() {
 
 void Window::Swap() { SDL_GL_SwapWindow(_window); }
 
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(_window, title.c_str()); }
+
 }  // namespace tc

@@ -32,6 +32,7 @@ class Window {
   // Fills the window's display, or goes back to where and how large the window was before.
   void ToggleFullscreen();
   void Swap();
+  void SetTitle(const std::string& title);
 
  private:
   Window() = default;

@@ -57,6 +57,7 @@ Engine::~Engine() {
 }
 
 void Engine::Frame(float realSeconds) {
+  if (InputTap* tap = _input.Tap()) tap->FrameStarted(realSeconds, _screen);
   _time.unscaledDeltaTime = realSeconds;
   _time.unscaledTime += realSeconds;
   _time.deltaTime = _paused ? 0 : realSeconds * _time.timeScale;

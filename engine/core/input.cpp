@@ -3,15 +3,20 @@
 namespace tc {
 
 void Input::PressAt(Vec2 position) {
+  if (_tap) _tap->Pressed(position);
   _pendingPosition = position;
   _pressPosition = position;
   _pendingHeld = true;
   _pendingPress = true;
 }
 
-void Input::MoveTo(Vec2 position) { _pendingPosition = position; }
+void Input::MoveTo(Vec2 position) {
+  if (_tap) _tap->Moved(position);
+  _pendingPosition = position;
+}
 
 void Input::Release() {
+  if (_tap) _tap->Released();
   if (!_pendingHeld) return;
   _pendingHeld = false;
   _pendingRelease = true;

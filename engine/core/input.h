@@ -1,6 +1,8 @@
 // Input: the one pointer (mouse or finger) in screen pixels, y up, origin at the bottom left.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace tc {
@@ -10,8 +12,27 @@ struct Screen {
   int height = 960;
 };
 
+// What the player asks of the game outside the pointer: a key or the back action toggling the pause
+// panel, or the window losing focus (the panel is up when they come back).
+enum class PauseRequest : std::uint8_t { Toggle, Away };
+
+// Sees everything fed to the input, and each frame as it starts: a run's recorder.
+class InputTap {
+ public:
+  virtual ~InputTap() = default;
+  virtual void Pressed(Vec2 position) = 0;
+  virtual void Moved(Vec2 position) = 0;
+  virtual void Released() = 0;
+  virtual void PauseRequested(PauseRequest request) = 0;
+  virtual void FrameStarted(float realSeconds, Screen screen) = 0;
+};
+
 class Input {
  public:
+  // Null: nothing is watching.
+  void SetTap(InputTap* tap) { _tap = tap; }
+  InputTap* Tap() const { return _tap; }
+
   // Fed by the app or the bot between frames; several presses and lifts may come before a frame.
   // A frame with a press shows the pointer where the latest press went down.
   void PressAt(Vec2 position);
@@ -28,6 +49,7 @@ class Input {
   void BeginFrame();
 
  private:
+  InputTap* _tap = nullptr;
   Vec2 _position{0};
   Vec2 _pendingPosition{0};
   Vec2 _pressPosition{0};  // where the latest pending press went down

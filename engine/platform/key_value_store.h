@@ -42,6 +42,7 @@ class KeyValueStore {
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
   void SetInt(std::string_view key, std::int32_t value);
   void DeleteKey(std::string_view key);
+  const std::map<std::string, std::int32_t, std::less<>>& Values() const { return _values; }
   // Why the last change could not be written (empty while every write succeeds).
   const std::string& SaveProblem() const { return _saveProblem; }
 

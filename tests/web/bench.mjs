@@ -28,7 +28,7 @@ function timedRun(command, args) {
   const data = mkdtempSync(path.join(tmpdir(), 'tunnelcrown-bench-'));
   try {
     const start = process.hrtime.bigint();
-    const output = execFileSync(command, [...args, '--data-dir', data], { encoding: 'utf8' });
+    const output = execFileSync(command, [...args, '--data-dir', data], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
     const seconds = Number(process.hrtime.bigint() - start) / 1e9;
     const frames = Number(/done after (\d+) frames/.exec(output)?.[1] ?? 0);
     return { seconds, frames };

@@ -138,7 +138,7 @@ test('the autoplay address wins two levels with the desktop\'s lines, and a relo
   }
 });
 
-test('a hidden tab stops game time, and showing it again lets it run on', async () => {
+test('a hidden tab stops game time, and the player comes back to the pause panel', async () => {
   const phone = await openPhone(browser, server.url, '/');
   try {
     await phone.firstFrame();
@@ -149,12 +149,19 @@ test('a hidden tab stops game time, and showing it again lets it run on', async 
     const stillHidden = await phone.report();
     assert.equal(stillHidden.frame, hidden.frame);
     assert.equal(stillHidden.time, hidden.time);
+    // Shown again, the page draws on but the game waits on its pause panel.
     await phone.setHidden(false);
-    await phone.untilFrame(hidden.frame + 10);
-    const shown = await phone.report();
-    assert.ok(shown.time > hidden.time);
-    // No jump: the time hidden does not count.
-    assert.ok(shown.time - hidden.time < 1, `game time ran ${shown.time - hidden.time} s`);
+    const paused = await phone.untilFrame(hidden.frame + 10);
+    assert.ok(paused.time - hidden.time < 0.1, `game time ran ${paused.time - hidden.time} s behind the panel`);
+    // Esc closes the panel, as on the desktop, and the game runs on from where it stood.
+    await phone.page.keyboard.press('Escape');
+    const start = Date.now();
+    let resumed = paused;
+    while (resumed.time <= paused.time + 0.1 && Date.now() - start < 30_000) {
+      await phone.page.waitForTimeout(200);
+      resumed = await phone.report();
+    }
+    assert.ok(resumed.time > paused.time + 0.1, 'game time runs again once the panel is closed');
   } finally {
     await phone.close();
   }

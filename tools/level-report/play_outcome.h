@@ -32,6 +32,8 @@ struct RunRecord {
   std::string err;
   // The trace file's JSON lines.
   std::string trace;
+  // The run's input as a replay file (empty when it wrote none).
+  std::string replay;
   // The exit code, or the number of the signal that ended the run (then `signalled`).
   int status = 0;
   bool signalled = false;

@@ -77,6 +77,8 @@ class Spawner {
     std::filesystem::path data = play.folder / "data";
     std::filesystem::create_directory(data);
     std::vector<std::string> arguments = PlayArguments(_game, request, data, play.folder / "trace.jsonl");
+    // Every play is recorded, so that a lost one can be kept and watched.
+    arguments.insert(arguments.end(), {"--record", (play.folder / "replay.tcr").string()});
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -142,6 +144,7 @@ class Spawner {
     record.out = ReadFile(play.folder / "out.txt");
     record.err = ReadFile(play.folder / "err.txt");
     record.trace = ReadFile(play.folder / "trace.jsonl");
+    record.replay = ReadFile(play.folder / "replay.tcr");
     record.signalled = WIFSIGNALED(status);
     record.status = record.signalled ? WTERMSIG(status) : WEXITSTATUS(status);
     record.stopped = play.stopped;

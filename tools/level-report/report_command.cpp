@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/runner/replay_file.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/load_error.h"
 #include "tools/level-report/level_report.h"
@@ -60,6 +61,33 @@ std::vector<LevelRow> ReadLevels(AssetLibrary& assets, const std::vector<std::st
   return rows;
 }
 
+// "RoomOne-seed7-rival-push.tcr": the level (a file's name without its folder or extension), the seed
+// and what the play was lost to.
+std::string LossReplayName(const PlayRequest& request, const PlayOutcome& outcome) {
+  std::string cause(LossCauseName(outcome.cause));
+  std::replace(cause.begin(), cause.end(), ' ', '-');
+  std::string level = std::filesystem::path(request.level).stem().string();
+  return level + "-seed" + std::to_string(request.seed) + "-" + cause + ".tcr";
+}
+
+// Keeps the replay of every lost play in `folder`; says how many, and any it could not write.
+void KeepLosses(const std::filesystem::path& folder, const std::vector<PlayRequest>& requests,
+                const std::vector<RunRecord>& records, const std::vector<PlayOutcome>& outcomes, std::ostream& err) {
+  int kept = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (outcomes[i].won || outcomes[i].failed || records[i].replay.empty()) continue;
+    std::filesystem::path file = folder / LossReplayName(requests[i], outcomes[i]);
+    std::string problem;
+    if (WriteReplayFile(file, records[i].replay, problem)) {
+      ++kept;
+    } else {
+      err << "level-report: " << problem << "\n";
+    }
+  }
+  err << "level-report: kept the replays of " << kept << " lost plays in " << folder.string()
+      << " (watch one with tunnelcrown --replay FILE)\n";
+}
+
 void PlayLevels(std::vector<LevelRow>& rows, const ReportOptions& options, const ReportSetting& setting,
                 std::ostream& err) {
   std::vector<PlayRequest> requests;
@@ -74,8 +102,12 @@ void PlayLevels(std::vector<LevelRow>& rows, const ReportOptions& options, const
   ProgressBar bar(err, setting.progressBar);
   PlayPool pool(setting.game, options.jobs);
   std::vector<RunRecord> records = pool.Play(requests, [&bar](size_t ended, size_t total) { bar.Show(ended, total); });
-  for (size_t i = 0; i < records.size(); ++i) rows[rowOfRequest[i]].plays.push_back(ReadPlayOutcome(records[i]));
+  std::vector<PlayOutcome> outcomes;
+  for (const RunRecord& record : records) outcomes.push_back(ReadPlayOutcome(record));
+  for (size_t i = 0; i < outcomes.size(); ++i) rows[rowOfRequest[i]].plays.push_back(outcomes[i]);
   for (LevelRow& row : rows) MarkUnplayable(row);
+  if (!options.keepLosses.empty() && !PlayPool::StopRequested())
+    KeepLosses(options.keepLosses, requests, records, outcomes, err);
 }
 
 }  // namespace

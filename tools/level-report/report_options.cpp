@@ -1,6 +1,7 @@
 #include "tools/level-report/report_options.h"
 
 #include <charconv>
+#include <filesystem>
 
 namespace tc {
 
@@ -17,6 +18,7 @@ constexpr std::string_view kUsage =
     "  --seeds N   seeds to play each level with, 1 to N (default 20)\n"
     "  --jobs N    plays to run at once (default: the number of cores)\n"
     "  --json      print the report as JSON\n"
+    "  --keep-losses DIR  keep the replay of every lost play in DIR, as LEVEL-seedN-CAUSE.tcr\n"
     "  --help\n"
     "exit code 1 when a level could not be played (its row says why), 2 for a wrong option\n";
 
@@ -56,7 +58,7 @@ ParsedReportOptions ParseReportOptions(const std::vector<std::string_view>& args
       value = option.substr(equals + 1);
       option = option.substr(0, equals);
     }
-    bool takesValue = option == "--seeds" || option == "--jobs";
+    bool takesValue = option == "--seeds" || option == "--jobs" || option == "--keep-losses";
     if (!takesValue) {
       if (value) return Fail("option '" + std::string(option) + "' takes no value");
       if (option == "--help") {
@@ -71,6 +73,14 @@ ParsedReportOptions ParseReportOptions(const std::vector<std::string_view>& args
     if (!value) {
       if (i + 1 >= args.size()) return Fail(std::string(option) + " needs a value");
       value = args[++i];
+    }
+    if (option == "--keep-losses") {
+      std::error_code error;
+      // The folder is checked before any play, so a mistyped one does not cost a whole report.
+      if (value->empty() || !std::filesystem::is_directory(*value, error))
+        return Fail("--keep-losses needs a folder that exists, not '" + std::string(*value) + "'");
+      options.keepLosses = *value;
+      continue;
     }
     bool seeds = option == "--seeds";
     int most = seeds ? kMostSeeds : kMostJobs;

@@ -14,6 +14,8 @@ struct ReportOptions {
   // Plays running at once.
   int jobs = 1;
   bool json = false;
+  // Where the replay of every lost play is kept; empty: none is kept.
+  std::string keepLosses;
   // Level names or level files; empty: the whole cycle.
   std::vector<std::string> levels;
 };

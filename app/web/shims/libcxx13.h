@@ -1,8 +1,9 @@
 // What Debian's emscripten 3.1.6 lacks in its libc++ 13 and the game's code uses: floating-point
-// to_chars/from_chars (declared, never defined there) and the std::ranges tests all_of, any_of
-// and none_of. Force-included into every web translation unit (and nowhere else), so engine and
-// game keep one source for both platforms. The conversions go through the C library, whose printf and strtod round
-// correctly, so a number reads and prints the same as on the desktop.
+// to_chars/from_chars (declared, never defined there) and the std::ranges algorithms the game
+// calls (all_of, any_of, none_of, find, stable_sort). Force-included into every web translation
+// unit (and nowhere else), so engine and game keep one source for both platforms. The conversions
+// go through the C library, whose printf and strtod round correctly, so a number reads and prints
+// the same as on the desktop.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -71,7 +73,7 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
 
 namespace ranges {
 
-// The whole-range forms of the <algorithm> tests, as function objects like the real ones.
+// The whole-range forms of the <algorithm> calls the game makes, as function objects like the real ones.
 struct AllOf {
   template <typename Range, typename Predicate>
   bool operator()(Range&& range, Predicate predicate) const {
@@ -90,9 +92,24 @@ struct NoneOf {
     return std::none_of(std::begin(range), std::end(range), predicate);
   }
 };
+struct Find {
+  template <typename Range, typename Value>
+  auto operator()(Range&& range, const Value& value) const {
+    return std::find(std::begin(range), std::end(range), value);
+  }
+};
+struct StableSort {
+  template <typename Range, typename Compare = std::less<>>
+  auto operator()(Range&& range, Compare compare = {}) const {
+    std::stable_sort(std::begin(range), std::end(range), compare);
+    return std::end(range);
+  }
+};
 inline constexpr AllOf all_of{};
 inline constexpr AnyOf any_of{};
 inline constexpr NoneOf none_of{};
+inline constexpr Find find{};
+inline constexpr StableSort stable_sort{};
 
 }  // namespace ranges
 

@@ -42,6 +42,15 @@ TEST(Options, ReadsEveryOptionInBothForms) {
   EXPECT_FALSE(o.effects);
 }
 
+TEST(Options, ReadsTheReplayOptions) {
+  ParsedOptions parsed = Parse({"--replay", "run.tcr", "--speed=0.25", "--any-version", "--record", "again.tcr"});
+  ASSERT_FALSE(parsed.exitCode) << parsed.message;
+  EXPECT_EQ(parsed.options.replay, "run.tcr");
+  EXPECT_DOUBLE_EQ(parsed.options.speed, 0.25);
+  EXPECT_TRUE(parsed.options.anyVersion);
+  EXPECT_EQ(parsed.options.record, "again.tcr");
+}
+
 TEST(Options, AValueThatStartsWithADashIsTakenWhenJoinedToItsOption) {
   ParsedOptions parsed = Parse({"--scene=--odd.level"});
   ASSERT_FALSE(parsed.exitCode) << parsed.message;
@@ -96,6 +105,11 @@ TEST(Options, WrongValuesGetOneClearMessageAndExitCodeTwo) {
       {{"--screenshot", "no-such-folder/s.png"}, "--screenshot writes into the folder 'no-such-folder'"},
       {{"--map", "no-such-folder/m.png"}, "--map writes into the folder 'no-such-folder'"},
       {{"--map", "."}, "--map names the folder '.'; it needs a file"},
+      {{"--record", "no-such-folder/r.tcr"}, "--record writes into the folder 'no-such-folder'"},
+      {{"--record", "--replay", "r.tcr"}, "--record needs a value, not the option '--replay'"},
+      {{"--replay", "r.tcr", "--speed", "5"}, "--speed needs a number from 0.25 to 4, not '5'"},
+      {{"--speed", "2"}, "--speed sets the pace of a --replay, which is missing"},
+      {{"--replay", "r.tcr", "--autoplay"}, "the bot cannot play as well"},
   };
   for (const BadCase& c : cases) {
     ParsedOptions parsed = ParseOptions(c.args);

@@ -181,5 +181,54 @@ TEST_F(OffscreenRender, SmallMeshesOfOneMaterialDrawInOneCallWhereEachStands) {
   EXPECT_LT(middle.r, 0.1f);
 }
 
+// Standing meshes are batched once and drawn from that batch while nothing moves; one that moves,
+// or an object made in place of a destroyed one, draws where and what it is now.
+TEST_F(OffscreenRender, StandingMeshesAreBatchedOnceAndWhatChangesDrawsAsItIs) {
+  HeadlessRunner runner;
+  Engine& engine = runner.GetEngine();
+  auto red = std::make_shared<const Material>("Red", Color(1, 0, 0, 1));
+  auto shape = [&](const char* name, PrimitiveShape primitive, Vec3 position) -> GameObject& {
+    GameObject& object = engine.CreateObject(name);
+    object.AddComponent<MeshFilter>().SetPrimitive(primitive);
+    object.AddComponent<MeshRenderer>().SetSharedMaterial(red);
+    object.GetNode().SetPosition(position);
+    return object;
+  };
+  shape("Left", PrimitiveShape::Sphere, Vec3(-1.5f, 2, 0));
+  GameObject& middle = shape("Middle", PrimitiveShape::Sphere, Vec3(0, 2, 0));
+  Node& right = shape("Right", PrimitiveShape::Sphere, Vec3(1.5f, 2, 0)).GetNode();
+  SceneView front;
+  front.pose.position = Vec3(0, 0, -10);
+  front.projection = glm::orthoLH_NO(-2.8125f, 2.8125f, -5.0f, 5.0f, 0.1f, 100.0f);
+  front.drawUi = false;
+  auto renderFrame = [&] {
+    runner.Step();
+    view->Render(engine, front);
+    return Image{view->Width(), view->Height(), view->Pixels()};
+  };
+  auto isRed = [](Color c) { return c.r > 0.3f && c.g < 0.1f && c.b < 0.1f; };
+  auto at = [](const Image& image, float x, float y) {
+    return image.At(static_cast<int>(270 + x * 96), static_cast<int>(480 - y * 96));
+  };
+  for (int frame = 0; frame < 60; ++frame) renderFrame();
+  renderFrame();
+  EXPECT_EQ(view->Stats().meshUploads, 0) << "nothing moved, so nothing is uploaded again";
+  EXPECT_EQ(view->Stats().meshDraws, 1);
+
+  right.SetPosition(Vec3(1.5f, -2, 0));
+  Image moved = renderFrame();
+  EXPECT_TRUE(isRed(at(moved, 1.5f, -2))) << "the moved sphere draws where it went";
+  EXPECT_FALSE(isRed(at(moved, 1.5f, 2))) << "and not where it stood";
+  EXPECT_TRUE(isRed(at(moved, -1.5f, 2)));
+
+  // A box where the middle sphere was: its corners show, as a sphere's would not.
+  engine.Destroy(middle);
+  renderFrame();
+  shape("Box", PrimitiveShape::Box, Vec3(0, 2, 0));
+  Image replaced = renderFrame();
+  EXPECT_TRUE(isRed(at(replaced, 0.45f, 2.45f))) << "the new object draws its own mesh";
+  EXPECT_TRUE(isRed(at(replaced, 0, 2)));
+}
+
 }  // namespace
 }  // namespace tc

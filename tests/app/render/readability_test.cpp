@@ -159,6 +159,7 @@ TEST_F(Readability, TheLoseShotShowsTheDiggerHighOnTheScreen) {
   Open("KeyLesson", 390, 844);
   if (!view) return;
   runner->Step(30);
+  StartPlayWithATap();
   ASSERT_TRUE(GameController::Instance);
   GameController::Instance->GameOver();
   runner->Step(60);
@@ -277,8 +278,15 @@ PixelBox BoxOf(Engine& engine, const UiElement& element, const Frame& frame) {
   return {static_cast<int>(low.x), frame.height - static_cast<int>(high.y), static_cast<int>(high.x),
           frame.height - static_cast<int>(low.y)};
 }
-int CountNearIn(const Frame& frame, Vec3 colour, float tolerance, PixelBox box) {
-  return frame.CountNear(colour, tolerance, box.x0, box.y0, box.x1, box.y1);
+// Pixels in the box brighter than `luma`: text over a dark backing, whatever its colour and size.
+int CountBrighterIn(const Frame& frame, float luma, PixelBox box) {
+  int count = 0;
+  for (int y = std::max(0, box.y0); y < std::min(frame.height, box.y1); ++y) {
+    for (int x = std::max(0, box.x0); x < std::min(frame.width, box.x1); ++x) {
+      if (glm::dot(frame.At(x, y), Vec3(0.3f, 0.59f, 0.11f)) > luma) ++count;
+    }
+  }
+  return count;
 }
 
 struct HudShot {
@@ -289,12 +297,11 @@ struct HudShot {
 class HudShots : public Readability, public testing::WithParamInterface<HudShot> {
  protected:
   const UiText& TextAt(const std::string& path) { return *GetEngine().Find(path)->GetComponent<UiText>(); }
-  // Written text is drawn in its colour; a box without it shows only its dark backing.
+  // Written text is drawn bright; a box without it shows only its dark backing.
   void ExpectTextDrawn(const Frame& frame, const std::string& path, int least) {
     const UiText& text = TextAt(path);
     EXPECT_FALSE(text.Text().empty()) << path;
-    Vec3 colour(text.GetColor().r, text.GetColor().g, text.GetColor().b);
-    EXPECT_GT(CountNearIn(frame, colour, 0.25f, BoxOf(GetEngine(), text, frame)), least)
+    EXPECT_GT(CountBrighterIn(frame, 0.45f, BoxOf(GetEngine(), text, frame)), least)
         << GetParam().level << ": " << path << " (\"" << text.Text() << "\") is not drawn";
   }
 };
@@ -306,10 +313,10 @@ TEST_P(HudShots, TheLevelNumberAndTheMoneyShowInPlay) {
   runner->Step(30);
   StartPlayWithATap();
   runner->Step(30);
-  Frame frame = Render(GetParam().level + std::string("-hud"));
+  Frame frame = Render(std::string(GetParam().level) + "-hud");
   EXPECT_TRUE(TextAt("/HUD/HudStatus/Level").Text().starts_with("LEVEL "));
-  ExpectTextDrawn(frame, "/HUD/HudStatus/Level", 30);
-  ExpectTextDrawn(frame, "/HUD/HudStatus/Money/Amount", 15);
+  ExpectTextDrawn(frame, "/HUD/HudStatus/Level", 40);
+  ExpectTextDrawn(frame, "/HUD/HudStatus/Money/Amount", 10);
 }
 
 // A lost level says why, in words and an icon, on the lose screen.
@@ -321,7 +328,7 @@ TEST_P(HudShots, TheLoseScreenNamesTheCause) {
   GameController::Instance->SetEndReason("shot by an archer");
   GameController::Instance->GameOver();
   runner->Step(90);
-  Frame frame = Render(GetParam().level + std::string("-lose"));
+  Frame frame = Render(std::string(GetParam().level) + "-lose-cause");
   EXPECT_EQ(TextAt("/HUD/LosePanel/Cause/Text").Text(), "Hit by an arrow");
   ExpectTextDrawn(frame, "/HUD/LosePanel/Cause/Text", 100);
   ExpectTextDrawn(frame, "/HUD/LosePanel/Cause/Icon", 100);

@@ -13,6 +13,7 @@
 #include "game/ui/players_progress_panel.h"
 #include "game/ui/race_board.h"
 #include "tests/game/actors/rival_fixture.h"
+#include "tests/game/play/stand_ins.h"
 
 namespace tc {
 namespace {
@@ -215,6 +216,26 @@ TEST_F(RaceBoardTest, WithMoreRivalsThanRowsTheLeadersAndThePlayersOwnPlaceAreSh
   }
   EXPECT_EQ(places, (std::set<std::string>{"1.", "2.", "3."}));
   ExpectNear(Row(playersRow).LocalPosition(), Board().SlotPosition(kRows - 1));
+}
+
+// The board stands on the right unless the key the player needs lies to the right, when it moves
+// to the left so as not to cover it, and back again.
+TEST_F(RaceBoardTest, TheBoardKeepsToTheSideAwayFromTheKeyThePlayerNeeds) {
+  nlohmann::json extra = NavigationFloor();
+  extra.push_back(CrownStand(Vec3(0, 0, 20)));
+  extra.push_back(RivalObject({"Rival1", Vec3(-5, 0, 0), 1}));
+  extra.push_back(KeyObject("Key1", Vec3(-8, 0, 10)));
+  extra.push_back({{"name", "Rivals"}, {"components", {{{"type", "EnemyController"}}}}});
+  extra.push_back(BoardObject());
+  LoadLevel(extra);
+  StepSeconds(1.5);
+  EXPECT_NEAR(Object("/Screen/Board").GetNode().LocalPosition().x, 300, 1);
+  Object("/Key1").GetNode().SetPosition(Vec3(8, 0, 10));
+  StepSeconds(1.5);
+  EXPECT_NEAR(Object("/Screen/Board").GetNode().LocalPosition().x, -300, 1);
+  Object("/Key1").GetNode().SetPosition(Vec3(-8, 0, 10));
+  StepSeconds(1.5);
+  EXPECT_NEAR(Object("/Screen/Board").GetNode().LocalPosition().x, 300, 1);
 }
 
 }  // namespace

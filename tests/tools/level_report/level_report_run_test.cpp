@@ -2,6 +2,8 @@
 // that cannot be loaded is one row with its message while the report goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -69,6 +71,67 @@ TEST(LevelReportRun, WithoutAGameToRunEveryPlayFailsWithTheReasonAndNothingHangs
   EXPECT_EQ(LevelReportCommand({"RoomOne"}, setting, out, err), 1);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(), "level-report: the game is not at /nonexistent/tunnelcrown (build it first)\n");
+}
+
+}  // namespace
+}  // namespace tc
+
+namespace tc {
+namespace {
+
+// A much stronger rival beside the player on a short way to the crown: a level the bot loses.
+constexpr const char* kRivalAhead =
+    "rivals: 9\n"
+    "map:\n"
+    "#######\n"
+    "#__C__#\n"
+    "#.....#\n"
+    "#.....#\n"
+    "#.....#\n"
+    "#.....#\n"
+    "#_PR__#\n"
+    "#######\n";
+
+TEST(LevelReportRun, EveryLostPlayIsKeptAsAReplayThatPlaysTheLossAgain) {
+  TempFolder folder;
+  std::filesystem::path map = folder / "RivalAhead.level";
+  std::ofstream(map) << kRivalAhead;
+  std::filesystem::create_directories(folder / "losses");
+  ToolResult result = RunTool(
+      "level-report",
+      "--seeds 2 --jobs 2 --json --keep-losses " + (folder / "losses").string() + " " + map.string() + " Tutorial",
+      folder / "err.txt");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  nlohmann::json report = nlohmann::json::parse(result.out);
+  int lost = report["levels"][0]["plays"].get<int>() - report["levels"][0]["wins"].get<int>();
+  ASSERT_GE(lost, 1) << report.dump();
+  EXPECT_EQ(report["levels"][1]["wins"], 2) << "the tutorial is won, and keeps nothing";
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "losses"))
+    kept.push_back(entry.path().filename().string());
+  std::sort(kept.begin(), kept.end());
+  ASSERT_EQ(kept.size(), static_cast<size_t>(lost)) << result.err;
+  for (const std::string& name : kept) {
+    EXPECT_TRUE(name.starts_with("RivalAhead-seed") && name.ends_with(".tcr")) << name;
+    EXPECT_TRUE(name.find("-rival-crown.tcr") != std::string::npos || name.find("-rival-push.tcr") != std::string::npos)
+        << name;
+  }
+  EXPECT_NE(result.err.find("kept the replays of " + std::to_string(lost) + " lost plays"), std::string::npos)
+      << result.err;
+
+  // Watched again, the play is lost again.
+  ToolResult replayed =
+      RunTool("tunnelcrown", "--headless --replay " + (folder / "losses" / kept[0]).string(), folder / "err.txt");
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+  EXPECT_NE(replayed.out.find(": lost after "), std::string::npos) << replayed.out;
+}
+
+TEST(LevelReportRun, AFolderForLossesThatDoesNotExistIsRefusedBeforeAnyPlay) {
+  TempFolder folder;
+  ToolResult result =
+      RunTool("level-report", "--keep-losses " + (folder / "nowhere").string() + " Tutorial", folder / "err.txt");
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(result.err.find("--keep-losses needs a folder that exists"), std::string::npos) << result.err;
 }
 
 }  // namespace

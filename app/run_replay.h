@@ -1,0 +1,49 @@
+// Replays in the app: --record writes a run's input to a file, --replay plays one back, and the
+// pause requests of keys and focus go through one function so that both see them.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/options.h"
+#include "engine/runner/headless_runner.h"
+#include "engine/runner/replay_run.h"
+
+namespace tc {
+
+// What the app asks of the game's pause outside the pointer (keys, the back action, focus): the
+// recorder sees it, then the pause panel acts on it.
+void ApplyPauseRequest(Engine& engine, PauseRequest request);
+
+// --record FILE: from its making (before the first scene) to Write, the run's input is recorded.
+// A window records always, so that F9 can save the run so far.
+class RunRecording {
+ public:
+  RunRecording(Engine& engine, const AppOptions& options, bool always = false);
+  // Writes the --record file, if asked for; false, with the reason told, when it cannot be written.
+  bool Write(std::ostream& out, std::ostream& err) const;
+  // Writes the input so far to `file`; false with the reason in `problem`.
+  bool SaveTo(const std::filesystem::path& file, std::string& problem) const;
+
+ private:
+  std::string _file;
+  std::optional<ReplayRecorder> _recorder;
+};
+
+// The replay file of --replay, read and checked (its version, the scene asked for); null with one
+// message on `err` when it cannot be played.
+std::optional<Replay> OpenReplay(const AppOptions& options, std::ostream& err);
+// The options the replay's run starts with: its seed and scene, a data folder only when given.
+AppOptions OptionsOfReplay(const AppOptions& options, const ReplayHeader& header);
+// Loads the recorded store values and the first scene; false with the reason told.
+bool StartReplay(HeadlessRunner& runner, const AppOptions& options, const ReplayHeader& header, std::ostream& err);
+
+// Plays a replay file without a window, as fast as it goes, printing each level's line.
+int RunReplayHeadless(const AppOptions& options, std::ostream& out, std::ostream& err);
+
+// The file name F9 saves the replay under: replay-N.tcr, N one past the highest in the folder.
+std::filesystem::path NextReplayName(const std::filesystem::path& folder);
+
+}  // namespace tc
