@@ -8,6 +8,7 @@
 #include "engine/scene/asset_library.h"
 #include "engine/scene/async_scene_load.h"
 #include "engine/scene/load_error.h"
+#include "engine/scene/prefab_template.h"
 #include "engine/scene/reflection.h"
 #include "engine/scene/scene_builder.h"
 
@@ -49,6 +50,7 @@ Engine::~Engine() {
   _asyncLoads.clear();
   for (GameObject* root : RootObjects()) DestroyNow(*root);
   SweepDestroyed();
+  _prefabTemplates.clear();
   // Modules go before the objects' memory, but after every object has been told it is gone.
   _moduleIndex.clear();
   _modules.clear();
@@ -282,9 +284,15 @@ void Engine::SwitchScene(const nlohmann::json& document, const std::string& name
 }
 
 GameObject* Engine::Instantiate(std::string_view prefab, Node* parent) {
+  auto kept = _prefabTemplates.find(prefab);
+  if (kept != _prefabTemplates.end()) return Activate(kept->second->Stamp(parent));
   try {
     SceneBuilder builder(*this, *_assets);
-    return Activate(builder.BuildPrefab(prefab, parent));
+    StagedObjects built = builder.BuildPrefab(prefab, parent);
+    if (!PrefabTemplate::CanKeep(built)) return Activate(std::move(built));
+    auto& made = _prefabTemplates[std::string(prefab)];
+    made = std::make_unique<PrefabTemplate>(std::move(built));
+    return Activate(made->Stamp(parent));
   } catch (const LoadError& error) {
     Log().Error(std::string("prefab '") + std::string(prefab) + "' was not instantiated: " + error.what());
     return nullptr;
@@ -329,6 +337,7 @@ const std::vector<Component*>& Engine::CandidatesOf(const std::type_info& type, 
   TypeCandidates& cached = entry->second;
   if (!added) return cached.components;
   cached.isA = isA;
+  _candidateListsOf.clear();
   for (Component* component : _components) {
     if (component && isA(component)) cached.components.push_back(component);
   }
@@ -338,14 +347,22 @@ const std::vector<Component*>& Engine::CandidatesOf(const std::type_info& type, 
 void Engine::Register(Component& component, HookMask hooks) {
   component._creationId = _nextCreationId++;
   _components.push_back(&component);
-  for (auto& [type, cached] : _candidates) {
-    if (cached.isA(&component)) cached.components.push_back(&component);
-  }
+  for (TypeCandidates* cached : CandidateListsOf(component)) cached->components.push_back(&component);
   auto* behaviour = dynamic_cast<Behaviour*>(&component);
   if (!behaviour) return;
   if (hooks & kHookUpdate) _updaters.push_back(behaviour);
   if (hooks & kHookFixedUpdate) _fixedUpdaters.push_back(behaviour);
   if (hooks & kHookLateUpdate) _lateUpdaters.push_back(behaviour);
+}
+
+const std::vector<Engine::TypeCandidates*>& Engine::CandidateListsOf(Component& component) {
+  auto [entry, added] = _candidateListsOf.try_emplace(std::type_index(typeid(component)));
+  if (added) {
+    for (auto& [type, cached] : _candidates) {
+      if (cached.isA(&component)) entry->second.push_back(&cached);
+    }
+  }
+  return entry->second;
 }
 
 void Engine::AwakeAndEnable(GameObject& object) {

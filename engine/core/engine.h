@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <queue>
 #include <string>
@@ -26,6 +27,7 @@ namespace tc {
 
 class AssetLibrary;
 class AsyncSceneLoad;
+class PrefabTemplate;
 struct StagedObjects;
 
 struct EngineOptions {
@@ -212,6 +214,10 @@ class Engine {
     std::vector<Component*> components;
   };
   mutable std::unordered_map<std::type_index, TypeCandidates> _candidates;
+  // For each concrete component type seen, the lists of _candidates it joins: a level registers
+  // thousands of components of a few types, and asking each one every search type was a cast apiece.
+  mutable std::unordered_map<std::type_index, std::vector<TypeCandidates*>> _candidateListsOf;
+  const std::vector<TypeCandidates*>& CandidateListsOf(Component& component);
   bool _needsSweep = false;
   bool _inFrame = false;
   bool _paused = false;
@@ -224,6 +230,8 @@ class Engine {
   std::string _activeSceneName;
   std::string _pendingSceneName;
   std::vector<std::shared_ptr<AsyncSceneLoad>> _asyncLoads;
+  // Prefabs instantiated before, kept built so that the next instances are copies.
+  std::map<std::string, std::unique_ptr<PrefabTemplate>, std::less<>> _prefabTemplates;
 
   std::vector<std::unique_ptr<EngineModule>> _modules;
   std::unordered_map<std::type_index, EngineModule*> _moduleIndex;

@@ -88,6 +88,7 @@ class GameObject {
   friend class Engine;
   friend class Node;
   friend class SceneBuilder;
+  friend class PrefabTemplate;
   friend const std::shared_ptr<LifeToken>& LifeTokenOf(const GameObject& object);
 
   void Attach(std::unique_ptr<Component> component, HookMask hooks, const std::type_info& type);

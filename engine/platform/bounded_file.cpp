@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <system_error>
 
 namespace tc {
@@ -41,21 +42,18 @@ std::optional<BoundedText> ReadAtMost(const std::filesystem::path& file, std::si
 
   BoundedText result;
   constexpr std::size_t kChunk = 64 * 1024;
+  // Not zeroed: most files are a few KiB, and clearing a whole chunk for each was most of a read.
+  std::unique_ptr<char[]> chunk(new char[kChunk]);
   while (result.text.size() <= limit) {
-    std::size_t had = result.text.size();
-    std::size_t want = std::min(kChunk, limit + 1 - had);
-    result.text.resize(had + want);
-    ssize_t count = ::read(descriptor.Get(), result.text.data() + had, want);
-    if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
-      result.text.resize(had);
-      continue;
-    }
+    std::size_t want = std::min(kChunk, limit + 1 - result.text.size());
+    ssize_t count = ::read(descriptor.Get(), chunk.get(), want);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (count < 0) {
       problem = "cannot be read (" + ErrnoText() + ")";
       return std::nullopt;
     }
-    result.text.resize(had + static_cast<std::size_t>(count));
     if (count == 0) break;
+    result.text.append(chunk.get(), static_cast<std::size_t>(count));
   }
   result.tooLarge = result.text.size() > limit;
   return result;

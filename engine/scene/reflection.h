@@ -26,6 +26,8 @@ struct FieldInfo {
   std::string typeName;
   std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
   std::function<nlohmann::json(const Component&)> write;
+  // Sets the field of the first component (of this type) to the second's value.
+  std::function<void(Component&, const Component&)> copy;
 };
 
 // A method a scene event may call: no argument, or one bool, int, float or string.
@@ -87,6 +89,9 @@ class TypeBuilder {
     };
     field.write = [member](const Component& component) {
       return FieldCodec<M>::Write(static_cast<const T&>(component).*member);
+    };
+    field.copy = [member](Component& to, const Component& from) {
+      static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
     };
     _info.fields.push_back(std::move(field));
     return *this;

@@ -59,6 +59,7 @@ StagedObjects SceneBuilder::BuildPrefab(std::string_view prefab, Node* parent) {
   try {
     nlohmann::json instance = {{"prefab", std::string(prefab)}};
     _staged.roots.push_back(&BuildPrefabInstance(instance, nullptr, "", 0));
+    _staged.holdsReferences = !_context.pending.empty();
     // Listing the roots walks every object, and a level spawns hundreds of pieces.
     ResolveReferences(NeedsSceneRoots(_context.pending) ? _engine.RootObjects() : std::vector<GameObject*>{});
     ValidateComponents();

@@ -23,6 +23,8 @@ struct StagedObjects {
   std::vector<GameObject*> roots;
   // Where a prefab instance goes when it starts running.
   Node* parent = nullptr;
+  // Whether any field was read as a reference to an object (now resolved).
+  bool holdsReferences = false;
 };
 
 class SceneBuilder {

@@ -124,6 +124,47 @@ TEST_F(SceneLoad, PrefabInstancesTakeOverridesAndResolveRelativeToTheirRoot) {
   EXPECT_TRUE(_log->Contains("prefab 'Nowhere' was not instantiated"));
 }
 
+TEST_F(SceneLoad, LaterInstancesOfAPrefabEqualTheFirstAndStandApart) {
+  // No references: later instances are copies of the first build rather than new reads.
+  _assets.WritePrefab("Piece", R"({"name": "Piece", "tag": "Part", "scale": [2, 1, 2], "children": [
+      {"name": "Off", "active": false, "rotation": [0, 90, 0], "components": [{"type": "SceneMarker"}]}],
+    "components": [{"type": "SceneProbe", "_speed": 3, "_label": "p", "_list": [4, 5], "_mode": "Run"}]})");
+  _assets.WriteScene("Main", R"({"objects": [{"name": "Holder"}]})");
+  ASSERT_EQ(Load("Main"), "ok");
+  Node& holder = GetEngine().Find("/Holder")->GetNode();
+  GameObject* first = GetEngine().Instantiate("Piece", &holder);
+  ASSERT_NE(first, nullptr);
+  first->GetComponent<SceneProbe>()->_list.push_back(6);
+  first->GetNode().SetLocalScale(Vec3(9));
+  for (int i = 0; i < 2; ++i) {
+    GameObject* later = GetEngine().Instantiate("Piece", &holder);
+    ASSERT_NE(later, nullptr);
+    EXPECT_NE(later, first);
+    EXPECT_EQ(later->Path(), "/Holder/Piece");
+    EXPECT_TRUE(later->CompareTag("Part"));
+    EXPECT_EQ(later->GetNode().LocalScale(), Vec3(2, 1, 2)) << "as built, not as the first instance became";
+    auto* probe = later->GetComponent<SceneProbe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->_speed, 3);
+    EXPECT_EQ(probe->_label, "p");
+    EXPECT_EQ(probe->_list, (std::vector<int>{4, 5}));
+    EXPECT_EQ(probe->_mode, ProbeMode::Run);
+    Node* off = later->GetNode().Find("Off");
+    ASSERT_NE(off, nullptr);
+    EXPECT_FALSE(off->GetGameObject().ActiveInHierarchy());
+    EXPECT_NEAR(off->LocalEulerAngles().y, 90, 1e-3);
+    EXPECT_NE(off->GetGameObject().GetComponent<SceneMarker>(), nullptr);
+  }
+  EXPECT_EQ(SceneProbe::Journal(), (std::vector<std::string>(3, "/Holder/Piece.Awake"))) << "each instance awakes";
+  EXPECT_EQ(GetEngine().FindAll<SceneProbe>().size(), 3u);
+
+  // With references, each instance's own paths resolve inside it.
+  GameObject* crate = GetEngine().Instantiate("Crate");
+  GameObject* again = GetEngine().Instantiate("Crate");
+  ASSERT_TRUE(crate && again);
+  EXPECT_EQ(again->GetComponent<SceneProbe>()->_target.Get(), &again->GetNode().Find("Lid")->GetGameObject());
+}
+
 struct BadCase {
   const char* name;
   const char* scene;
