@@ -1,9 +1,9 @@
 // What Debian's emscripten 3.1.6 lacks in its libc++ 13 and the game's code uses: floating-point
-// to_chars/from_chars (declared, never defined there) and the std::ranges algorithms the game
-// calls (all_of, any_of, none_of, find, stable_sort). Force-included into every web translation
-// unit (and nowhere else), so engine and game keep one source for both platforms. The conversions
-// go through the C library, whose printf and strtod round correctly, so a number reads and prints
-// the same as on the desktop.
+// to_chars/from_chars (declared, never defined there), std::bit_cast (libc++ 14 brings it) and the
+// std::ranges algorithms the game calls (all_of, any_of, none_of, find, stable_sort). Force-included into every web
+// translation unit (and nowhere else), so engine and game keep one source for both platforms. The conversions go
+// through the C library, whose printf and strtod round correctly, so a number reads and prints the same as on the
+// desktop.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 namespace tc::web_shim {
 
@@ -69,6 +70,13 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
 inline from_chars_result from_chars(const char* first, const char* last, float& value,
                                     chars_format = chars_format::general) {
   return tc::web_shim::Read(first, last, value);
+}
+
+// The compiler's own builtin, which libc++ 14 wraps the same way.
+template <typename To, typename From>
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>) constexpr To
+    bit_cast(const From& from) noexcept {
+  return __builtin_bit_cast(To, from);
 }
 
 namespace ranges {
