@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <utility>
 
 namespace tc {
@@ -184,6 +185,16 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
     return Fail("--map and --screenshot each make the run's one picture; give one");
   if (std::string missing = MissingOutputFolder(options); !missing.empty()) return Fail(missing);
   return parsed;
+}
+
+int RunCommandLine(int argc, char** argv, RunWithOptions run) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  ParsedOptions parsed = ParseOptions(args);
+  if (parsed.exitCode) {
+    (*parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message;
+    return *parsed.exitCode;
+  }
+  return run(parsed.options, std::cout, std::cerr);
 }
 
 }  // namespace tc

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,5 +52,10 @@ struct ParsedOptions {
 
 // `args` leaves out the program name. Both "--frames 10" and "--frames=10" are understood.
 ParsedOptions ParseOptions(const std::vector<std::string_view>& args);
+
+// A program's main: parses its command line and hands the options to `run`, or ends at once with
+// the message and exit code the options ask for (--help, --version, a mistake).
+using RunWithOptions = int (*)(const AppOptions& options, std::ostream& out, std::ostream& err);
+int RunCommandLine(int argc, char** argv, RunWithOptions run);
 
 }  // namespace tc

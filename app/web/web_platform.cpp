@@ -124,24 +124,21 @@ CanvasSize MeasureCanvas() {
   return size;
 }
 
-WebPointer::WebPointer(Input& input) : _input(input) {
-  emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, OnTouch);
-  emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, OnTouch);
-  emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, OnTouch);
-  emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, OnTouch);
-  emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, OnMouse);
-  emscripten_set_mousemove_callback(kCanvas, this, EM_FALSE, OnMouse);
-  emscripten_set_mouseup_callback(kCanvas, this, EM_FALSE, OnMouse);
-}
+WebPointer::WebPointer(Input& input) : _input(input) { Listen(this); }
 
-WebPointer::~WebPointer() {
-  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-  emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mouseup_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+WebPointer::~WebPointer() { Listen(nullptr); }
+
+void WebPointer::Listen(WebPointer* pointer) {
+  // Without a pointer every handler is taken off the canvas again.
+  auto touch = pointer ? OnTouch : nullptr;
+  auto mouse = pointer ? OnMouse : nullptr;
+  emscripten_set_touchstart_callback(kCanvas, pointer, EM_FALSE, touch);
+  emscripten_set_touchmove_callback(kCanvas, pointer, EM_FALSE, touch);
+  emscripten_set_touchend_callback(kCanvas, pointer, EM_FALSE, touch);
+  emscripten_set_touchcancel_callback(kCanvas, pointer, EM_FALSE, touch);
+  emscripten_set_mousedown_callback(kCanvas, pointer, EM_FALSE, mouse);
+  emscripten_set_mousemove_callback(kCanvas, pointer, EM_FALSE, mouse);
+  emscripten_set_mouseup_callback(kCanvas, pointer, EM_FALSE, mouse);
 }
 
 namespace {

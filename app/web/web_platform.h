@@ -51,6 +51,8 @@ class WebPointer {
   void MouseUp(float x, float y);
 
  private:
+  // Hands the canvas's touch and mouse events to `pointer`, or to nobody.
+  static void Listen(WebPointer* pointer);
   // CSS pixels, y down, as pointer pixels of the drawable, y up.
   Vec2 ToPointer(float x, float y) const;
 
