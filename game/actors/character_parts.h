@@ -12,7 +12,7 @@
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
 #include "engine/nav/nav_world.h"
-#include "game/flow/trace.h"
+#include "game/core/trace.h"
 #include "game/tween/vexa_library.h"
 #include "game/world/terrain_controller.h"
 

@@ -9,7 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/reflection.h"
-#include "game/flow/registered_instance.h"
+#include "game/core/registered_instance.h"
 
 namespace tc {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "game/flow/tags.h"
-#include "game/flow/trace.h"
+#include "game/core/tags.h"
+#include "game/core/trace.h"
 
 namespace tc {
 

@@ -15,7 +15,7 @@
 #include "engine/scene/reflection.h"
 #include "engine/scene/scene_contents.h"
 #include "game/actors/key_carrier.h"
-#include "game/flow/enumerations.h"
+#include "game/core/enumerations.h"
 
 namespace tc {
 

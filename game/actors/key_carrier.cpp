@@ -5,8 +5,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/node.h"
 #include "game/actors/enemy_controller.h"
-#include "game/flow/tags.h"
-#include "game/flow/trace.h"
+#include "game/core/tags.h"
+#include "game/core/trace.h"
 #include "game/tween/vexa_library.h"
 #include "game/world/key_door.h"
 

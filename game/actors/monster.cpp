@@ -11,10 +11,10 @@
 #include "game/actors/downfall.h"
 #include "game/actors/monster_controller.h"
 #include "game/actors/player.h"
-#include "game/flow/animator_parameters.h"
+#include "game/core/animator_parameters.h"
+#include "game/core/tags.h"
+#include "game/core/trace.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/tags.h"
-#include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
 #include "game/world/runtime_circle_clipper.h"
 

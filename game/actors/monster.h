@@ -11,7 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/reflection.h"
 #include "engine/scene/scene_contents.h"
-#include "game/flow/enumerations.h"
+#include "game/core/enumerations.h"
 
 namespace tc {
 

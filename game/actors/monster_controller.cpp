@@ -5,8 +5,8 @@
 #include "engine/core/engine.h"
 #include "game/actors/monster.h"
 #include "game/actors/player.h"
+#include "game/core/trace.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/trace.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/wave_panels.h"
 

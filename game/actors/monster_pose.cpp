@@ -5,7 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
-#include "game/flow/animator_parameters.h"
+#include "game/core/animator_parameters.h"
 
 namespace tc {
 

@@ -11,8 +11,8 @@
 #include "engine/scene/reflection.h"
 #include "game/actors/downfall.h"
 #include "game/actors/key_carrier.h"
-#include "game/flow/enumerations.h"
-#include "game/flow/registered_instance.h"
+#include "game/core/enumerations.h"
+#include "game/core/registered_instance.h"
 
 namespace tc {
 

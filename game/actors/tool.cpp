@@ -3,8 +3,8 @@
 #include "engine/physics/collider.h"
 #include "game/actors/enemy.h"
 #include "game/actors/player.h"
+#include "game/core/tags.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/tags.h"
 
 namespace tc {
 

@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
-#include "game/flow/game_events.h"
+#include "game/core/game_events.h"
 #include "game/world/terrain_controller.h"
 
 namespace tc {

@@ -10,7 +10,7 @@
 #include "engine/platform/log.h"
 #include "engine/ui/ui_event_system.h"
 #include "game/actors/player.h"
-#include "game/flow/game_events.h"
+#include "game/core/game_events.h"
 #include "game/world/terrain_controller.h"
 
 namespace tc {

@@ -16,7 +16,7 @@
 #include "engine/platform/random.h"
 #include "engine/scene/reflection.h"
 #include "engine/scene/scene_contents.h"
-#include "game/flow/registered_instance.h"
+#include "game/core/registered_instance.h"
 
 namespace tc {
 

@@ -11,7 +11,7 @@
 #include "game/actors/monster.h"
 #include "game/actors/player.h"
 #include "game/camera/camera_control.h"
-#include "game/flow/game_events.h"
+#include "game/core/game_events.h"
 #include "game/flow/game_settings.h"
 #include "game/flow/haptic_gate.h"
 

@@ -10,8 +10,8 @@
 #include "game/actors/monster_controller.h"
 #include "game/actors/player.h"
 #include "game/camera/camera_control.h"
+#include "game/core/trace.h"
 #include "game/flow/global_game_manager.h"
-#include "game/flow/trace.h"
 #include "game/ui/game_ui.h"
 
 namespace tc {

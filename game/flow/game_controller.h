@@ -11,7 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/platform/sdk.h"
 #include "engine/scene/reflection.h"
-#include "game/flow/registered_instance.h"
+#include "game/core/registered_instance.h"
 
 namespace tc {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/flow/enumerations.h"
+#include "game/core/enumerations.h"
 
 namespace tc {
 

@@ -5,7 +5,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/scene/reflection.h"
-#include "game/flow/registered_instance.h"
+#include "game/core/registered_instance.h"
 
 namespace tc {
 

@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_text.h"
 #include "game/audio/sound_manager.h"
-#include "game/flow/game_events.h"
+#include "game/core/game_events.h"
 
 namespace tc {
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/scene/reflection.h"
+#include "game/core/registered_instance.h"
 #include "game/flow/game_settings.h"
-#include "game/flow/registered_instance.h"
 
 namespace tc {
 

@@ -11,8 +11,8 @@
 #include "game/actors/enemy_controller.h"
 #include "game/actors/player.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/trace.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/trace.h"
 #include "game/world/flying_arrow.h"
 
 namespace tc {

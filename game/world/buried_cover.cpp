@@ -3,7 +3,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
-#include "game/flow/tags.h"
+#include "game/core/tags.h"
 #include "game/tween/vexa_library.h"
 
 namespace tc {

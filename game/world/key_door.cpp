@@ -13,9 +13,9 @@
 #include "game/actors/enemy_controller.h"
 #include "game/actors/player.h"
 #include "game/audio/sound_manager.h"
+#include "game/core/tags.h"
+#include "game/core/trace.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/tags.h"
-#include "game/flow/trace.h"
 #include "game/tween/vexa_library.h"
 #include "game/world/buried_cover.h"
 

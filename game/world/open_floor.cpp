@@ -1,7 +1,7 @@
 #include "game/world/open_floor.h"
 
 #include "engine/core/engine.h"
-#include "game/flow/tags.h"
+#include "game/core/tags.h"
 #include "game/world/destructible_terrain.h"
 
 namespace tc {

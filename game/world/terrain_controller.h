@@ -8,8 +8,8 @@
 #include "engine/core/behaviour.h"
 #include "engine/scene/reflection.h"
 #include "engine/scene/scene_contents.h"
-#include "game/flow/enumerations.h"
-#include "game/flow/registered_instance.h"
+#include "game/core/enumerations.h"
+#include "game/core/registered_instance.h"
 
 namespace tc {
 

@@ -12,7 +12,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/scene/reflection.h"
-#include "game/flow/enumerations.h"
+#include "game/core/enumerations.h"
 
 namespace tc {
 

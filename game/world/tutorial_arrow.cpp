@@ -2,8 +2,8 @@
 
 #include "engine/physics/collider.h"
 #include "engine/scene/reflection.h"
+#include "game/core/tags.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/tags.h"
 
 namespace tc {
 

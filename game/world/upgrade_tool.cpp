@@ -6,8 +6,8 @@
 #include "engine/render/particle_system.h"
 #include "game/actors/enemy.h"
 #include "game/actors/player.h"
-#include "game/flow/tags.h"
-#include "game/flow/trace.h"
+#include "game/core/tags.h"
+#include "game/core/trace.h"
 #include "game/world/taken_pickup.h"
 #include "game/world/terrain_controller.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/scene/asset_library.h"
 #include "engine/scene/load_error.h"
-#include "game/flow/enumerations.h"
+#include "game/core/enumerations.h"
 #include "game/flow/run_start.h"
 #include "game/maps/level_map.h"
 #include "game/maps/map_rooms.h"

@@ -16,8 +16,8 @@
 #include "game/actors/enemy.h"
 #include "game/actors/enemy_controller.h"
 #include "game/actors/player.h"
+#include "game/core/trace.h"
 #include "game/flow/game_controller.h"
-#include "game/flow/trace.h"
 #include "game/world/key_door.h"
 #include "tests/engine/platform/temp_folder.h"
 

@@ -19,7 +19,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/runner/headless_runner.h"
 #include "game/actors/player.h"
-#include "game/flow/game_events.h"
+#include "game/core/game_events.h"
 #include "game/flow/game_settings.h"
 #include "game/flow/run_start.h"
 #include "tests/engine/platform/temp_folder.h"

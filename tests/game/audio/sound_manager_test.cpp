@@ -10,7 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "game/audio/sound_manager.h"
-#include "game/flow/trace.h"
+#include "game/core/trace.h"
 #include "game/world/terrain_controller.h"
 #include "tests/game/play/play_fixture.h"
 

@@ -13,10 +13,10 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/runner/headless_runner.h"
+#include "game/core/trace.h"
 #include "game/flow/game_settings.h"
 #include "game/flow/global_game_manager.h"
 #include "game/flow/run_start.h"
-#include "game/flow/trace.h"
 #include "tests/game/play/play_fixture.h"
 
 namespace tc {

@@ -3,7 +3,7 @@
 
 #include "engine/platform/key_value_store.h"
 #include "engine/scene/field_codec.h"
-#include "game/flow/enumerations.h"
+#include "game/core/enumerations.h"
 #include "game/flow/stored_keys.h"
 
 namespace tc {

@@ -1,4 +1,4 @@
-#include "game/flow/game_events.h"
+#include "game/core/game_events.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "game/flow/trace.h"
+#include "game/core/trace.h"
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/platform/game_trace.h"
 #include "game/actors/player.h"
-#include "game/flow/game_events.h"
+#include "game/core/game_events.h"
 
 namespace tc {
 
