@@ -35,7 +35,10 @@ constexpr std::uint64_t kHumanStream = 0x9e3779b97f4a7c15ull;
 AutoplayBot::HumanLimits::HumanLimits(std::uint64_t seed)
     : random(seed ^ kHumanStream), reaction(random), finger(random) {}
 
-AutoplayBot::AutoplayBot(Engine& engine, BotSettings settings) : _engine(engine), _sources(DefaultGoalSources()) {
+AutoplayBot::AutoplayBot(Engine& engine, BotSettings settings)
+    : _engine(engine),
+      _sight(settings.kind == BotKind::Human ? Sight::Reach::OnScreen : Sight::Reach::Everything),
+      _sources(DefaultGoalSources(_sight)) {
   if (settings.kind == BotKind::Human) _human.emplace(settings.seed);
 }
 
@@ -69,6 +72,7 @@ void AutoplayBot::BeforeFrame() {
 }
 
 std::optional<Goal> AutoplayBot::NextGoal() {
+  _sight.Watch(_engine);
   for (const auto& source : _sources) source->Watch(_engine);
   std::optional<Goal> wanted;
   for (const auto& source : _sources) {

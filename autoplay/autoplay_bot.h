@@ -70,6 +70,8 @@ class AutoplayBot {
   Vec3 NextWaypoint(Vec3 from, Vec3 goal);
 
   Engine& _engine;
+  // Before the sources, which look through it.
+  Sight _sight;
   std::vector<std::unique_ptr<GoalSource>> _sources;
   std::optional<HumanLimits> _human;
   std::optional<Goal> _plan;
