@@ -79,12 +79,17 @@ std::optional<Goal> AutoplayBot::NextGoal() {
     wanted = source->Next(_engine);
     if (wanted) break;
   }
+  if (wanted) {
+    Vec3 from = Player::Instance->GetNode().Position();
+    if (std::optional<Goal> instead = _staleGoal.Instead(*wanted, from, _engine.GetTime().time)) wanted = instead;
+  }
   if (!_human) return wanted;
   return _human->reaction.Plan(wanted, _engine.GetTime().unscaledTime);
 }
 
 void AutoplayBot::DropPlan() {
   if (_human) _human->reaction.Forget();
+  _staleGoal.Forget();
   _plan.reset();
 }
 
