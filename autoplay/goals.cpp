@@ -49,13 +49,6 @@ float Detour(Engine& engine, Vec3 from, Vec3 at) {
   return GroundDistance(from, at) + GroundDistance(at, *crown) - GroundDistance(from, *crown);
 }
 
-// Can the player walk there now? Not through a closed door into another room, say.
-bool Reachable(Engine& engine, Vec3 from, Vec3 at) {
-  NavWorld* navigation = engine.FindModule<NavWorld>();
-  if (!navigation || !navigation->HasMesh()) return true;
-  return navigation->PathReaches(from, at);
-}
-
 // The nearest live rival within `range` of the player that `wanted` accepts. Only rivals the
 // player can walk to count: one behind a closed door can neither be reached nor reach. (A rival
 // that slipped through a door another opened still counts its room as the one it left.)
@@ -145,6 +138,12 @@ bool RivalNearerTo(Engine& engine, const Trap& trap, Vec3 player) {
 }
 
 }  // namespace
+
+bool Reachable(Engine& engine, Vec3 from, Vec3 at) {
+  NavWorld* navigation = engine.FindModule<NavWorld>();
+  if (!navigation || !navigation->HasMesh()) return true;
+  return navigation->PathReaches(from, at);
+}
 
 std::optional<Goal> TutorialArrowGoal::Next(Engine& engine) {
   GameController* controller = GameController::Instance.Get();
@@ -274,7 +273,7 @@ std::optional<Goal> CrownGoal::Next(Engine& engine) {
   return std::nullopt;
 }
 
-std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources(Sight& sight) {
+std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources(Sight& sight, Slips& slips) {
   std::vector<std::unique_ptr<GoalSource>> sources;
   sources.push_back(std::make_unique<TutorialArrowGoal>());
   sources.push_back(std::make_unique<ArrowDodgeGoal>());
@@ -283,7 +282,7 @@ std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources(Sight& sight) {
   sources.push_back(std::make_unique<TrapGoal>(sight));
   sources.push_back(std::make_unique<WeakerRivalGoal>());
   sources.push_back(std::make_unique<PickupGoal>(sight));
-  sources.push_back(std::make_unique<KeysAndDoorsGoal>(sight));
+  sources.push_back(std::make_unique<KeysAndDoorsGoal>(sight, slips));
   sources.push_back(std::make_unique<CrownGoal>());
   return sources;
 }

@@ -1,11 +1,12 @@
-// A person's limits for the autoplay bot: the time it takes to react to something new, and a hand
-// that wobbles and overshoots on the joystick. Every draw comes from the run's seed, so a seed
-// plays the same way each time and another seed plays another way.
+// A person's limits for the autoplay bot: the time it takes to react to something new, a hand
+// that wobbles and overshoots on the joystick, and now and then a worse choice than the best. Every draw comes from the
+// run's seed, so a seed plays the same way each time and another seed plays another way.
 #pragma once
 
 #include <optional>
 
 #include "autoplay/goals.h"
+#include "autoplay/slips.h"
 #include "engine/core/math.h"
 #include "engine/platform/random.h"
 

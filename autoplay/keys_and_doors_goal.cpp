@@ -24,6 +24,10 @@ constexpr float kClosingTriggerReach = 1.0f;
 // How far the player steps away from such a trigger.
 constexpr float kClearOfTrigger = 3;
 
+// The share of rooms with more than one key in view in which a person makes for another than the
+// nearest.
+constexpr float kOtherKeyRate = 0.25f;
+
 float FlatDistance(Vec3 a, Vec3 b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
 
 // How far `point` stands past the door's far face, along the way through it.
@@ -116,6 +120,8 @@ void KeysAndDoorsGoal::Watch(Engine& engine) {
     _passedDoors.clear();
     _approached = nullptr;
     _leaving = nullptr;
+    _otherKey = nullptr;
+    _keyChosenInRoom = 0;
   }
   // A new room: the door just come through is behind the player for good.
   if (player.RoomNumber == _room) return;
@@ -169,10 +175,37 @@ std::optional<Goal> KeysAndDoorsGoal::NearestKey(Engine& engine, Vec3 from) cons
 }
 
 std::optional<Goal> KeysAndDoorsGoal::KeyOrSearch(Engine& engine, Vec3 from) {
-  if (std::optional<Goal> key = NearestKey(engine, from)) return key;
+  if (std::optional<Goal> other = OtherKey(engine, from)) return other;
+  if (std::optional<Goal> key = NearestKey(engine, from)) {
+    ChooseOtherKey(engine, from, key->position);
+    return key;
+  }
   if (std::optional<Vec3> unseen = _sight.UnseenGround(engine, from)) return Goal{*unseen, "ground not yet seen"};
   // The search may have ended in finding every key at once.
   return NearestKey(engine, from);
+}
+
+std::optional<Goal> KeysAndDoorsGoal::OtherKey(Engine& engine, Vec3 from) {
+  if (_otherKey && _otherKey->CanBeTaken() && Reachable(engine, from, _otherKey->GetNode().Position()))
+    return Goal{_otherKey->GetNode().Position(), "another key"};
+  _otherKey = nullptr;
+  return std::nullopt;
+}
+
+void KeysAndDoorsGoal::ChooseOtherKey(Engine& engine, Vec3 from, Vec3 nearest) {
+  Player* player = Player::Instance.Get();
+  if (!player || player->RoomNumber == _keyChosenInRoom) return;
+  std::vector<Key*> others;
+  for (Key* key : engine.EachActive<Key>()) {
+    Vec3 at = key->GetNode().Position();
+    if (key->CanBeTaken() && _sight.Knows(*key) && FlatDistance(at, nearest) > kInFrontDistance) others.push_back(key);
+  }
+  // With one key in view there is nothing to choose yet.
+  if (others.empty()) return;
+  _keyChosenInRoom = player->RoomNumber;
+  if (!_slips.Slip(kOtherKeyRate)) return;
+  Key* chosen = others[static_cast<size_t>(_slips.Amount(0, static_cast<float>(others.size()) - 0.01f))];
+  if (Reachable(engine, from, chosen->GetNode().Position())) _otherKey = chosen;
 }
 
 std::optional<Goal> KeysAndDoorsGoal::ThroughDoor(Door& door, Vec3 from) {

@@ -146,6 +146,52 @@ TEST(HumanBot, AnUnseenBuriedKeyIsLookedForNotMadeFor) {
   }
 }
 
+// Two keys in view from the start, one nearer than the other.
+constexpr const char* kNearAndFarKey =
+    "map:\n"
+    "###########\n"
+    "#____C____#\n"
+    "#.........#\n"
+    "#####D#####\n"
+    "#.........#\n"
+    "#...K..K..#\n"
+    "#.........#\n"
+    "#____P____#\n"
+    "###########\n";
+
+// Whether the first key the player takes is the far one, right of the start (the near one is left).
+bool TakesTheFarKey(const std::string& level, BotKind kind, std::uint64_t seed) {
+  RunnerOptions options;
+  options.seed = seed;
+  HeadlessRunner runner(options);
+  Engine& engine = runner.GetEngine();
+  std::string error;
+  EXPECT_TRUE(runner.LoadScene(level, &error)) << error;
+  AutoplayBot bot(engine, BotSettings{kind, seed});
+  EXPECT_TRUE(runner.StepUntil(
+      [&] {
+        bot.BeforeFrame();
+        return Player::Instance && Player::Instance->HasKey;
+      },
+      60 * 40));
+  for (Key* key : engine.FindAll<Key>()) {
+    if (!key->CanBeTaken()) return key->GetNode().Position().x > 1;
+  }
+  return false;
+}
+
+TEST(HumanBot, NowAndThenMakesForAnotherKeyThanTheNearest) {
+  TempFolder folder;
+  std::string level = (folder / "NearAndFarKey.level").string();
+  std::ofstream(level) << kNearAndFarKey;
+  EXPECT_FALSE(TakesTheFarKey(level, BotKind::Perfect, 1));
+  int far = 0;
+  constexpr int kSeeds = 12;
+  for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) far += TakesTheFarKey(level, BotKind::Human, seed) ? 1 : 0;
+  EXPECT_GE(far, 1) << "no seed slipped";
+  EXPECT_LE(far, kSeeds / 2) << "slips are the exception";
+}
+
 TEST(ReactionDelay, ANewGoalTakesOverOnlyAfterAReactionTimeWhileAMovingOneIsFollowed) {
   const Goal key{Vec3(5, 0, 5), "key"};
   const Goal door{Vec3(-6, 0, 12), "door"};
