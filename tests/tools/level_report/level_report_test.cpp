@@ -93,10 +93,10 @@ TEST(PlayOutcome, ARunThatNeverToldHowTheLevelWentSaysWhy) {
   EXPECT_EQ(ReadPlayOutcome(crashed).how, "the run was ended by signal 11");
 }
 
-PlayOutcome Won(double seconds) { return {true, seconds, "took the crown", LossCause::Other, false}; }
-PlayOutcome Lost(double seconds, LossCause cause) { return {false, seconds, "", cause, false}; }
-PlayOutcome TimedOut() { return {false, std::nullopt, "timed out", LossCause::TimedOut, false}; }
-PlayOutcome Failed(const std::string& why) { return {false, std::nullopt, why, LossCause::Other, true}; }
+PlayOutcome Won(double seconds) { return {true, seconds, "took the crown", LossCause::Other, false, std::nullopt}; }
+PlayOutcome Lost(double seconds, LossCause cause) { return {false, seconds, "", cause, false, std::nullopt}; }
+PlayOutcome TimedOut() { return {false, std::nullopt, "timed out", LossCause::TimedOut, false, std::nullopt}; }
+PlayOutcome Failed(const std::string& why) { return {false, std::nullopt, why, LossCause::Other, true, std::nullopt}; }
 
 TEST(LevelSummary, TimesCountDecidedPlaysOnlyAndLossesGoUnderTheirCause) {
   LevelSummary summary =
