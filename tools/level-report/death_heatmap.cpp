@@ -124,7 +124,8 @@ bool WriteHeatmaps(const std::filesystem::path& folder, const std::filesystem::p
     err << "level-report: no heatmap of " << row.level << ": " << error << "\n";
     allWritten = false;
   }
-  err << "level-report: wrote " << written << " heatmaps in " << folder.string() << "\n";
+  err << "level-report: wrote " << written << (written == 1 ? " heatmap" : " heatmaps") << " in " << folder.string()
+      << "\n";
   return allWritten;
 }
 
