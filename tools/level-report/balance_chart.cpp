@@ -217,10 +217,11 @@ Rgba LossCauseColour(LossCause cause) {
   return {189, 189, 189};
 }
 
-void DrawBalanceChart(const std::vector<LevelRow>& rows, int seeds, ChartCanvas& canvas) {
+void DrawBalanceChart(const std::vector<LevelRow>& rows, const ChartPlays& plays, ChartCanvas& canvas) {
   canvas.Text(Vec2(kLeft, kTitleBaseline),
-              "Balance of " + std::to_string(rows.size()) + " levels, " + std::to_string(seeds) +
-                  (seeds == 1 ? " seed" : " seeds") + " each (win rate in % above the bars)",
+              "Balance of " + std::to_string(rows.size()) + " levels, played by the " + plays.bot + " bot with " +
+                  std::to_string(plays.seeds) + (plays.seeds == 1 ? " seed" : " seeds") +
+                  " each (win rate in % above the bars)",
               {kTitleSize, kInk});
   std::vector<std::pair<std::string, Rgba>> legend = {{"won", kWon}};
   for (int cause = 0; cause < kLossCauseCount; ++cause) {
@@ -236,11 +237,11 @@ void DrawBalanceChart(const std::vector<LevelRow>& rows, int seeds, ChartCanvas&
   DrawLevelNames(canvas, rows, slots);
 }
 
-bool WriteBalanceChart(const std::filesystem::path& file, const std::vector<LevelRow>& rows, int seeds,
+bool WriteBalanceChart(const std::filesystem::path& file, const std::vector<LevelRow>& rows, const ChartPlays& plays,
                        const Font* font, std::string& error) {
   if (ChartFormatOf(file) == ChartFormat::Svg) {
     SvgCanvas canvas(kChartWidth, kChartHeight, kPaper);
-    DrawBalanceChart(rows, seeds, canvas);
+    DrawBalanceChart(rows, plays, canvas);
     std::ofstream stream(file, std::ios::binary);
     stream << canvas.Document();
     if (stream.flush()) return true;
@@ -252,7 +253,7 @@ bool WriteBalanceChart(const std::filesystem::path& file, const std::vector<Leve
     return false;
   }
   RasterCanvas canvas(kChartWidth, kChartHeight, kPaper, *font);
-  DrawBalanceChart(rows, seeds, canvas);
+  DrawBalanceChart(rows, plays, canvas);
   if (WritePng(file, canvas.Width(), canvas.Height(), canvas.Pixels(), nullptr)) return true;
   error = "cannot write the chart " + file.string();
   return false;

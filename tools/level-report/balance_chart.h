@@ -25,12 +25,18 @@ Rgba LossCauseColour(LossCause cause);
 inline constexpr int kChartWidth = 1200;
 inline constexpr int kChartHeight = 930;
 
+// Who played the report's levels, and how often.
+struct ChartPlays {
+  std::string bot;
+  int seeds = 1;
+};
+
 // The chart on a canvas of kChartWidth x kChartHeight.
-void DrawBalanceChart(const std::vector<LevelRow>& rows, int seeds, ChartCanvas& canvas);
+void DrawBalanceChart(const std::vector<LevelRow>& rows, const ChartPlays& plays, ChartCanvas& canvas);
 
 // Draws the chart into `file` in the format its extension names; a PNG needs `font`. False with the
 // reason in `error` when the file cannot be written.
-bool WriteBalanceChart(const std::filesystem::path& file, const std::vector<LevelRow>& rows, int seeds,
+bool WriteBalanceChart(const std::filesystem::path& file, const std::vector<LevelRow>& rows, const ChartPlays& plays,
                        const Font* font, std::string& error);
 
 }  // namespace tc

@@ -97,7 +97,7 @@ void PlayLevels(std::vector<LevelRow>& rows, const ReportOptions& options, const
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!rows[i].error.empty()) continue;
     for (int seed = 1; seed <= options.seeds; ++seed) {
-      requests.push_back({rows[i].level, static_cast<std::uint64_t>(seed)});
+      requests.push_back({rows[i].level, static_cast<std::uint64_t>(seed), options.bot});
       rowOfRequest.push_back(i);
     }
   }
@@ -122,7 +122,8 @@ bool DrawPictures(const std::vector<LevelRow>& rows, const ReportOptions& option
   bool drawn = true;
   if (!options.chart.empty()) {
     std::string error;
-    if (WriteBalanceChart(options.chart, rows, options.seeds, font, error)) {
+    ChartPlays plays{std::string(BotKindName(options.bot)), options.seeds};
+    if (WriteBalanceChart(options.chart, rows, plays, font, error)) {
       err << "level-report: wrote the chart " << options.chart << "\n";
     } else {
       err << "level-report: " << error << "\n";
@@ -173,10 +174,13 @@ int LevelReportCommand(const std::vector<std::string_view>& args, const ReportSe
     err << "level-report: stopped before every play had ended; no report\n";
     return kStoppedExitCode;
   }
+  std::string_view bot = BotKindName(options.bot);
   if (options.json) {
-    out << ReportJson(rows, options.seeds).dump(2) << "\n";
+    nlohmann::ordered_json report = {{"bot", bot}};
+    report.update(ReportJson(rows, options.seeds));
+    out << report.dump(2) << "\n";
   } else {
-    out << FormatTable(rows);
+    out << "bot: " << bot << ", seeds 1 to " << options.seeds << "\n" << FormatTable(rows);
   }
   bool allPlayed = std::all_of(rows.begin(), rows.end(), [](const LevelRow& row) { return row.error.empty(); });
   bool allDrawn = DrawPictures(rows, options, setting, font.get(), err);

@@ -21,6 +21,7 @@ constexpr std::string_view kUsage =
     "  with the bot, once per seed, and prints a table of how the plays went\n"
     "  --seeds N   seeds to play each level with, 1 to N (default 20)\n"
     "  --jobs N    plays to run at once (default: the number of cores)\n"
+    "  --bot KIND  who plays: human (the default: a person's reaction, hand, sight and slips) or perfect\n"
     "  --json      print the report as JSON\n"
     "  --keep-losses DIR  keep the replay of every lost play in DIR, as LEVEL-seedN-CAUSE.tcr\n"
     "  --chart FILE       draw the report as a chart, FILE.png or FILE.svg\n"
@@ -104,8 +105,8 @@ ParsedReportOptions ParseReportOptions(const std::vector<std::string_view>& args
       value = option.substr(equals + 1);
       option = option.substr(0, equals);
     }
-    bool takesValue = option == "--seeds" || option == "--jobs" || option == "--keep-losses" || option == "--chart" ||
-                      option == "--heatmap";
+    bool takesValue = option == "--seeds" || option == "--jobs" || option == "--keep-losses" || option == "--bot" ||
+                      option == "--chart" || option == "--heatmap";
     if (!takesValue) {
       if (value) return Fail("option '" + std::string(option) + "' takes no value");
       if (option == "--help") {
@@ -127,6 +128,12 @@ ParsedReportOptions ParseReportOptions(const std::vector<std::string_view>& args
       if (value->empty() || !std::filesystem::is_directory(*value, error))
         return Fail("--keep-losses needs a folder that exists, not '" + std::string(*value) + "'");
       options.keepLosses = *value;
+      continue;
+    }
+    if (option == "--bot") {
+      std::optional<BotKind> bot = ParseBotKind(*value);
+      if (!bot) return Fail("--bot needs " + std::string(kBotKindNames) + ", not '" + std::string(*value) + "'");
+      options.bot = *bot;
       continue;
     }
     if (option == "--chart" || option == "--heatmap") {

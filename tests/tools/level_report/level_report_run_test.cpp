@@ -26,6 +26,7 @@ TEST(LevelReportRun, PlaysEachSeedOfALevelAndReportsTheUnloadableOneInItsRow) {
   // No progress bar when the error output is not a terminal.
   EXPECT_EQ(result.err, "");
   nlohmann::json report = nlohmann::json::parse(result.out);
+  EXPECT_EQ(report["bot"], "human");
   EXPECT_EQ(report["seeds"], 2);
   ASSERT_EQ(report["levels"].size(), 2u);
 
@@ -149,6 +150,13 @@ TEST(LevelReportRun, ALostPlaysTraceSaysWhereThePlayerStoodAndThePicturesAreDraw
   EXPECT_NE(ReadFile(folder / "curve.svg").find(">1 RivalAhead<"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(folder / "maps" / "RivalAhead.png")) << result.err;
   EXPECT_NE(result.err.find("wrote 1 heatmap in"), std::string::npos) << result.err;
+}
+
+TEST(LevelReportRun, TheTableSaysFirstWhichBotPlayed) {
+  TempFolder folder;
+  ToolResult result = RunTool("level-report", "--seeds 1 --bot perfect Tutorial", folder / "err.txt");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(result.out.starts_with("bot: perfect, seeds 1 to 1\nlevel ")) << result.out;
 }
 
 TEST(LevelReportRun, AFolderForLossesThatDoesNotExistIsRefusedBeforeAnyPlay) {

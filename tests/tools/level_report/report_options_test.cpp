@@ -48,6 +48,12 @@ TEST(ReportOptions, GoodCommandLinesAreUnderstood) {
   EXPECT_EQ(ParseReportOptions({}, 0).options.jobs, 1);
 }
 
+TEST(ReportOptions, TheHumanBotPlaysUnlessThePerfectOneIsAskedFor) {
+  EXPECT_EQ(ParseReportOptions({}, kCores).options.bot, BotKind::Human);
+  EXPECT_EQ(ParseReportOptions({"--bot", "perfect"}, kCores).options.bot, BotKind::Perfect);
+  EXPECT_EQ(ParseReportOptions({"--bot=human", "RoomOne"}, kCores).options.bot, BotKind::Human);
+}
+
 TEST(ReportOptions, MistakesGetOneMessageAndExitCodeTwo) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{"--seeds", "0"}, "--seeds needs a whole number from 1 to 10000, not '0'"},
@@ -69,6 +75,8 @@ TEST(ReportOptions, MistakesGetOneMessageAndExitCodeTwo) {
       {{"--heatmap", "/nonexistent/maps"}, "--heatmap cannot write into '/nonexistent/maps'"},
       {{"--heatmap", "/dev/null"}, "--heatmap names '/dev/null', which is not a folder"},
       {{"--heatmap="}, "--heatmap needs a folder"},
+      {{"--bot", "robot"}, "--bot needs human or perfect, not 'robot'"},
+      {{"--bot"}, "--bot needs a value"},
   };
   for (const auto& [args, wanted] : cases) {
     ParsedReportOptions parsed = ParseReportOptions(args, kCores);

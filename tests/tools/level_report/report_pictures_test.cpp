@@ -77,11 +77,11 @@ TEST(BalanceChart, APngOfASmallReportIsReadmeSizedAndShowsItsBarsAndTexts) {
   ASSERT_TRUE(font);
   TempFolder folder;
   std::string error;
-  ASSERT_TRUE(WriteBalanceChart(folder / "curve.png", SmallReport(), 4, font.get(), error)) << error;
+  ASSERT_TRUE(WriteBalanceChart(folder / "curve.png", SmallReport(), {"human", 4}, font.get(), error)) << error;
   EXPECT_EQ(PngSize(folder / "curve.png"), std::make_pair(kChartWidth, kChartHeight));
 
   RasterCanvas canvas(kChartWidth, kChartHeight, Rgba{255, 255, 255}, *font);
-  DrawBalanceChart(SmallReport(), 4, canvas);
+  DrawBalanceChart(SmallReport(), {"human", 4}, canvas);
   // Each cause that lost a play fills part of a bar (and its legend square); one that lost none
   // shows only in the legend.
   EXPECT_GT(PixelsOf(canvas.Pixels(), LossCauseColour(LossCause::Trap)), 2000u);
@@ -100,11 +100,12 @@ TEST(BalanceChart, APngOfASmallReportIsReadmeSizedAndShowsItsBarsAndTexts) {
 TEST(BalanceChart, AnSvgNamesEveryLevelAndEveryCause) {
   TempFolder folder;
   std::string error;
-  ASSERT_TRUE(WriteBalanceChart(folder / "curve.svg", SmallReport(), 4, nullptr, error)) << error;
+  ASSERT_TRUE(WriteBalanceChart(folder / "curve.svg", SmallReport(), {"perfect", 4}, nullptr, error)) << error;
   std::string svg = ReadFile(folder / "curve.svg");
   EXPECT_TRUE(svg.starts_with("<svg ")) << svg.substr(0, 100);
   EXPECT_NE(svg.find("width=\"1200\""), std::string::npos);
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
+  EXPECT_NE(svg.find("played by the perfect bot with 4 seeds each"), std::string::npos);
   for (const char* name : {">1 Meadow<", ">2 Frost &amp; &lt;Fire&gt;<", ">3 Vault<", ">4 Broken<", ">not played<"}) {
     EXPECT_NE(svg.find(name), std::string::npos) << name;
   }
