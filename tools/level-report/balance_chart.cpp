@@ -56,10 +56,9 @@ std::string Whole(float value) { return std::to_string(std::lround(value)); }
 std::string Fitted(const ChartCanvas& canvas, std::string text, float size, float width) {
   if (canvas.TextWidth(text, size) <= width) return text;
   while (!text.empty() && canvas.TextWidth(text + "…", size) > width) {
-    text.pop_back();
-    // Drop the rest of a code point cut in the middle.
+    // The last code point goes whole: its continuation bytes, then its lead.
     while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
-    if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
+    if (!text.empty()) text.pop_back();
   }
   return text + "…";
 }
