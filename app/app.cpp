@@ -40,7 +40,7 @@ int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& er
   Engine& engine = runner.GetEngine();
   // With --autoplay the bot plays up to the moment of the picture.
   std::optional<AutoplayBot> bot;
-  if (options.autoplay) bot.emplace(engine);
+  if (options.autoplay) bot.emplace(engine, BotSettingsFor(options));
   // Frames of 1/60 s until the asked-for game time is reached (or the frame limit).
   int limit = options.frames.value_or(1 << 30);
   for (int i = 0; i < limit && engine.GetTime().time + 1e-9 < options.screenshotAt; ++i) {

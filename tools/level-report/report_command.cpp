@@ -95,7 +95,7 @@ void PlayLevels(std::vector<LevelRow>& rows, const ReportOptions& options, const
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!rows[i].error.empty()) continue;
     for (int seed = 1; seed <= options.seeds; ++seed) {
-      requests.push_back({rows[i].level, static_cast<std::uint64_t>(seed)});
+      requests.push_back({rows[i].level, static_cast<std::uint64_t>(seed), options.bot});
       rowOfRequest.push_back(i);
     }
   }
@@ -140,10 +140,13 @@ int LevelReportCommand(const std::vector<std::string_view>& args, const ReportSe
     err << "level-report: stopped before every play had ended; no report\n";
     return kStoppedExitCode;
   }
+  std::string_view bot = BotKindName(options.bot);
   if (options.json) {
-    out << ReportJson(rows, options.seeds).dump(2) << "\n";
+    nlohmann::ordered_json report = {{"bot", bot}};
+    report.update(ReportJson(rows, options.seeds));
+    out << report.dump(2) << "\n";
   } else {
-    out << FormatTable(rows);
+    out << "bot: " << bot << ", seeds 1 to " << options.seeds << "\n" << FormatTable(rows);
   }
   bool allPlayed = std::all_of(rows.begin(), rows.end(), [](const LevelRow& row) { return row.error.empty(); });
   return allPlayed ? 0 : 1;

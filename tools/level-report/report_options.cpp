@@ -17,6 +17,7 @@ constexpr std::string_view kUsage =
     "  with the bot, once per seed, and prints a table of how the plays went\n"
     "  --seeds N   seeds to play each level with, 1 to N (default 20)\n"
     "  --jobs N    plays to run at once (default: the number of cores)\n"
+    "  --bot KIND  who plays: human (the default: a person's reaction, hand, sight and slips) or perfect\n"
     "  --json      print the report as JSON\n"
     "  --keep-losses DIR  keep the replay of every lost play in DIR, as LEVEL-seedN-CAUSE.tcr\n"
     "  --help\n"
@@ -58,7 +59,7 @@ ParsedReportOptions ParseReportOptions(const std::vector<std::string_view>& args
       value = option.substr(equals + 1);
       option = option.substr(0, equals);
     }
-    bool takesValue = option == "--seeds" || option == "--jobs" || option == "--keep-losses";
+    bool takesValue = option == "--seeds" || option == "--jobs" || option == "--keep-losses" || option == "--bot";
     if (!takesValue) {
       if (value) return Fail("option '" + std::string(option) + "' takes no value");
       if (option == "--help") {
@@ -80,6 +81,12 @@ ParsedReportOptions ParseReportOptions(const std::vector<std::string_view>& args
       if (value->empty() || !std::filesystem::is_directory(*value, error))
         return Fail("--keep-losses needs a folder that exists, not '" + std::string(*value) + "'");
       options.keepLosses = *value;
+      continue;
+    }
+    if (option == "--bot") {
+      std::optional<BotKind> bot = ParseBotKind(*value);
+      if (!bot) return Fail("--bot needs " + std::string(kBotKindNames) + ", not '" + std::string(*value) + "'");
+      options.bot = *bot;
       continue;
     }
     bool seeds = option == "--seeds";

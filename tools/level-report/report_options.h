@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "autoplay/bot_kind.h"
+
 namespace tc {
 
 struct ReportOptions {
@@ -14,6 +16,8 @@ struct ReportOptions {
   // Plays running at once.
   int jobs = 1;
   bool json = false;
+  // Who plays: a person's limits by default, so the report speaks of people.
+  BotKind bot = BotKind::Human;
   // Where the replay of every lost play is kept; empty: none is kept.
   std::string keepLosses;
   // Level names or level files; empty: the whole cycle.

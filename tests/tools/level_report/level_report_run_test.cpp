@@ -25,6 +25,7 @@ TEST(LevelReportRun, PlaysEachSeedOfALevelAndReportsTheUnloadableOneInItsRow) {
   // No progress bar when the error output is not a terminal.
   EXPECT_EQ(result.err, "");
   nlohmann::json report = nlohmann::json::parse(result.out);
+  EXPECT_EQ(report["bot"], "human");
   EXPECT_EQ(report["seeds"], 2);
   ASSERT_EQ(report["levels"].size(), 2u);
 
@@ -124,6 +125,13 @@ TEST(LevelReportRun, EveryLostPlayIsKeptAsAReplayThatPlaysTheLossAgain) {
       RunTool("tunnelcrown", "--headless --replay " + (folder / "losses" / kept[0]).string(), folder / "err.txt");
   EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
   EXPECT_NE(replayed.out.find(": lost after "), std::string::npos) << replayed.out;
+}
+
+TEST(LevelReportRun, TheTableSaysFirstWhichBotPlayed) {
+  TempFolder folder;
+  ToolResult result = RunTool("level-report", "--seeds 1 --bot perfect Tutorial", folder / "err.txt");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(result.out.starts_with("bot: perfect, seeds 1 to 1\nlevel ")) << result.out;
 }
 
 TEST(LevelReportRun, AFolderForLossesThatDoesNotExistIsRefusedBeforeAnyPlay) {

@@ -43,6 +43,12 @@ TEST(ReportOptions, GoodCommandLinesAreUnderstood) {
   EXPECT_EQ(ParseReportOptions({}, 0).options.jobs, 1);
 }
 
+TEST(ReportOptions, TheHumanBotPlaysUnlessThePerfectOneIsAskedFor) {
+  EXPECT_EQ(ParseReportOptions({}, kCores).options.bot, BotKind::Human);
+  EXPECT_EQ(ParseReportOptions({"--bot", "perfect"}, kCores).options.bot, BotKind::Perfect);
+  EXPECT_EQ(ParseReportOptions({"--bot=human", "RoomOne"}, kCores).options.bot, BotKind::Human);
+}
+
 TEST(ReportOptions, MistakesGetOneMessageAndExitCodeTwo) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{"--seeds", "0"}, "--seeds needs a whole number from 1 to 10000, not '0'"},
@@ -57,6 +63,8 @@ TEST(ReportOptions, MistakesGetOneMessageAndExitCodeTwo) {
       {{"--frobnicate"}, "unknown option '--frobnicate'"},
       {{"-j", "2"}, "unknown option '-j'"},
       {{"RoomOne", ""}, "a level name cannot be empty"},
+      {{"--bot", "robot"}, "--bot needs human or perfect, not 'robot'"},
+      {{"--bot"}, "--bot needs a value"},
   };
   for (const auto& [args, wanted] : cases) {
     ParsedReportOptions parsed = ParseReportOptions(args, kCores);
