@@ -41,13 +41,6 @@ class BootSceneTest : public testing::Test {
   TempFolder _data;
 };
 
-// The number of levels in the shipped cycle, so the wrap-around case follows the list as it grows.
-int CycleLength() {
-  std::ifstream boot(RunnerOptions::DefaultAssetsFolder() / "scenes" / "Boot.json");
-  nlohmann::json scene = nlohmann::json::parse(boot);
-  return static_cast<int>(scene["objects"][0]["components"][0]["_sceneNames"].size());
-}
-
 TEST_F(BootSceneTest, StoredLevelChoosesTheLevelSceneInTurn) {
   struct Case {
     int stored;
