@@ -18,18 +18,9 @@
 #include "game/ui/loss_caption.h"
 #include "game/ui/win_panel.h"
 #include "tests/game/play/play_fixture.h"
+#include "tests/game/ui/scene_counter.h"
 
 namespace tc {
-
-// Counts the level scenes that have come up, so a second reload would show.
-class SceneCounter : public Behaviour {
- public:
-  static inline int awakes = 0;
-
- protected:
-  void Awake() override { ++awakes; }
-};
-TC_REGISTER_COMPONENT(SceneCounter);
 
 namespace {
 
