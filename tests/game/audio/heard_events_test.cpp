@@ -148,8 +148,8 @@ double AddedLevel(const HeardRun& heard, const HeardRun& silenced, double time) 
 }
 
 // Small maps for what the cycle's levels do not bring near the player for sure: a buried frost
-// trap in the only way to the crown, a rival far stronger than the player beside the crown, and an
-// archer post covering the way.
+// trap in the only way to the crown, a rival far stronger than the player beside the crown, an
+// archer post covering the way, and a monster beside it.
 const std::map<std::string, std::string> kMaps = {
     {"FrostOnTheWay", "map:\n#####\n#_C_#\n##.##\n##F##\n##.##\n##.##\n#_P_#\n#####\n"},
     {"RivalTakesTheCrown",
@@ -158,6 +158,8 @@ const std::map<std::string, std::string> kMaps = {
     {"ArcherOnTheWay",
      "archer: range 8 period 1\nmap:\n#######\n#__C__#\n#.....#\n#A....#\n#.....#\n#.....#\n#__P__#\n"
      "#######\n"},
+    {"MonsterBesideTheWay",
+     "map:\n#######\n#__C__#\n#.....#\n#.....#\n#.....#\n#M....#\n#.....#\n#.....#\n#__P__#\n#######\n"},
 };
 
 struct HeardCase {
@@ -177,7 +179,7 @@ const HeardCase kHeardCases[] = {
     {"key", "ToolShed"},
     {"door", "ToolShed"},
     {"monster taunt", "GrandCrown"},
-    {"monster hunt", "MonsterDen"},
+    {"monster hunt", "MonsterBesideTheWay"},
     {"fight", "LampLight"},
     {"arrow", "ArcherOnTheWay"},
     {"wave won", "MonsterDen"},
