@@ -148,18 +148,18 @@ double AddedLevel(const HeardRun& heard, const HeardRun& silenced, double time) 
 }
 
 // Small maps for what the cycle's levels do not bring near the player for sure: a buried frost
-// trap in the only way to the crown, a rival far stronger than the player beside the crown, an
-// archer post covering the way, and a monster beside it.
+// trap and a buried rocket in the only way to the crown, a rival far stronger than the player beside the crown, a
+// monster in the player's room, and an archer post covering the way.
 const std::map<std::string, std::string> kMaps = {
     {"FrostOnTheWay", "map:\n#####\n#_C_#\n##.##\n##F##\n##.##\n##.##\n#_P_#\n#####\n"},
+    {"RocketOnTheWay", "map:\n#####\n#_C_#\n##.##\n##X##\n##.##\n##.##\n#_P_#\n#####\n"},
     {"RivalTakesTheCrown",
      "rivals: 9\nmap:\n#########\n#___C___#\n#.......#\n#.......#\n#.......#\n#.......#\n#__RP___#\n"
      "#########\n"},
+    {"MonsterBeside", "map:\n#######\n#__C__#\n#.....#\n#.....#\n#_M___#\n#.....#\n#__P__#\n#######\n"},
     {"ArcherOnTheWay",
      "archer: range 8 period 1\nmap:\n#######\n#__C__#\n#.....#\n#A....#\n#.....#\n#.....#\n#__P__#\n"
      "#######\n"},
-    {"MonsterBesideTheWay",
-     "map:\n#######\n#__C__#\n#.....#\n#.....#\n#.....#\n#M....#\n#.....#\n#.....#\n#__P__#\n#######\n"},
 };
 
 struct HeardCase {
@@ -172,14 +172,14 @@ const HeardCase kHeardCases[] = {
     {"trap Bomb", "MonsterDen"},
     {"trap Frost", "FrostOnTheWay"},
     {"trap Light", "LampLight"},
-    {"trap Rocket", "HauntedHalls"},
+    {"trap Rocket", "RocketOnTheWay"},
     {"rocket", "RocketRidge"},
     {"booster", "ToolShed"},
     {"upgrade", "GrandCrown"},
     {"key", "ToolShed"},
     {"door", "ToolShed"},
-    {"monster taunt", "GrandCrown"},
-    {"monster hunt", "MonsterBesideTheWay"},
+    {"monster taunt", "MonsterBeside"},
+    {"monster hunt", "MonsterBeside"},
     {"fight", "LampLight"},
     {"arrow", "ArcherOnTheWay"},
     {"wave won", "MonsterDen"},

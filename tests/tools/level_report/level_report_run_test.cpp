@@ -11,6 +11,7 @@
 
 #include "tests/engine/platform/temp_folder.h"
 #include "tests/tools/tool_run.h"
+#include "tools/level-report/play_outcome.h"
 #include "tools/level-report/play_pool.h"
 #include "tools/level-report/report_command.h"
 
@@ -127,6 +128,30 @@ TEST(LevelReportRun, EveryLostPlayIsKeptAsAReplayThatPlaysTheLossAgain) {
   EXPECT_NE(replayed.out.find(": lost after "), std::string::npos) << replayed.out;
 }
 
+TEST(LevelReportRun, ALostPlaysTraceSaysWhereThePlayerStoodAndThePicturesAreDrawnAfterThePlays) {
+  TempFolder folder;
+  std::filesystem::path map = folder / "RivalAhead.level";
+  std::ofstream(map) << kRivalAhead;
+  ToolResult played = RunTool(
+      "tunnelcrown",
+      "--headless --autoplay --levels 1 --scene " + map.string() + " --trace " + (folder / "trace.jsonl").string(),
+      folder / "err.txt");
+  ASSERT_NE(played.out.find(": lost after "), std::string::npos) << played.out << played.err;
+  std::optional<Vec3> lostAt = LossPosition(ReadFile(folder / "trace.jsonl"));
+  ASSERT_TRUE(lostAt);
+  // Inside the map's seven by eight cells of two units each.
+  EXPECT_LT(std::max(std::abs(lostAt->x), std::abs(lostAt->z)), 40.0f);
+
+  ToolResult result = RunTool("level-report",
+                              "--seeds 1 --chart " + (folder / "curve.svg").string() + " --heatmap " +
+                                  (folder / "maps").string() + " " + map.string(),
+                              folder / "err.txt");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(ReadFile(folder / "curve.svg").find(">1 RivalAhead<"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(folder / "maps" / "RivalAhead.png")) << result.err;
+  EXPECT_NE(result.err.find("wrote 1 heatmap in"), std::string::npos) << result.err;
+}
+
 TEST(LevelReportRun, TheTableSaysFirstWhichBotPlayed) {
   TempFolder folder;
   ToolResult result = RunTool("level-report", "--seeds 1 --bot perfect Tutorial", folder / "err.txt");
@@ -140,6 +165,21 @@ TEST(LevelReportRun, AFolderForLossesThatDoesNotExistIsRefusedBeforeAnyPlay) {
       RunTool("level-report", "--keep-losses " + (folder / "nowhere").string() + " Tutorial", folder / "err.txt");
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_NE(result.err.find("--keep-losses needs a folder that exists"), std::string::npos) << result.err;
+}
+
+TEST(LevelReportRun, APictureThatCannotBeWrittenIsRefusedBeforeAnyPlay) {
+  TempFolder folder;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--chart " + (folder / "nowhere" / "curve.png").string(), "--chart cannot write into the folder"},
+      {"--chart " + (folder / "curve.gif").string(), "--chart needs a .png or .svg file"},
+      {"--heatmap " + (folder / "nowhere" / "maps").string(), "--heatmap cannot write into"},
+  };
+  for (const auto& [option, wanted] : cases) {
+    ToolResult result = RunTool("level-report", option + " Tutorial", folder / "err.txt");
+    EXPECT_EQ(result.exitCode, 2) << option;
+    EXPECT_EQ(result.out, "") << option;
+    EXPECT_NE(result.err.find(wanted), std::string::npos) << result.err;
+  }
 }
 
 }  // namespace
