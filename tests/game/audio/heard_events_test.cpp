@@ -176,7 +176,7 @@ const HeardCase kHeardCases[] = {
     {"key", "ToolShed"},
     {"door", "ToolShed"},
     {"monster taunt", "MonsterBeside"},
-    {"monster hunt", "MonsterDen"},
+    {"monster hunt", "MonsterBeside"},
     {"fight", "LampLight"},
     {"arrow", "ArcherOnTheWay"},
     {"wave won", "MonsterDen"},
