@@ -45,7 +45,7 @@ float FlatDistance(Vec3 a, Vec3 b) { return glm::distance(Vec2(a.x, a.z), Vec2(b
 }  // namespace
 
 AutoplayBot::HumanLimits::HumanLimits(std::uint64_t seed)
-    : random(seed ^ kHumanStream), reaction(random), finger(random), slips(random) {}
+    : random(seed ^ kHumanStream), reaction(random), swerve(random), finger(random), slips(random) {}
 
 AutoplayBot::AutoplayBot(Engine& engine, BotSettings settings)
     : _engine(engine),
@@ -142,7 +142,9 @@ void AutoplayBot::Steer(const Goal& goal) {
   Vec2 toGoal{waypoint.x - from.x, waypoint.z - from.z};
   float distance = glm::length(toGoal);
   // The joystick maps screen x to world x and screen y to world z.
-  Vec2 direction = KeepClearOfMonsters(_engine, from, distance > 1e-4f ? toGoal / distance : Vec2(0, 1));
+  Vec2 straight = distance > 1e-4f ? toGoal / distance : Vec2(0, 1);
+  Vec2 direction = KeepClearOfMonsters(_engine, from, straight);
+  if (_human) direction = _human->swerve.Steer(straight, direction, _engine.GetTime().unscaledTime);
   if (_finger != Finger::Steering) {
     if (_finger == Finger::Tapping) _engine.GetInput().Release();
     _anchor = SteeringAnchor();

@@ -50,6 +50,7 @@ class AutoplayBot {
     HumanLimits& operator=(const HumanLimits&) = delete;
     Random random;
     ReactionDelay reaction;
+    DelayedSwerve swerve;
     WobblyFinger finger;
     Slips slips;
   };

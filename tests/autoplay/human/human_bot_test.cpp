@@ -218,6 +218,29 @@ TEST(ReactionDelay, ANewGoalTakesOverOnlyAfterAReactionTimeWhileAMovingOneIsFoll
   }
 }
 
+TEST(DelayedSwerve, AMonsterInTheWayIsSwervedFromOnlyAReactionTimeAfterItFirstShowed) {
+  const Vec2 straight(0, 1);
+  const Vec2 clear(1, 0);
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    Random random(seed);
+    DelayedSwerve swerve(random);
+    EXPECT_EQ(swerve.Steer(straight, straight, 0), straight);
+    std::optional<double> swerved;
+    for (double now = 1; now < 2; now += kFrame) {
+      if (!swerved && swerve.Steer(straight, clear, now) == clear) swerved = now - 1;
+    }
+    ASSERT_TRUE(swerved) << "seed " << seed;
+    EXPECT_GE(*swerved, kFastestReaction) << "seed " << seed;
+    EXPECT_LE(*swerved, kSlowestReaction + kFrame) << "seed " << seed;
+    // Having reacted, it watches the monster: a need coming back soon is met at once...
+    EXPECT_EQ(swerve.Steer(straight, straight, 2), straight);
+    EXPECT_EQ(swerve.Steer(straight, clear, 2 + kFrame), clear) << "seed " << seed;
+    // ...and one long after the last is a new thing to react to.
+    EXPECT_EQ(swerve.Steer(straight, straight, 5), straight);
+    EXPECT_EQ(swerve.Steer(straight, clear, 8), straight) << "seed " << seed;
+  }
+}
+
 TEST(WobblyFinger, TurnsPastANewAimAndSettlesNearIt) {
   constexpr float kPi = 3.14159265f;
   for (std::uint64_t seed = 1; seed <= 10; ++seed) {
