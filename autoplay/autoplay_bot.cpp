@@ -1,6 +1,7 @@
 #include "autoplay/autoplay_bot.h"
 
 #include "autoplay/archer_sense.h"
+#include "autoplay/ground_distance.h"
 #include "autoplay/monster_sense.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_world.h"
@@ -39,8 +40,6 @@ constexpr float kNewWayDistance = 2;
 // The human bot's draws come from a stream of their own, apart from the game's, which the same
 // seed also starts.
 constexpr std::uint64_t kHumanStream = 0x9e3779b97f4a7c15ull;
-
-float FlatDistance(Vec3 a, Vec3 b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
 
 }  // namespace
 
@@ -176,17 +175,17 @@ Vec3 AutoplayBot::NextWaypoint(Vec3 from, Vec3 goal) {
   }
   // The first corner not yet reached; without a route, straight on.
   for (const Vec3& corner : _route) {
-    if (FlatDistance(corner, from) > kCornerReachedDistance) return corner;
+    if (GroundDistance(corner, from) > kCornerReachedDistance) return corner;
   }
   return heading;
 }
 
 Vec3 AutoplayBot::RoundaboutOr(NavWorld& navigation, Vec3 from, Vec3 goal) {
   // A goal come up elsewhere is a new choice of way; one moving on smoothly is not.
-  bool newGoal = !_wayDrawnFor || FlatDistance(goal, *_wayDrawnFor) > kNewWayDistance;
+  bool newGoal = !_wayDrawnFor || GroundDistance(goal, *_wayDrawnFor) > kNewWayDistance;
   _wayDrawnFor = goal;
   if (newGoal) _roundabout = WorseWayTo(navigation, from, goal);
-  if (_roundabout && FlatDistance(*_roundabout, from) < kRoundaboutPassedDistance) _roundabout.reset();
+  if (_roundabout && GroundDistance(*_roundabout, from) < kRoundaboutPassedDistance) _roundabout.reset();
   return _roundabout.value_or(goal);
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "autoplay/ground_distance.h"
 #include "autoplay/monster_sense.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_world.h"
@@ -32,8 +33,6 @@ constexpr float kCheapReach = 12;
 // An arrow coming down nearer than this is run from, this far.
 constexpr float kDodgeDistance = 2.5f;
 constexpr float kDodgeRun = 4;
-
-float GroundDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
 std::optional<Vec3> FreeCrown(Engine& engine) {
   for (FinishStand* stand : engine.EachActive<FinishStand>()) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "autoplay/ground_distance.h"
+
 namespace tc {
 
 namespace {
@@ -80,8 +82,7 @@ void ReactionDelay::Forget() {
 
 bool ReactionDelay::SamePlan(const std::optional<Goal>& wanted) const {
   if (!wanted || !_plan) return !wanted && !_plan;
-  return glm::distance(Vec2(wanted->position.x, wanted->position.z), Vec2(_plan->position.x, _plan->position.z)) <=
-         kNewPlanDistance;
+  return GroundDistance(wanted->position, _plan->position) <= kNewPlanDistance;
 }
 
 Vec2 DelayedSwerve::Steer(Vec2 straight, Vec2 swerved, double now) {

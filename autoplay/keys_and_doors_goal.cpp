@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "autoplay/goals.h"
+#include "autoplay/ground_distance.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_world.h"
 #include "game/actors/player.h"
@@ -28,8 +29,6 @@ constexpr float kClearOfTrigger = 3;
 // nearest.
 constexpr float kOtherKeyRate = 0.25f;
 
-float FlatDistance(Vec3 a, Vec3 b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
-
 // How far `point` stands past the door's far face, along the way through it.
 float PastFarFace(const Door& door, Vec3 point) {
   const Node& span = door.GetNode();
@@ -46,7 +45,7 @@ Door* NearestDoor(Engine& engine, Vec3 point) {
   Door* nearest = nullptr;
   for (Door* door : engine.EachActive<Door>()) {
     if (!nearest ||
-        FlatDistance(door->GetNode().Position(), point) < FlatDistance(nearest->GetNode().Position(), point)) {
+        GroundDistance(door->GetNode().Position(), point) < GroundDistance(nearest->GetNode().Position(), point)) {
       nearest = door;
     }
   }
@@ -70,7 +69,7 @@ class NearestReachable {
   }
 
   void Offer(T& thing, Vec3 at) {
-    float distance = FlatDistance(at, _from);
+    float distance = GroundDistance(at, _from);
     // Beyond the nearest one within reach, nothing can do better: no path is asked for.
     if (_best && _bestReachable && distance >= _bestDistance) return;
     bool reachable = !_navigation || _navigation->FindPath(_from, at, _route);
@@ -142,7 +141,7 @@ std::optional<Goal> KeysAndDoorsGoal::ClearOfPassedDoorways(Vec3 from) const {
     if (!door || !door->IsOpened()) continue;
     const Node& span = door->GetNode();
     Vec3 trigger = span.Position() + span.Forward() * (span.LossyScale().z * kClosingTriggerDepths);
-    if (FlatDistance(trigger, from) > span.LossyScale().z * kClosingTriggerReach + 1) continue;
+    if (GroundDistance(trigger, from) > span.LossyScale().z * kClosingTriggerReach + 1) continue;
     // Away from it, but never back toward the doorway.
     Vec3 away = from - trigger;
     away.y = 0;
@@ -198,7 +197,8 @@ void KeysAndDoorsGoal::ChooseOtherKey(Engine& engine, Vec3 from, Vec3 nearest) {
   std::vector<Key*> others;
   for (Key* key : engine.EachActive<Key>()) {
     Vec3 at = key->GetNode().Position();
-    if (key->CanBeTaken() && _sight.Knows(*key) && FlatDistance(at, nearest) > kInFrontDistance) others.push_back(key);
+    if (key->CanBeTaken() && _sight.Knows(*key) && GroundDistance(at, nearest) > kInFrontDistance)
+      others.push_back(key);
   }
   // With one key in view there is nothing to choose yet.
   if (others.empty()) return;
@@ -210,7 +210,7 @@ void KeysAndDoorsGoal::ChooseOtherKey(Engine& engine, Vec3 from, Vec3 nearest) {
 
 std::optional<Goal> KeysAndDoorsGoal::ThroughDoor(Door& door, Vec3 from) {
   Vec3 inFront = DoorPoint(door, -1);
-  if (_approached != &door && FlatDistance(inFront, from) > kInFrontDistance)
+  if (_approached != &door && GroundDistance(inFront, from) > kInFrontDistance)
     return Goal{inFront, "in front of the door"};
   _approached = &door;
   return Goal{DoorPoint(door, 1), "through the door"};
