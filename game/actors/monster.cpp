@@ -174,7 +174,7 @@ void Monster::ReviveAfterDamage() {
   SetAnimatorBool(params::kDamaged, false);
   if (_fxDamageImpact) _fxDamageImpact->Stop();
   // A monster of another room stays down, taunting where it lies, until hit again.
-  if (!HasPlayer() || CurrentRoomNumber != Player::Instance->RoomNumber) return;
+  if (!HasPlayer() || CurrentRoomNumber != Player::Instance->Room()) return;
   State = MonsterBehaviourType::Idle;
   StartRunToPlayer();
 }

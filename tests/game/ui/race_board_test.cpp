@@ -13,7 +13,6 @@
 #include "game/ui/players_progress_panel.h"
 #include "game/ui/race_board.h"
 #include "tests/game/actors/rival_fixture.h"
-#include "tests/game/play/stand_ins.h"
 
 namespace tc {
 namespace {
