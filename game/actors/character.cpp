@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
 #include "game/actors/character_parts.h"
 #include "game/actors/downfall.h"
@@ -76,7 +77,10 @@ void Character::SetToolLevel(std::int32_t value) {
   StartRoutine(VexaLibrary::LocalScale(&node, node.LocalScale() + Vec3(kToolGrowth), 0.3f));
 }
 
-bool Character::CanAct() const { return IsAlive && !LevelIsDecided(); }
+bool Character::CanAct() const {
+  // Up to the level controller: once the level is won or lost the world holds still.
+  return IsAlive && !LevelIsDecided();
+}
 
 void Character::EnterRoom(std::int32_t room) {
   _room = room;
@@ -102,6 +106,7 @@ void Character::LoseLevels(std::int32_t damage, Vec3 damagePos, const char* caus
 }
 
 void Character::GetPushed(Vec3 sourcePos, const GameObject* by) {
+  // Up to the level controller: nobody is pushed in a level already won or lost.
   if (_isPushed || LevelIsDecided()) return;
   _isPushed = true;
   OnPushed(by);
@@ -132,6 +137,20 @@ void Character::FallDown() {
 }
 
 // Contacts.
+
+void Character::OnTriggerEnter(Collider& other) {
+  if (!CanAct()) return;
+  GameObject& touched = other.GetGameObject();
+  // Every step tests the tag as it is by then.
+  if (touched.CompareTag(tags::kEnemyBody)) BumpIntoEnemyBody();
+  if (touched.CompareTag(tags::kTerrainHelpPart)) CutGround(touched);
+  // A pushed character is knocked out of reach: the key it just lost is not taken straight back.
+  if (touched.CompareTag(tags::kKey) && !HasKey && !_isPushed) CollectKey(touched);
+  if (touched.CompareTag(tags::kTrap)) UseTrap(touched);
+  if (touched.CompareTag(tags::kBooster)) UseBooster(touched);
+  if (touched.CompareTag(tags::kCloseDoor)) PassDoor(touched);
+  if (touched.CompareTag(tags::kCrown)) TakeCrown(touched);
+}
 
 void Character::UseTrap(GameObject& collider) {
   collider.SetTag(std::string(tags::kUntagged));

@@ -17,6 +17,7 @@
 namespace tc {
 
 class Animator;
+class Collider;
 class Door;
 class GameObject;
 class Key;
@@ -73,6 +74,10 @@ class Character : public Behaviour {
   // Dies once, where it stands or was hit.
   virtual void Death(Vec3 deathPos) = 0;
 
+  // What it touched: the ground it digs, keys, traps, boosters, doors and the crown, one step per
+  // tag.
+  void OnTriggerEnter(Collider& other) final;
+
   // The body that moves, is pushed and is aimed at.
   virtual Node& Body() const { return GetNode(); }
 
@@ -106,10 +111,13 @@ class Character : public Behaviour {
   // The model has its size for a new level of 1 or more.
   virtual void OnSizedToLevel() {}
 
-  // Contact steps both kinds share: each touched collider is retagged "Untagged" first, so a
-  // second character touching it in the same step passes it by.
-  void UseTrap(GameObject& collider);
-  void UseBooster(GameObject& collider);
+  // Contact steps of each kind's own.
+  virtual void BumpIntoEnemyBody() {}
+  virtual void CutGround(GameObject& piece) = 0;
+  virtual void CollectKey(GameObject& collider) { TakeKey(collider); }
+  virtual void PassDoor(GameObject& collider) = 0;
+  virtual void TakeCrown(GameObject& collider) = 0;
+
   // Picks up the key whose collect trigger is `collider`.
   void TakeKey(GameObject& collider);
   // Digging: the time of the last cut and the slowed speed.
@@ -165,6 +173,10 @@ class Character : public Behaviour {
   Ref<Node> _keyObject;
 
  private:
+  // Contact steps both kinds share: each touched collider is retagged "Untagged" first, so a
+  // second character touching it in the same step passes it by.
+  void UseTrap(GameObject& collider);
+  void UseBooster(GameObject& collider);
   // Damage of either kind, put down to `cause`: levels off, death at 0.
   void LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause);
   // After a fight won against `loser`: the key in its hand comes to this one, or, when this hand

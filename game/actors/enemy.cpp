@@ -130,19 +130,6 @@ void Enemy::Update() {
 
 // Contacts.
 
-void Enemy::OnTriggerEnter(Collider& other) {
-  if (!CanAct()) return;
-  GameObject& touched = other.GetGameObject();
-  // Every step tests the tag as it is by then.
-  if (touched.CompareTag(tags::kTerrainHelpPart)) CutGround(touched);
-  // A pushed character is knocked out of reach: the key it just lost is not taken straight back.
-  if (touched.CompareTag(tags::kKey) && !HasKey && !_isPushed) CollectKey(touched);
-  if (touched.CompareTag(tags::kTrap)) UseTrap(touched);
-  if (touched.CompareTag(tags::kBooster)) UseBooster(touched);
-  if (touched.CompareTag(tags::kCloseDoor)) PassDoor(touched);
-  if (touched.CompareTag(tags::kCrown)) TakeCrown(touched);
-}
-
 void Enemy::CutGround(GameObject& piece) {
   StartCutting();
   SetAgentSpeed(_moveKeySpeedKoef * MoveSpeedKoef * _defaultNavSpeed);
@@ -168,6 +155,7 @@ void Enemy::OnEnteredRoom() { SetRandomPointTarget(); }
 
 void Enemy::TakeCrown(GameObject& collider) {
   if (!CarryCrown(collider)) return;
+  // Up to the level controller: a rival with the crown loses the level for the player.
   if (!GameController::Instance) return;
   GameController::Instance->SetEndReason("a rival took the crown", &GetGameObject());
   GameController::Instance->GameOver();
@@ -219,6 +207,7 @@ void Enemy::GoTo(Node* point, void (Enemy::*retry)(), std::string_view retryName
 }
 
 void Enemy::UpdatePositionToTarget() {
+  // Up to the level controller: rivals go on only while the level is played.
   bool levelRunning = GameController::Instance && GameController::Instance->IsGame;
   if (!levelRunning || !IsAlive) return;
   Node* target = _currentNavigationTarget.Get();

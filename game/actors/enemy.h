@@ -56,8 +56,6 @@ class Enemy : public Character {
   void StopFight() {}
   void ShowUpgradeFX() {}
 
-  void OnTriggerEnter(Collider& other) override;
-
   Node* CurrentNavigationTarget() const { return _currentNavigationTarget.Get(); }
 
   // The name the player knows it by, from the race board; empty until the board names it.
@@ -77,11 +75,13 @@ class Enemy : public Character {
   void DisablePushedCondition() override;
 
  private:
-  // Contact steps, each tested on every contact.
-  void CutGround(GameObject& piece);
-  void CollectKey(GameObject& collider);
-  void PassDoor(GameObject& collider);
-  void TakeCrown(GameObject& collider);
+  void CutGround(GameObject& piece) override;
+  // Slows to its usual pace with the key in hand.
+  void CollectKey(GameObject& collider) override;
+  // Hands its key in at the door it opened; through any door it is in the next room.
+  void PassDoor(GameObject& collider) override;
+  // The crown loses the level for the player.
+  void TakeCrown(GameObject& collider) override;
 
   // One step of the re-targeting cycle.
   void UpdatePositionToTarget();

@@ -96,6 +96,7 @@ bool MonsterController::AllDownSinceEntry(std::int32_t room) const {
 }
 
 void MonsterController::CheckWaveWon() {
+  // Up to the level controller: a wave is won only while the level is played.
   GameController* controller = GameController::Instance.Get();
   Player* player = Player::Instance.Get();
   // Not while the player is knocked back: a monster's blow or a blast that downed the last
@@ -107,9 +108,10 @@ void MonsterController::CheckWaveWon() {
   if (!AllDownSinceEntry(room)) return;
   _wonRooms[static_cast<size_t>(room - 1)] = true;
   std::int32_t reward = kChestPerMonster * static_cast<std::int32_t>(monsters->size());
-  // The panel catches every touch: the steering under way ends here rather than behind it.
+  // The HUD: the wave panel catches every touch, so the steering under way ends here, not behind it.
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
   TraceEvent(*this, "wave", {{"result", "won"}, {"room", room}, {"reward", reward}});
+  // A won wave opens its panel with the chest's reward.
   if (!WaveWinPanel::Instance) return;
   WaveWinPanel::Instance->SetReward(reward);
   WaveWinPanel::Instance->ShowWinPanel();
@@ -128,6 +130,7 @@ bool MonsterController::ShowWaveLoseInsteadOfLoseScreen(float delay) {
   if (!_waveLost) {
     _waveLost = true;
     TraceEvent(*this, "wave", {{"result", "lost"}, {"room", room}, {"reward", 0}});
+    // A wave lost to a monster's blow opens its own panel in place of the lose screen.
     if (WaveLosePanel::Instance) Invoke(&MonsterController::ShowWaveLosePanel, "ShowWaveLosePanel", delay);
   }
   return static_cast<bool>(WaveLosePanel::Instance);

@@ -107,6 +107,7 @@ void Player::Start() {
 }
 
 void Player::Update() {
+  // Up to the level controller: the player turns and digs only while the level is played.
   if (!IsAlive || !GameController::Instance || !GameController::Instance->IsGame) return;
 
   // The easing is per frame, so the turning speed follows the frame rate.
@@ -168,6 +169,7 @@ void Player::StartMovePlayer() {
 }
 
 void Player::MovePlayer(Vec3 delta) {
+  // Up to the level controller: steering moves the player only while the level is played.
   if (!IsAlive || !GameController::Instance || !GameController::Instance->IsGame) return;
   SetAnimatorBool(params::kWalk, true);
   SetAnimatorBool(params::kPush, true);
@@ -205,21 +207,6 @@ void Player::OnSizedToLevel() {
   if (CameraControl::Instance) CameraControl::Instance->ChangeCameraOffset();
 }
 
-void Player::OnTriggerEnter(Collider& other) {
-  if (!CanAct()) return;
-  GameObject& touched = other.GetGameObject();
-  // Every step tests the tag as it is by then.
-  if (touched.CompareTag(tags::kEnemyBody)) BumpIntoEnemyBody();
-  if (touched.CompareTag(tags::kTerrainHelpPart)) CutGround(touched);
-  // A pushed character is knocked out of reach: the key it just lost is not taken straight back.
-  if (touched.CompareTag(tags::kKey) && !HasKey && !_isPushed) TakeKey(touched);
-  if (touched.CompareTag(tags::kTrap)) UseTrap(touched);
-  if (touched.CompareTag(tags::kBooster)) UseBooster(touched);
-  if (touched.CompareTag(tags::kCloseDoor)) HandInKey(touched);
-  // A pushed player is as good as dead: its last half second must not also win the level.
-  if (touched.CompareTag(tags::kCrown) && !_isPushed) TakeCrown(touched);
-}
-
 void Player::BumpIntoEnemyBody() {
   if (GameObject* tool = CurrentTool()) tool->SetActive(true);
   Invoke(&Player::CheckToDisableFightMode, "CheckToDisableFightMode", kFightModeCheckDelay);
@@ -228,11 +215,12 @@ void Player::BumpIntoEnemyBody() {
 void Player::CutGround(GameObject& piece) {
   StartCutting();
   piece.SetActive(false);
+  // Cutting pulses the phone, at most twice a second.
   GetEngine().Module<HapticGate>().PulseGated(HapticType::Medium);
   if (SoundManager::Instance) SoundManager::Instance->GroundCutAt(Body().Position());
 }
 
-void Player::HandInKey(GameObject& collider) {
+void Player::PassDoor(GameObject& collider) {
   GetEngine().Log().Log("Triggered to close the door");
   Door* door = collider.GetComponentInParent<Door>();
   if (!door) return;
@@ -253,12 +241,15 @@ void Player::OnEnteredRoom() {
 }
 
 void Player::TakeCrown(GameObject& collider) {
+  // A pushed player is as good as dead: its last half second must not also win the level.
+  if (IsPushed()) return;
   if (!CarryCrown(collider)) return;
   SetAnimatorBool(params::kFinish, true);
   if (CameraControl::Instance) CameraControl::Instance->SetCameraState(CameraStates::Finish);
   // The crowned winner faces the camera with nothing floating over the crown.
   if (_levelInfo) _levelInfo->HideLevel();
   StartRoutine(VexaLibrary::RotateLocalEuler(&Body(), Vec3(0, 180, 0), kFinishTurn));
+  // Up to the level controller: the player with the crown wins the level.
   if (GameController::Instance) GameController::Instance->Finish();
 }
 
@@ -278,6 +269,7 @@ void Player::FightWithEnemy(Enemy* enemy) {
 }
 
 void Player::OnLostLevels() {
+  // Damage pulses the phone lightly and shakes the view.
   GetEngine().Module<HapticGate>().PulseGated(HapticType::Light);
   if (CameraControl::Instance) CameraControl::Instance->CameraShake(0.05f, 0.2f);
 }
@@ -285,6 +277,7 @@ void Player::OnLostLevels() {
 void Player::OnPushed(const GameObject* by) {
   _downfall = DownfallOfPush(by);
   _pusher = by;
+  // A push always pulses the phone.
   GetEngine().Module<HapticGate>().PulseUngated(HapticType::Medium);
   // The lifted finger's rule: a pushed player steers no more.
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
@@ -306,11 +299,14 @@ void Player::Death(Vec3 deathPos) {
   if (_clipper) SetClipperRadius(_clipper->radius * 2);
   if (ParticleSystem* fx = CurrentToolFx()) fx->Stop();
   KnockBack(deathPos, kDeathDistance, kDeathTime);
+  // Death always pulses the phone.
   GetEngine().Module<HapticGate>().PulseUngated(HapticType::Failure);
   TraceEvent(*this, "death", {{"who", TraceName(GetGameObject())}, {"cause", _downfall.cause}, {"by", _downfall.by}});
   // The dead carry nothing.
   DropKey();
+  // The HUD lets go of the finger: the dead steer no more.
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
+  // Up to the level controller: the player's death loses the level, for the reason it died.
   if (!GameController::Instance) return;
   GameController::Instance->SetEndReason(_downfall.Describe(), _pusher.Get());
   GameController::Instance->GameOver();

@@ -44,8 +44,6 @@ class Player : public Character {
   void Death(Vec3 deathPos) override;
   Node& Body() const override;
 
-  void OnTriggerEnter(Collider& other) override;
-
   bool IsMoving() const { return _isMoving; }
   bool IsToolShowed() const { return _isToolShowed; }
   float TargetAngleY() const { return _targetAngleY; }
@@ -69,11 +67,13 @@ class Player : public Character {
   void OnSizedToLevel() override;
 
  private:
-  // Contact steps, each tested on every contact.
-  void BumpIntoEnemyBody();
-  void CutGround(GameObject& piece);
-  void HandInKey(GameObject& collider);
-  void TakeCrown(GameObject& collider);
+  // Its tool readies for the fight.
+  void BumpIntoEnemyBody() override;
+  void CutGround(GameObject& piece) override;
+  // Hands its key in at the door it opened, and counts the room beyond.
+  void PassDoor(GameObject& collider) override;
+  // The crown wins the level.
+  void TakeCrown(GameObject& collider) override;
 
   void CheckToDisableFightMode();
 

@@ -65,7 +65,8 @@ void ArcherPost::Update() {
     _arrowInFlight = false;
     ArrowLanded(_arrow->GetNode().Position());
   }
-  // The post shoots during play only: not before the first touch, nor at a level already decided.
+  // Up to the level controller: the post shoots during play only, not before the first touch nor
+  // at a level already decided.
   GameController* level = GameController::Instance.Get();
   if (!level || !level->IsGame || LevelIsDecided()) return;
   std::optional<Vec3> target = NearestTarget();

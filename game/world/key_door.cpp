@@ -14,7 +14,6 @@
 #include "game/audio/sound_manager.h"
 #include "game/core/tags.h"
 #include "game/core/trace.h"
-#include "game/flow/game_controller.h"
 #include "game/tween/vexa_library.h"
 #include "game/world/buried_cover.h"
 
