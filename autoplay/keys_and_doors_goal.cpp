@@ -112,14 +112,14 @@ void KeysAndDoorsGoal::Watch(Engine& engine) {
   Player& player = *playing;
   if (_level.Get() != level) {
     _level = level;
-    _room = player.RoomNumber;
+    _room = player.Room();
     _passedDoors.clear();
     _approached = nullptr;
     _leaving = nullptr;
   }
   // A new room: the door just come through is behind the player for good.
-  if (player.RoomNumber == _room) return;
-  _room = player.RoomNumber;
+  if (player.Room() == _room) return;
+  _room = player.Room();
   // Another goal may have led the player through (a pickup beyond the doorway): then it is the
   // door nearest the player.
   Ref<Door> through = _approached ? _approached : Ref<Door>(NearestDoor(engine, player.GetNode().Position()));

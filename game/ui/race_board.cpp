@@ -214,7 +214,7 @@ std::optional<Vec3> RaceBoard::PlayersGoal() const {
   Player* player = Player::Instance.Get();
   EnemyController* director = EnemyController::Instance.Get();
   if (!player || !director) return std::nullopt;
-  const std::vector<Ref<Node>>& doors = director->RoomDoors(player->RoomNumber);
+  const std::vector<Ref<Node>>& doors = director->RoomDoors(player->Room());
   // With a key in hand the way on is the room's door.
   if (player->HasKey) {
     if (!doors.empty() && doors.front()) return doors.front()->Position();
@@ -238,8 +238,8 @@ Node* RaceBoard::CompetitorNode(const Competitor& competitor) const {
 }
 
 std::int32_t RaceBoard::RoomOf(const Competitor& competitor) const {
-  if (!competitor.isPlayer) return competitor.rival ? competitor.rival->CurrentRoomNumber : 1;
-  return Player::Instance ? Player::Instance->RoomNumber : 1;
+  if (!competitor.isPlayer) return competitor.rival ? competitor.rival->Room() : 1;
+  return Player::Instance ? Player::Instance->Room() : 1;
 }
 
 TC_REGISTER_COMPONENT(RaceBoard);
