@@ -31,7 +31,7 @@ constexpr float kTimesTop = 548;
 constexpr float kTimesBottom = 740;
 constexpr float kNamesTop = 752;
 // Names longer than this are cut, so they stay inside the picture at their slant.
-constexpr float kLongestName = 240;
+constexpr float kLongestName = 200;
 constexpr float kNameDegrees = -45;
 constexpr float kTitleSize = 24;
 constexpr float kTextSize = 15;
@@ -56,10 +56,9 @@ std::string Whole(float value) { return std::to_string(std::lround(value)); }
 std::string Fitted(const ChartCanvas& canvas, std::string text, float size, float width) {
   if (canvas.TextWidth(text, size) <= width) return text;
   while (!text.empty() && canvas.TextWidth(text + "…", size) > width) {
-    text.pop_back();
-    // Drop the rest of a code point cut in the middle.
+    // The last code point goes whole: its continuation bytes, then its lead.
     while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
-    if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
+    if (!text.empty()) text.pop_back();
   }
   return text + "…";
 }
@@ -202,7 +201,8 @@ Rgba LossCauseColour(LossCause cause) {
     case LossCause::RivalCrown:
       return {142, 36, 170};
     case LossCause::Monster:
-      return {121, 85, 72};
+      // Dark, to stand out on every ground, the brown of dirt included.
+      return {38, 50, 86};
     case LossCause::Trap:
       return {211, 47, 47};
     case LossCause::Arrow:
@@ -210,7 +210,7 @@ Rgba LossCauseColour(LossCause cause) {
     case LossCause::ShutIn:
       return {251, 192, 45};
     case LossCause::TimedOut:
-      return {96, 125, 139};
+      return {120, 144, 156};
     case LossCause::Other:
       break;
   }

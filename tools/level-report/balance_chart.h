@@ -23,7 +23,7 @@ std::optional<ChartFormat> ChartFormatOf(const std::filesystem::path& file);
 Rgba LossCauseColour(LossCause cause);
 
 inline constexpr int kChartWidth = 1200;
-inline constexpr int kChartHeight = 930;
+inline constexpr int kChartHeight = 900;
 
 // Who played the report's levels, and how often.
 struct ChartPlays {

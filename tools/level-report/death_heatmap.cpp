@@ -16,13 +16,13 @@ namespace {
 constexpr Rgba kCaptionPaper{24, 26, 31};
 constexpr Rgba kCaptionInk{236, 236, 236};
 constexpr Rgba kGlow{255, 40, 120};
-constexpr Rgba kDotRim{16, 16, 16, 220};
+constexpr Rgba kDotRim{245, 245, 245, 230};
 constexpr float kCaptionHeight = 64;
 constexpr float kTitleSize = 22;
 constexpr float kTextSize = 16;
 constexpr float kSwatch = 14;
-constexpr float kDotRadius = 7.5f;
-constexpr float kRimWidth = 1.5f;
+constexpr float kDotRadius = 9;
+constexpr float kRimWidth = 2;
 // The glow of one loss spreads over a few dots' widths; each further loss there deepens it.
 constexpr float kGlowSpread = 22;
 constexpr float kGlowPerLoss = 0.5f;
@@ -77,6 +77,8 @@ void DrawCaption(RasterCanvas& canvas, float top, const LevelRow& row, size_t pl
     int count = summary.losses[static_cast<size_t>(cause)];
     if (count == 0) continue;
     std::string text = std::string(LossCauseName(static_cast<LossCause>(cause))) + " " + std::to_string(count);
+    // Rimmed as the dots are, so a dark cause shows on the dark caption.
+    canvas.FillRect(at - kRimWidth, Vec2(kSwatch + 2 * kRimWidth), kDotRim);
     canvas.FillRect(at, Vec2(kSwatch), LossCauseColour(static_cast<LossCause>(cause)));
     canvas.Text(at + Vec2(kSwatch + 5, kSwatch - 1), text, {kTextSize, kCaptionInk});
     at.x += kSwatch + 5 + canvas.TextWidth(text, kTextSize) + 18;
@@ -92,9 +94,7 @@ RasterCanvas DrawHeatmap(const DrawnMap& map, const LevelRow& row, const Font& f
   DrawGlow(canvas, map.height, losses);
   for (const Loss& loss : losses) {
     canvas.Disc(loss.pixel, kDotRadius + kRimWidth, kDotRim);
-    Rgba colour = LossCauseColour(loss.cause);
-    colour.a = 230;
-    canvas.Disc(loss.pixel, kDotRadius, colour);
+    canvas.Disc(loss.pixel, kDotRadius, LossCauseColour(loss.cause));
   }
   DrawCaption(canvas, static_cast<float>(map.height), row, losses.size());
   return canvas;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/desktop/offscreen_view.h"
 #include "app/font.h"
 #include "engine/runner/replay_file.h"
 #include "engine/scene/asset_library.h"
@@ -112,8 +113,18 @@ void PlayLevels(std::vector<LevelRow>& rows, const ReportOptions& options, const
     KeepLosses(options.keepLosses, requests, records, outcomes, err);
 }
 
-bool NeedsFont(const ReportOptions& options) {
-  return !options.heatmaps.empty() || (!options.chart.empty() && ChartFormatOf(options.chart) == ChartFormat::Png);
+// Why the pictures asked for could not be drawn here, found out before the plays, so that a whole
+// report's plays are not run for nothing; loads the font they need.
+std::optional<std::string> PictureProblem(const ReportOptions& options, std::unique_ptr<Font>& font) {
+  bool pngChart = !options.chart.empty() && ChartFormatOf(options.chart) == ChartFormat::Png;
+  if (!pngChart && options.heatmaps.empty()) return std::nullopt;
+  std::string error;
+  font = Font::Load(&error);
+  if (!font) return error;
+  // Heatmaps are drawn by the game's renderer.
+  if (!options.heatmaps.empty() && !OffscreenView::Create(8, 8, &error))
+    return "cannot render off screen (" + error + ")";
+  return std::nullopt;
 }
 
 // The chart and heatmaps asked for; false when one could not be made (each failure said on `err`).
@@ -148,15 +159,10 @@ int LevelReportCommand(const std::vector<std::string_view>& args, const ReportSe
     err << "level-report: the game is not at " << setting.game.string() << " (build it first)\n";
     return 1;
   }
-  // Pictures need the font; without it a whole report's plays would be run for nothing.
   std::unique_ptr<Font> font;
-  if (NeedsFont(options)) {
-    std::string error;
-    font = Font::Load(&error);
-    if (!font) {
-      err << "level-report: cannot draw pictures: " << error << "\n";
-      return 1;
-    }
+  if (std::optional<std::string> problem = PictureProblem(options, font)) {
+    err << "level-report: cannot draw pictures: " << *problem << "\n";
+    return 1;
   }
   AssetLibrary assets(setting.assets);
   std::vector<std::string> levels = options.levels;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -180,6 +182,26 @@ TEST(LevelReportRun, APictureThatCannotBeWrittenIsRefusedBeforeAnyPlay) {
     EXPECT_EQ(result.out, "") << option;
     EXPECT_NE(result.err.find(wanted), std::string::npos) << result.err;
   }
+}
+
+TEST(LevelReportRun, HeatmapsWhereNothingCanRenderAreRefusedBeforeAnyPlay) {
+  TempFolder folder;
+  // No video driver of that name: the game's renderer cannot start.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  std::optional<std::string> before = driver ? std::optional<std::string>(driver) : std::nullopt;
+  setenv("SDL_VIDEODRIVER", "none-such", 1);
+  ToolResult result =
+      RunTool("level-report", "--heatmap " + (folder / "maps").string() + " Tutorial", folder / "err.txt");
+  if (before) {
+    setenv("SDL_VIDEODRIVER", before->c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("level-report: cannot draw pictures: cannot render off screen"), std::string::npos)
+      << result.err;
+  EXPECT_FALSE(std::filesystem::exists(folder / "maps"));
 }
 
 }  // namespace

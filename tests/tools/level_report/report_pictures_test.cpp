@@ -119,6 +119,19 @@ TEST(BalanceChart, AnSvgNamesEveryLevelAndEveryCause) {
   EXPECT_NE(svg.find(">33<"), std::string::npos);
 }
 
+TEST(BalanceChart, ANameTooLongForTheAxisIsCutBetweenCodePointsAndSaysSo) {
+  std::string name;
+  for (int i = 0; i < 30; ++i) name += "Öde";
+  TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(WriteBalanceChart(folder / "curve.svg", {Row(name, {Won(5)})}, {"human", 1}, nullptr, error)) << error;
+  std::string svg = ReadFile(folder / "curve.svg");
+  EXPECT_NE(svg.find(">1 ÖdeÖde"), std::string::npos);
+  EXPECT_NE(svg.find("…</text>"), std::string::npos);
+  EXPECT_EQ(svg.find(name), std::string::npos);
+  EXPECT_EQ(svg.find("\xEF\xBF\xBD"), std::string::npos) << "a code point was cut in two";
+}
+
 TEST(BalanceChart, OnlyPngAndSvgAreChartFormats) {
   EXPECT_EQ(ChartFormatOf("a/b.png"), ChartFormat::Png);
   EXPECT_EQ(ChartFormatOf("B.SVG"), ChartFormat::Svg);
