@@ -8,7 +8,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
-#include "game/flow/game_settings.h"
+#include "game/core/game_settings.h"
 #include "game/flow/run_start.h"
 
 namespace tc {

@@ -35,7 +35,10 @@ constexpr std::uint64_t kHumanStream = 0x9e3779b97f4a7c15ull;
 AutoplayBot::HumanLimits::HumanLimits(std::uint64_t seed)
     : random(seed ^ kHumanStream), reaction(random), finger(random) {}
 
-AutoplayBot::AutoplayBot(Engine& engine, BotSettings settings) : _engine(engine), _sources(DefaultGoalSources()) {
+AutoplayBot::AutoplayBot(Engine& engine, BotSettings settings)
+    : _engine(engine),
+      _sight(settings.kind == BotKind::Human ? Sight::Reach::OnScreen : Sight::Reach::Everything),
+      _sources(DefaultGoalSources(_sight)) {
   if (settings.kind == BotKind::Human) _human.emplace(settings.seed);
 }
 
@@ -69,11 +72,16 @@ void AutoplayBot::BeforeFrame() {
 }
 
 std::optional<Goal> AutoplayBot::NextGoal() {
+  _sight.Watch(_engine);
   for (const auto& source : _sources) source->Watch(_engine);
   std::optional<Goal> wanted;
   for (const auto& source : _sources) {
     wanted = source->Next(_engine);
     if (wanted) break;
+  }
+  if (wanted) {
+    Vec3 from = Player::Instance->GetNode().Position();
+    if (std::optional<Goal> instead = _staleGoal.Instead(*wanted, from, _engine.GetTime().time)) wanted = instead;
   }
   if (!_human) return wanted;
   return _human->reaction.Plan(wanted, _engine.GetTime().unscaledTime);
@@ -81,6 +89,7 @@ std::optional<Goal> AutoplayBot::NextGoal() {
 
 void AutoplayBot::DropPlan() {
   if (_human) _human->reaction.Forget();
+  _staleGoal.Forget();
   _plan.reset();
 }
 

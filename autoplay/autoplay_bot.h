@@ -12,6 +12,7 @@
 #include "autoplay/bot_kind.h"
 #include "autoplay/goals.h"
 #include "autoplay/human_limits.h"
+#include "autoplay/stale_goal.h"
 #include "engine/core/math.h"
 
 namespace tc {
@@ -70,7 +71,10 @@ class AutoplayBot {
   Vec3 NextWaypoint(Vec3 from, Vec3 goal);
 
   Engine& _engine;
+  // Before the sources, which look through it.
+  Sight _sight;
   std::vector<std::unique_ptr<GoalSource>> _sources;
+  StaleGoalWatch _staleGoal;
   std::optional<HumanLimits> _human;
   std::optional<Goal> _plan;
   Finger _finger = Finger::Up;

@@ -20,6 +20,10 @@ struct ReportOptions {
   BotKind bot = BotKind::Human;
   // Where the replay of every lost play is kept; empty: none is kept.
   std::string keepLosses;
+  // Where the report's chart is drawn, a .png or .svg file; empty: none is.
+  std::string chart;
+  // The folder that gets each level's map with where its plays were lost; empty: none.
+  std::string heatmaps;
   // Level names or level files; empty: the whole cycle.
   std::vector<std::string> levels;
 };

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
 
 #include "autoplay/autoplay_bot.h"
 #include "autoplay/human_limits.h"
 #include "autoplay/level_session.h"
+#include "engine/render/camera_view.h"
+#include "engine/render/see_through_marker.h"
 #include "engine/runner/headless_runner.h"
+#include "game/actors/player.h"
+#include "game/world/key_door.h"
 #include "tests/autoplay/levels/map_run.h"
 #include "tests/engine/platform/temp_folder.h"
 
@@ -85,10 +90,61 @@ TEST(HumanBot, TheFirstGoalIsActedOnOnlyAReactionTimeAfterItShowed) {
   }
 }
 
-struct PlanStep {
-  double at;
-  std::optional<Goal> wanted;
-};
+// A wide first room whose key lies far off to the side, out of the view the level opens with.
+constexpr const char* kKeyOutOfView =
+    "map:\n"
+    "#################\n"
+    "#_______C_______#\n"
+    "#...............#\n"
+    "#######D#########\n"
+    "#...............#\n"
+    "#.K.............#\n"
+    "#_______P_______#\n"
+    "#################\n";
+
+// Is the key's see-through marker on the screen of the steady game view?
+bool KeyMarkerOnScreen(Engine& engine) {
+  std::optional<Mat4> viewProjection = MainViewProjection(engine, Shake::LeftOut);
+  Key* key = engine.FindFirst<Key>();
+  if (!viewProjection || !key) return false;
+  for (const SeeThroughMarker* marker : key->GetGameObject().GetComponentsInChildren<SeeThroughMarker>()) {
+    const Node* model = marker->ShownModel();
+    if (!model) continue;
+    Vec4 clip = *viewProjection * Vec4(model->Position(), 1);
+    if (clip.w > 0 && std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w) return true;
+  }
+  return false;
+}
+
+TEST(HumanBot, AnUnseenBuriedKeyIsLookedForNotMadeFor) {
+  TempFolder folder;
+  std::string level = (folder / "KeyOutOfView.level").string();
+  std::ofstream(level) << kKeyOutOfView;
+  for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+    RunnerOptions options;
+    options.seed = seed;
+    HeadlessRunner runner(options);
+    Engine& engine = runner.GetEngine();
+    std::string error;
+    ASSERT_TRUE(runner.LoadScene(level, &error)) << error;
+    AutoplayBot bot(engine, BotSettings{BotKind::Human, seed});
+    bool markerSeen = false;
+    bool searched = false;
+    bool keyTaken = runner.StepUntil(
+        [&] {
+          markerSeen = markerSeen || KeyMarkerOnScreen(engine);
+          bot.BeforeFrame();
+          if (bot.Plan() && bot.Plan()->what == "key") {
+            EXPECT_TRUE(markerSeen) << "seed " << seed << ": made for the key before it was on screen";
+          }
+          searched = searched || (bot.Plan() && bot.Plan()->what == "ground not yet seen");
+          return Player::Instance && Player::Instance->HasKey;
+        },
+        60 * 60);
+    EXPECT_TRUE(keyTaken) << "seed " << seed;
+    EXPECT_TRUE(searched) << "seed " << seed << ": the key was in view from the start";
+  }
+}
 
 TEST(ReactionDelay, ANewGoalTakesOverOnlyAfterAReactionTimeWhileAMovingOneIsFollowed) {
   const Goal key{Vec3(5, 0, 5), "key"};

@@ -20,7 +20,7 @@
 #include "engine/runner/headless_runner.h"
 #include "game/actors/player.h"
 #include "game/core/game_events.h"
-#include "game/flow/game_settings.h"
+#include "game/core/game_settings.h"
 #include "game/flow/run_start.h"
 #include "tests/engine/platform/temp_folder.h"
 
@@ -103,18 +103,15 @@ class SilencedEventsAssets {
     }
     std::ofstream(_folder / "sounds" / "Silence.json")
         << R"({"duration": 0.5, "layers": [{"wave": "sine", "volume": 0}]})";
-    nlohmann::json hud = nlohmann::json::parse(std::ifstream(game / "prefabs" / "hud.json"));
-    for (auto& child : hud["children"]) {
-      if (child.value("name", "") != "Sound") continue;
-      for (auto& component : child["components"]) {
-        if (component["type"] != "SoundManager") continue;
-        for (auto& [field, clips] : component.items()) {
-          if (IsEventSound(field)) clips = nlohmann::json::array({"Silence", "Silence"});
-        }
+    nlohmann::json sound = nlohmann::json::parse(std::ifstream(game / "prefabs" / "sound_manager.json"));
+    for (auto& component : sound["components"]) {
+      if (component["type"] != "SoundManager") continue;
+      for (auto& [field, clips] : component.items()) {
+        if (IsEventSound(field)) clips = nlohmann::json::array({"Silence", "Silence"});
       }
     }
-    std::filesystem::remove(_folder / "prefabs" / "hud.json");
-    std::ofstream(_folder / "prefabs" / "hud.json") << hud.dump(1);
+    std::filesystem::remove(_folder / "prefabs" / "sound_manager.json");
+    std::ofstream(_folder / "prefabs" / "sound_manager.json") << sound.dump(1);
   }
   const std::filesystem::path& Path() const { return _folder; }
 
@@ -179,7 +176,7 @@ const HeardCase kHeardCases[] = {
     {"key", "ToolShed"},
     {"door", "ToolShed"},
     {"monster taunt", "MonsterBeside"},
-    {"monster hunt", "MonsterDen"},
+    {"monster hunt", "MonsterBeside"},
     {"fight", "LampLight"},
     {"arrow", "ArcherOnTheWay"},
     {"wave won", "MonsterDen"},

@@ -18,6 +18,12 @@
 namespace tc {
 namespace {
 
+// The number of levels in the shipped cycle, so the case past its end follows the list.
+int CycleLength() {
+  std::ifstream boot(RunnerOptions::DefaultAssetsFolder() / "scenes" / "Boot.json");
+  return static_cast<int>(nlohmann::json::parse(boot)["objects"][0]["components"][0]["_sceneNames"].size());
+}
+
 class BootSceneTest : public testing::Test {
  protected:
   RunnerOptions Options() const {
@@ -34,13 +40,6 @@ class BootSceneTest : public testing::Test {
 
   TempFolder _data;
 };
-
-// The number of levels in the shipped cycle, so the wrap-around case follows the list as it grows.
-int CycleLength() {
-  std::ifstream boot(RunnerOptions::DefaultAssetsFolder() / "scenes" / "Boot.json");
-  nlohmann::json scene = nlohmann::json::parse(boot);
-  return static_cast<int>(scene["objects"][0]["components"][0]["_sceneNames"].size());
-}
 
 TEST_F(BootSceneTest, StoredLevelChoosesTheLevelSceneInTurn) {
   struct Case {
