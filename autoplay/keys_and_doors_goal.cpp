@@ -72,7 +72,7 @@ class NearestReachable {
     float distance = GroundDistance(at, _from);
     // Beyond the nearest one within reach, nothing can do better: no path is asked for.
     if (_best && _bestReachable && distance >= _bestDistance) return;
-    bool reachable = !_navigation || _navigation->FindPath(_from, at, _route);
+    bool reachable = !_navigation || _navigation->PathReaches(_from, at);
     bool better =
         _best == nullptr || (reachable && !_bestReachable) || (reachable == _bestReachable && distance < _bestDistance);
     if (!better) return;
@@ -86,7 +86,6 @@ class NearestReachable {
  private:
   NavWorld* _navigation;
   Vec3 _from;
-  std::vector<Vec3> _route;
   T* _best = nullptr;
   float _bestDistance = 0;
   bool _bestReachable = false;
