@@ -72,7 +72,7 @@ class NearestReachable {
     float distance = GroundDistance(at, _from);
     // Beyond the nearest one within reach, nothing can do better: no path is asked for.
     if (_best && _bestReachable && distance >= _bestDistance) return;
-    bool reachable = !_navigation || _navigation->FindPath(_from, at, _route);
+    bool reachable = !_navigation || _navigation->PathReaches(_from, at);
     bool better =
         _best == nullptr || (reachable && !_bestReachable) || (reachable == _bestReachable && distance < _bestDistance);
     if (!better) return;
@@ -86,7 +86,6 @@ class NearestReachable {
  private:
   NavWorld* _navigation;
   Vec3 _from;
-  std::vector<Vec3> _route;
   T* _best = nullptr;
   float _bestDistance = 0;
   bool _bestReachable = false;
@@ -115,7 +114,7 @@ void KeysAndDoorsGoal::Watch(Engine& engine) {
   Player& player = *playing;
   if (_level.Get() != level) {
     _level = level;
-    _room = player.RoomNumber;
+    _room = player.Room();
     _passedDoors.clear();
     _approached = nullptr;
     _leaving = nullptr;
@@ -123,8 +122,8 @@ void KeysAndDoorsGoal::Watch(Engine& engine) {
     _keyChosenInRoom = 0;
   }
   // A new room: the door just come through is behind the player for good.
-  if (player.RoomNumber == _room) return;
-  _room = player.RoomNumber;
+  if (player.Room() == _room) return;
+  _room = player.Room();
   // Another goal may have led the player through (a pickup beyond the doorway): then it is the
   // door nearest the player.
   Ref<Door> through = _approached ? _approached : Ref<Door>(NearestDoor(engine, player.GetNode().Position()));
@@ -193,7 +192,7 @@ std::optional<Goal> KeysAndDoorsGoal::OtherKey(Engine& engine, Vec3 from) {
 
 void KeysAndDoorsGoal::ChooseOtherKey(Engine& engine, Vec3 from, Vec3 nearest) {
   Player* player = Player::Instance.Get();
-  if (!player || player->RoomNumber == _keyChosenInRoom) return;
+  if (!player || player->Room() == _keyChosenInRoom) return;
   std::vector<Key*> others;
   for (Key* key : engine.EachActive<Key>()) {
     Vec3 at = key->GetNode().Position();
@@ -202,7 +201,7 @@ void KeysAndDoorsGoal::ChooseOtherKey(Engine& engine, Vec3 from, Vec3 nearest) {
   }
   // With one key in view there is nothing to choose yet.
   if (others.empty()) return;
-  _keyChosenInRoom = player->RoomNumber;
+  _keyChosenInRoom = player->Room();
   if (!_slips.Slip(kOtherKeyRate)) return;
   Key* chosen = others[static_cast<size_t>(_slips.Amount(0, static_cast<float>(others.size()) - 0.01f))];
   if (Reachable(engine, from, chosen->GetNode().Position())) _otherKey = chosen;

@@ -60,7 +60,7 @@ std::vector<Vec3> MonstersHuntingThePlayer(Vec3 from, float range) {
   MonsterController* director = MonsterController::Instance.Get();
   Player* player = Player::Instance.Get();
   if (!director || !player) return found;
-  const std::vector<Ref<Monster>>* room = director->RoomMonsters(player->RoomNumber);
+  const std::vector<Ref<Monster>>* room = director->RoomMonsters(player->Room());
   if (!room) return found;
   for (const Ref<Monster>& monster : *room) {
     if (!monster || !Hunts(*monster)) continue;
