@@ -35,6 +35,8 @@ constexpr float kLeastRoundabout = 0.25f;
 constexpr float kMostRoundabout = 0.5f;
 constexpr float kRoundaboutSnap = 3;
 constexpr float kRoundaboutPassedDistance = 1.5f;
+// Only on the way to a goal further off than this does hardly moving mean being stuck.
+constexpr float kStuckCheckedBeyond = 2;
 // A goal further than this from the last is a new one, with a new choice of way.
 constexpr float kNewWayDistance = 2;
 // The human bot's draws come from a stream of their own, apart from the game's, which the same
@@ -100,6 +102,7 @@ std::optional<Goal> AutoplayBot::NextGoal() {
 void AutoplayBot::DropPlan() {
   if (_human) _human->reaction.Forget();
   _staleGoal.Forget();
+  _progress.Forget();
   _wayDrawnFor.reset();
   _roundabout.reset();
   _plan.reset();
@@ -139,6 +142,10 @@ void AutoplayBot::Steer(const Goal& goal) {
   Vec3 from = Player::Instance->GetNode().Position();
   Vec3 waypoint = AroundArcherRanges(_engine, from, NextWaypoint(from, goal.position), goal.position);
   Vec2 toGoal{waypoint.x - from.x, waypoint.z - from.z};
+  // The human bot stuck on the way (a goal close by is the stale-goal watch's): back the way it
+  // came a moment. The perfect bot's hand does not swing to and fro, and it keeps its plays.
+  bool farFromGoal = GroundDistance(goal.position, from) > kStuckCheckedBeyond;
+  if (_human && farFromGoal && _progress.BackingUp(from, _engine.GetTime().time)) toGoal = -toGoal;
   float distance = glm::length(toGoal);
   // The joystick maps screen x to world x and screen y to world z.
   Vec2 straight = distance > 1e-4f ? toGoal / distance : Vec2(0, 1);
@@ -158,7 +165,8 @@ void AutoplayBot::Steer(const Goal& goal) {
 
 Vec2 AutoplayBot::DragFor(Vec2 direction) {
   if (!_human) return direction * kDragPixels;
-  return _human->finger.Follow(direction, kDragPixels, _engine.GetTime().unscaledDeltaTime);
+  Vec2 wobbling = _human->finger.Follow(direction, kDragPixels, _engine.GetTime().unscaledDeltaTime);
+  return _progress.Careful(_engine.GetTime().time) ? direction * kDragPixels : wobbling;
 }
 
 Vec3 AutoplayBot::NextWaypoint(Vec3 from, Vec3 goal) {

@@ -84,6 +84,7 @@ class AutoplayBot {
   Sight _sight;
   std::vector<std::unique_ptr<GoalSource>> _sources;
   StaleGoalWatch _staleGoal;
+  ProgressWatch _progress;
   std::optional<Goal> _plan;
   Finger _finger = Finger::Up;
   Vec2 _anchor{0};

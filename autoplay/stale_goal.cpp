@@ -15,6 +15,12 @@ constexpr double kStaleSeconds = 1.5;
 // How long, and how far ahead each frame, the player steps back.
 constexpr double kBackOffSeconds = 0.7;
 constexpr float kBackOffStep = 3;
+// Not getting further than this from a spot in this long, the player is stuck; it then backs up
+// for a second and steers carefully for a few more.
+constexpr float kProgressDistance = 1.5f;
+constexpr double kStuckSeconds = 3;
+constexpr double kBackUpSeconds = 1;
+constexpr double kCarefulSeconds = 3;
 
 }  // namespace
 
@@ -44,6 +50,27 @@ std::optional<Goal> StaleGoalWatch::Instead(const Goal& goal, Vec3 from, double 
 void StaleGoalWatch::Forget() {
   _standingAt.reset();
   _backingOffFrom.reset();
+}
+
+bool ProgressWatch::BackingUp(Vec3 from, double now) {
+  if (_backingUpUntil && now < *_backingUpUntil) return true;
+  _backingUpUntil.reset();
+  if (!_since || GroundDistance(from, _from) > kProgressDistance) {
+    _from = from;
+    _since = now;
+    return false;
+  }
+  if (now - *_since < kStuckSeconds) return false;
+  _backingUpUntil = now + kBackUpSeconds;
+  _carefulUntil = *_backingUpUntil + kCarefulSeconds;
+  _since.reset();
+  return true;
+}
+
+void ProgressWatch::Forget() {
+  _since.reset();
+  _backingUpUntil.reset();
+  _carefulUntil.reset();
 }
 
 }  // namespace tc

@@ -24,4 +24,23 @@ class StaleGoalWatch {
   double _backingOffUntil = 0;
 };
 
+// ProgressWatch (the human bot's): a player that has not got clear of one small spot for a few seconds on its way to a
+// goal further off is stuck (a rival in a one-cell gap pushing back, a hand swinging to and fro at
+// a narrow opening): it backs up for a moment, the reverse of its way, letting the other come
+// through, then tries again with a careful hand.
+class ProgressWatch {
+ public:
+  // Whether to back up now, with the player at `from` at game time `now`.
+  bool BackingUp(Vec3 from, double now);
+  // Whether the hand steers carefully now: just after backing up, it aims without wobbling.
+  bool Careful(double now) const { return _carefulUntil && now < *_carefulUntil; }
+  void Forget();
+
+ private:
+  Vec3 _from{0};
+  std::optional<double> _since;
+  std::optional<double> _backingUpUntil;
+  std::optional<double> _carefulUntil;
+};
+
 }  // namespace tc

@@ -2,6 +2,9 @@
 // door, and its trigger answers only a new touch: the bot steps back off it and comes again.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "autoplay/stale_goal.h"
 #include "tests/autoplay/levels/map_run.h"
 #include "tests/engine/platform/temp_folder.h"
 
@@ -30,6 +33,27 @@ TEST(StaleGoal, AKeyJustPastADoorwayIsTakenByEitherBot) {
     EXPECT_TRUE(run.outcome.won) << BotKindName(bot) << ": " << run.outcome.Line();
     EXPECT_EQ(run.CountEvents("key", "who", "Player"), 2) << BotKindName(bot);
   }
+}
+
+TEST(ProgressWatch, APlayerHeldToOneSpotBacksUpThenSteersCarefullyWhileOneOnTheMoveNeverDoes) {
+  constexpr double kFrame = 1.0 / 60;
+  ProgressWatch moving;
+  for (double now = 0; now < 10; now += kFrame) {
+    EXPECT_FALSE(moving.BackingUp(Vec3(static_cast<float>(now), 0, 0), now)) << now;
+  }
+  // Swinging to and fro across a spot, never getting clear of it.
+  ProgressWatch swinging;
+  std::optional<double> backedUpAt;
+  double now = 0;
+  for (; now < 10 && !backedUpAt; now += kFrame) {
+    if (swinging.BackingUp(Vec3(std::sin(static_cast<float>(now) * 6), 0, 0), now)) backedUpAt = now;
+  }
+  ASSERT_TRUE(backedUpAt);
+  EXPECT_NEAR(*backedUpAt, 3, 0.1);
+  EXPECT_TRUE(swinging.BackingUp(Vec3(0), *backedUpAt + 0.9));
+  EXPECT_FALSE(swinging.BackingUp(Vec3(0), *backedUpAt + 1.1));
+  EXPECT_TRUE(swinging.Careful(*backedUpAt + 3));
+  EXPECT_FALSE(swinging.Careful(*backedUpAt + 4.5));
 }
 
 }  // namespace
