@@ -192,7 +192,7 @@ std::optional<Goal> KeysAndDoorsGoal::OtherKey(Engine& engine, Vec3 from) {
 
 void KeysAndDoorsGoal::ChooseOtherKey(Engine& engine, Vec3 from, Vec3 nearest) {
   Player* player = Player::Instance.Get();
-  if (!player || player->RoomNumber == _keyChosenInRoom) return;
+  if (!player || player->Room() == _keyChosenInRoom) return;
   std::vector<Key*> others;
   for (Key* key : engine.EachActive<Key>()) {
     Vec3 at = key->GetNode().Position();
@@ -201,7 +201,7 @@ void KeysAndDoorsGoal::ChooseOtherKey(Engine& engine, Vec3 from, Vec3 nearest) {
   }
   // With one key in view there is nothing to choose yet.
   if (others.empty()) return;
-  _keyChosenInRoom = player->RoomNumber;
+  _keyChosenInRoom = player->Room();
   if (!_slips.Slip(kOtherKeyRate)) return;
   Key* chosen = others[static_cast<size_t>(_slips.Amount(0, static_cast<float>(others.size()) - 0.01f))];
   if (Reachable(engine, from, chosen->GetNode().Position())) _otherKey = chosen;

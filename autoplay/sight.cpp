@@ -67,7 +67,7 @@ bool Sight::Knows(const Component& thing) const {
 std::optional<Vec3> Sight::UnseenGround(Engine& engine, Vec3 from) {
   if (_reach == Reach::Everything || _everythingFound) return std::nullopt;
   Player* player = Player::Instance.Get();
-  std::int32_t room = player ? player->RoomNumber : 0;
+  std::int32_t room = player ? player->Room() : 0;
   double now = engine.GetTime().time;
   // A new room is a new search: what lay behind its door can be walked to now.
   if (room != _searchRoom || !_searchStart) {
