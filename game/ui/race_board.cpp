@@ -52,7 +52,8 @@ std::int32_t RaceCourse::Percent(float total, float remaining) {
 }
 
 float RaceCourse::PathLength(Vec3 from, Vec3 to) const {
-  std::vector<Vec3> corners;
+  // Kept between calls: every runner's path is measured at each board update.
+  thread_local std::vector<Vec3> corners;
   _engine.Module<NavWorld>().FindPath(from, to, corners);
   if (corners.empty()) return glm::distance(from, to);
   // A closed door cuts the path short: the rest is taken as the crow flies.
