@@ -304,12 +304,15 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Mat4& v
   _litProgram.Set("uAmbient", kAmbient);
   _sight.SetUniforms(_litProgram);
   _placedGroupsUsed = 0;
+  // Each item's look once: the batching below compares every item with the one before it.
+  _looks.clear();
+  for (const DrawItem& item : items) _looks.push_back(LookOf(item));
   for (size_t first = 0; first < items.size();) {
     const DrawItem& item = items[first];
-    DrawLook look = LookOf(item);
+    const DrawLook& look = _looks[first];
     // The items after it that look the same (a level's terrain blocks) go down in the same call.
     size_t end = first + 1;
-    while (end < items.size() && end - first < kMostBatched && LookOf(items[end]) == look) ++end;
+    while (end < items.size() && end - first < kMostBatched && _looks[end] == look) ++end;
     bool small = item.mesh->Vertices().size() <= kMostPlacedVertices;
     if (end - first == 1 && small && order == Order::Free) {
       Place(item, look);

@@ -156,6 +156,7 @@ class SceneRenderer {
   // Scratch lists, kept between frames so drawing allocates nothing once warmed up.
   std::vector<GlyphQuad> _glyphs;
   std::vector<const Mesh*> _batch;
+  std::vector<DrawLook> _looks;
   // The groups in use this pass are the first `_placedGroupsUsed`; the rest keep their room.
   std::vector<PlacedGroup> _placedGroups;
   size_t _placedGroupsUsed = 0;

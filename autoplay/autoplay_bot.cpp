@@ -1,6 +1,7 @@
 #include "autoplay/autoplay_bot.h"
 
 #include "autoplay/archer_sense.h"
+#include "autoplay/ground_distance.h"
 #include "autoplay/monster_sense.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_world.h"
@@ -26,6 +27,16 @@ constexpr int kRetouchFrames = 10;
 constexpr int kReplanFrames = 15;
 constexpr float kGoalMovedDistance = 0.5f;
 constexpr float kCornerReachedDistance = 0.6f;
+// A way this long or longer is now and then taken roundabout, through a point off the straight line
+// by a share of its length; the point counts as passed this near.
+constexpr float kShortestRoundaboutWay = 6;
+constexpr float kRoundaboutRate = 0.15f;
+constexpr float kLeastRoundabout = 0.25f;
+constexpr float kMostRoundabout = 0.5f;
+constexpr float kRoundaboutSnap = 3;
+constexpr float kRoundaboutPassedDistance = 1.5f;
+// A goal further than this from the last is a new one, with a new choice of way.
+constexpr float kNewWayDistance = 2;
 // The human bot's draws come from a stream of their own, apart from the game's, which the same
 // seed also starts.
 constexpr std::uint64_t kHumanStream = 0x9e3779b97f4a7c15ull;
@@ -33,14 +44,13 @@ constexpr std::uint64_t kHumanStream = 0x9e3779b97f4a7c15ull;
 }  // namespace
 
 AutoplayBot::HumanLimits::HumanLimits(std::uint64_t seed)
-    : random(seed ^ kHumanStream), reaction(random), finger(random) {}
+    : random(seed ^ kHumanStream), reaction(random), swerve(random), finger(random), slips(random) {}
 
 AutoplayBot::AutoplayBot(Engine& engine, BotSettings settings)
     : _engine(engine),
-      _sight(settings.kind == BotKind::Human ? Sight::Reach::OnScreen : Sight::Reach::Everything),
-      _sources(DefaultGoalSources(_sight)) {
-  if (settings.kind == BotKind::Human) _human.emplace(settings.seed);
-}
+      _human(settings.kind == BotKind::Human ? std::make_unique<HumanLimits>(settings.seed) : nullptr),
+      _sight(_human ? Sight::Reach::OnScreen : Sight::Reach::Everything),
+      _sources(DefaultGoalSources(_sight, _human ? _human->slips : Slips::None())) {}
 
 void AutoplayBot::BeforeFrame() {
   if (PlayResultScreen()) return;
@@ -90,6 +100,8 @@ std::optional<Goal> AutoplayBot::NextGoal() {
 void AutoplayBot::DropPlan() {
   if (_human) _human->reaction.Forget();
   _staleGoal.Forget();
+  _wayDrawnFor.reset();
+  _roundabout.reset();
   _plan.reset();
 }
 
@@ -129,7 +141,9 @@ void AutoplayBot::Steer(const Goal& goal) {
   Vec2 toGoal{waypoint.x - from.x, waypoint.z - from.z};
   float distance = glm::length(toGoal);
   // The joystick maps screen x to world x and screen y to world z.
-  Vec2 direction = KeepClearOfMonsters(_engine, from, distance > 1e-4f ? toGoal / distance : Vec2(0, 1));
+  Vec2 straight = distance > 1e-4f ? toGoal / distance : Vec2(0, 1);
+  Vec2 direction = KeepClearOfMonsters(_engine, from, straight);
+  if (_human) direction = _human->swerve.Steer(straight, direction, _engine.GetTime().unscaledTime);
   if (_finger != Finger::Steering) {
     if (_finger == Finger::Tapping) _engine.GetInput().Release();
     _anchor = SteeringAnchor();
@@ -150,19 +164,42 @@ Vec2 AutoplayBot::DragFor(Vec2 direction) {
 Vec3 AutoplayBot::NextWaypoint(Vec3 from, Vec3 goal) {
   NavWorld* navigation = _engine.FindModule<NavWorld>();
   if (!navigation || !navigation->HasMesh()) return goal;
-  // The route is planned again now and then, and whenever the goal moves on.
-  bool goalMoved = glm::distance(goal, _routeGoal) > kGoalMovedDistance;
-  if (goalMoved || --_framesUntilReplan <= 0) {
+  Vec3 heading = _human ? RoundaboutOr(*navigation, from, goal) : goal;
+  // The route is planned again now and then, and whenever where it heads moves on.
+  bool headingMoved = glm::distance(heading, _routeGoal) > kGoalMovedDistance;
+  if (headingMoved || --_framesUntilReplan <= 0) {
     _route.clear();
-    navigation->FindPath(from, goal, _route);
-    _routeGoal = goal;
+    navigation->FindPath(from, heading, _route);
+    _routeGoal = heading;
     _framesUntilReplan = kReplanFrames;
   }
-  // The first corner not yet reached; without a route, straight at the goal.
+  // The first corner not yet reached; without a route, straight on.
   for (const Vec3& corner : _route) {
-    if (glm::distance(Vec2(corner.x, corner.z), Vec2(from.x, from.z)) > kCornerReachedDistance) return corner;
+    if (GroundDistance(corner, from) > kCornerReachedDistance) return corner;
   }
-  return goal;
+  return heading;
+}
+
+Vec3 AutoplayBot::RoundaboutOr(NavWorld& navigation, Vec3 from, Vec3 goal) {
+  // A goal come up elsewhere is a new choice of way; one moving on smoothly is not.
+  bool newGoal = !_wayDrawnFor || GroundDistance(goal, *_wayDrawnFor) > kNewWayDistance;
+  _wayDrawnFor = goal;
+  if (newGoal) _roundabout = WorseWayTo(navigation, from, goal);
+  if (_roundabout && GroundDistance(*_roundabout, from) < kRoundaboutPassedDistance) _roundabout.reset();
+  return _roundabout.value_or(goal);
+}
+
+std::optional<Vec3> AutoplayBot::WorseWayTo(NavWorld& navigation, Vec3 from, Vec3 goal) {
+  Slips& slips = _human->slips;
+  Vec2 along(goal.x - from.x, goal.z - from.z);
+  float length = glm::length(along);
+  if (length < kShortestRoundaboutWay || !slips.Slip(kRoundaboutRate)) return std::nullopt;
+  float sideways = slips.Amount(kLeastRoundabout, kMostRoundabout) * (slips.Slip(0.5f) ? 1.0f : -1.0f);
+  Vec2 point = Vec2(from.x, from.z) + along * slips.Amount(0.3f, 0.7f) + Vec2(-along.y, along.x) * sideways;
+  Vec3 onMesh;
+  if (!navigation.SamplePosition(Vec3(point.x, from.y, point.y), kRoundaboutSnap, onMesh)) return std::nullopt;
+  if (!navigation.PathReaches(from, onMesh)) return std::nullopt;
+  return onMesh;
 }
 
 void AutoplayBot::LiftFinger() {

@@ -19,6 +19,7 @@ namespace tc {
 
 class Behaviour;
 class Engine;
+class NavWorld;
 
 // Where on the screen (pointer pixels) the first of a panel's buttons that can be pressed and has
 // slid in lies; none while there is no such button.
@@ -44,12 +45,14 @@ class AutoplayBot {
   // What stands between the level and the finger for the human bot.
   struct HumanLimits {
     explicit HumanLimits(std::uint64_t seed);
-    // The reaction and the finger draw from `random`, which must stay where it is.
+    // The others draw from `random`, which must stay where it is.
     HumanLimits(const HumanLimits&) = delete;
     HumanLimits& operator=(const HumanLimits&) = delete;
     Random random;
     ReactionDelay reaction;
+    DelayedSwerve swerve;
     WobblyFinger finger;
+    Slips slips;
   };
 
   // The first goal the sources name, through the reaction delay for the human bot.
@@ -69,13 +72,18 @@ class AutoplayBot {
   Vec2 SteeringAnchor() const;
   // Where to head now on the way to `goal`: the next corner of a route over the navigation mesh.
   Vec3 NextWaypoint(Vec3 from, Vec3 goal);
+  // For the human bot: the point a roundabout way to `goal` passes while it lasts, else the goal.
+  Vec3 RoundaboutOr(NavWorld& navigation, Vec3 from, Vec3 goal);
+  // A new goal now and then goes by a roundabout way: a point well off the straight line to it.
+  std::optional<Vec3> WorseWayTo(NavWorld& navigation, Vec3 from, Vec3 goal);
 
   Engine& _engine;
+  // Before the sight and the sources, which draw from it; none for the perfect bot.
+  std::unique_ptr<HumanLimits> _human;
   // Before the sources, which look through it.
   Sight _sight;
   std::vector<std::unique_ptr<GoalSource>> _sources;
   StaleGoalWatch _staleGoal;
-  std::optional<HumanLimits> _human;
   std::optional<Goal> _plan;
   Finger _finger = Finger::Up;
   Vec2 _anchor{0};
@@ -85,6 +93,9 @@ class AutoplayBot {
   std::vector<Vec3> _route;
   Vec3 _routeGoal{0};
   int _framesUntilReplan = 0;
+  // The goal a roundabout way was last drawn for, and the point that way passes, while it lasts.
+  std::optional<Vec3> _wayDrawnFor;
+  std::optional<Vec3> _roundabout;
 };
 
 }  // namespace tc

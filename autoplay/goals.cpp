@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "autoplay/ground_distance.h"
 #include "autoplay/monster_sense.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_world.h"
@@ -33,8 +34,6 @@ constexpr float kCheapReach = 12;
 constexpr float kDodgeDistance = 2.5f;
 constexpr float kDodgeRun = 4;
 
-float GroundDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
-
 std::optional<Vec3> FreeCrown(Engine& engine) {
   for (FinishStand* stand : engine.EachActive<FinishStand>()) {
     if (stand->CrownIsFree()) return stand->GetNode().Position();
@@ -47,13 +46,6 @@ float Detour(Engine& engine, Vec3 from, Vec3 at) {
   std::optional<Vec3> crown = FreeCrown(engine);
   if (!crown) return GroundDistance(from, at) * (kCheapDetour / kCheapReach);
   return GroundDistance(from, at) + GroundDistance(at, *crown) - GroundDistance(from, *crown);
-}
-
-// Can the player walk there now? Not through a closed door into another room, say.
-bool Reachable(Engine& engine, Vec3 from, Vec3 at) {
-  NavWorld* navigation = engine.FindModule<NavWorld>();
-  if (!navigation || !navigation->HasMesh()) return true;
-  return navigation->PathReaches(from, at);
 }
 
 // The nearest live rival within `range` of the player that `wanted` accepts. Only rivals the
@@ -145,6 +137,12 @@ bool RivalNearerTo(Engine& engine, const Trap& trap, Vec3 player) {
 }
 
 }  // namespace
+
+bool Reachable(Engine& engine, Vec3 from, Vec3 at) {
+  NavWorld* navigation = engine.FindModule<NavWorld>();
+  if (!navigation || !navigation->HasMesh()) return true;
+  return navigation->PathReaches(from, at);
+}
 
 std::optional<Goal> TutorialArrowGoal::Next(Engine& engine) {
   GameController* controller = GameController::Instance.Get();
@@ -274,7 +272,7 @@ std::optional<Goal> CrownGoal::Next(Engine& engine) {
   return std::nullopt;
 }
 
-std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources(Sight& sight) {
+std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources(Sight& sight, Slips& slips) {
   std::vector<std::unique_ptr<GoalSource>> sources;
   sources.push_back(std::make_unique<TutorialArrowGoal>());
   sources.push_back(std::make_unique<ArrowDodgeGoal>());
@@ -283,7 +281,7 @@ std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources(Sight& sight) {
   sources.push_back(std::make_unique<TrapGoal>(sight));
   sources.push_back(std::make_unique<WeakerRivalGoal>());
   sources.push_back(std::make_unique<PickupGoal>(sight));
-  sources.push_back(std::make_unique<KeysAndDoorsGoal>(sight));
+  sources.push_back(std::make_unique<KeysAndDoorsGoal>(sight, slips));
   sources.push_back(std::make_unique<CrownGoal>());
   return sources;
 }

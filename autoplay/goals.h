@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "autoplay/sight.h"
+#include "autoplay/slips.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
@@ -17,6 +18,7 @@ namespace tc {
 
 class Door;
 class Enemy;
+class Key;
 class Engine;
 class GameController;
 
@@ -25,6 +27,9 @@ struct Goal {
   // What it is, for a reader of the code or a debugger: always a literal, so naming it costs nothing.
   std::string_view what;
 };
+
+// Can the player walk there now? Not through a closed door into another room, say.
+bool Reachable(Engine& engine, Vec3 from, Vec3 at);
 
 class GoalSource {
  public:
@@ -93,11 +98,12 @@ class PickupGoal : public SightedGoalSource {
 };
 
 // Keys and doors, while a door leads on from the player's room: without a key, the nearest key it
-// can reach (knowing of none, ground not yet seen, where one may lie); with one, the point in front
-// of the door, then through it.
+// can reach (now and then, after a slip, another one it knows of; knowing of none, ground not yet
+// seen, where one may lie); with one, the point in front of the door, then through it.
 class KeysAndDoorsGoal : public SightedGoalSource {
  public:
-  explicit KeysAndDoorsGoal(Sight& sight = Sight::AllKnowing()) : SightedGoalSource(sight) {}
+  explicit KeysAndDoorsGoal(Sight& sight = Sight::AllKnowing(), Slips& slips = Slips::None())
+      : SightedGoalSource(sight), _slips(slips) {}
   // Forgets the last level's doors when a new level comes up, and notes a door just come through.
   void Watch(Engine& engine) override;
   std::optional<Goal> Next(Engine& engine) override;
@@ -108,14 +114,22 @@ class KeysAndDoorsGoal : public SightedGoalSource {
   Door* OnwardDoor(Engine& engine, Vec3 from) const;
   std::optional<Goal> NearestKey(Engine& engine, Vec3 from) const;
   std::optional<Goal> KeyOrSearch(Engine& engine, Vec3 from);
+  // The key chosen after a slip, while it can still be taken and walked to.
+  std::optional<Goal> OtherKey(Engine& engine, Vec3 from);
+  // Once a room: whether a slip makes for a known key other than the `nearest`, and which.
+  void ChooseOtherKey(Engine& engine, Vec3 from, Vec3 nearest);
   std::optional<Goal> ThroughDoor(Door& door, Vec3 from);
 
+  Slips& _slips;
   Ref<GameController> _level;
   std::int32_t _room = 0;
   std::vector<Ref<Door>> _passedDoors;
   // The door the player is making for, with its key; then the one it is still walking out of.
   Ref<Door> _approached;
   Ref<Door> _leaving;
+  // The key a slip made for instead of the nearest, and the room that choice was drawn in.
+  Ref<Key> _otherKey;
+  std::int32_t _keyChosenInRoom = 0;
 };
 
 // The crown, while it is still on its stand.
@@ -125,6 +139,7 @@ class CrownGoal : public GoalSource {
 };
 
 // The sources in the order the bot asks them: the first with a goal wins.
-std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources(Sight& sight = Sight::AllKnowing());
+std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources(Sight& sight = Sight::AllKnowing(),
+                                                            Slips& slips = Slips::None());
 
 }  // namespace tc

@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "autoplay/ground_distance.h"
+
 namespace tc {
 
 namespace {
 
 // A goal further than this from the plan's is a new thing to react to, not the same one moving on.
 constexpr float kNewPlanDistance = 2;
+// How long after the last swerve a person still watches the monster it swerved from.
+constexpr double kWatchfulSeconds = 3;
+// Headings this close (the cosine of the angle between them) are the same way.
+constexpr float kSameHeading = 0.995f;
 
 // The hand: how fast it swings to a new aim (radians a second) and how soon the swing dies down
 // (below 1 it overshoots; 0.35 passes the aim by about a third of the turn, 0.6 by a tenth).
@@ -41,6 +47,10 @@ float Wander(float drift, float spread, float seconds, Random& random) {
 
 }  // namespace
 
+double ReactionTime(Random& random) {
+  return random.Range(static_cast<float>(kFastestReaction), static_cast<float>(kSlowestReaction));
+}
+
 float NormalDraw(Random& random) {
   // Four uniform draws on [-1, 1] sum to a variance of 4/3.
   float sum = 0;
@@ -56,7 +66,7 @@ std::optional<Goal> ReactionDelay::Plan(const std::optional<Goal>& wanted, doubl
   }
   if (!_changeSeenAt) {
     _changeSeenAt = now;
-    _reaction = _random.Range(static_cast<float>(kFastestReaction), static_cast<float>(kSlowestReaction));
+    _reaction = ReactionTime(_random);
   }
   if (now - *_changeSeenAt >= _reaction) {
     _plan = wanted;
@@ -72,8 +82,27 @@ void ReactionDelay::Forget() {
 
 bool ReactionDelay::SamePlan(const std::optional<Goal>& wanted) const {
   if (!wanted || !_plan) return !wanted && !_plan;
-  return glm::distance(Vec2(wanted->position.x, wanted->position.z), Vec2(_plan->position.x, _plan->position.z)) <=
-         kNewPlanDistance;
+  return GroundDistance(wanted->position, _plan->position) <= kNewPlanDistance;
+}
+
+Vec2 DelayedSwerve::Steer(Vec2 straight, Vec2 swerved, double now) {
+  bool watching = _lastNeed && now - *_lastNeed <= kWatchfulSeconds;
+  if (glm::dot(straight, swerved) >= kSameHeading) {
+    if (!watching) _lastNeed.reset();
+    _needSeenAt.reset();
+    return straight;
+  }
+  if (watching) {
+    _lastNeed = now;
+    return swerved;
+  }
+  if (!_needSeenAt) {
+    _needSeenAt = now;
+    _reaction = ReactionTime(_random);
+  }
+  if (now - *_needSeenAt < _reaction) return straight;
+  _lastNeed = now;
+  return swerved;
 }
 
 WobblyFinger::WobblyFinger(Random& random)

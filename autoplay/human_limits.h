@@ -1,11 +1,12 @@
-// A person's limits for the autoplay bot: the time it takes to react to something new, and a hand
-// that wobbles and overshoots on the joystick. Every draw comes from the run's seed, so a seed
-// plays the same way each time and another seed plays another way.
+// A person's limits for the autoplay bot: the time it takes to react to something new, a hand
+// that wobbles and overshoots on the joystick, and now and then a worse choice than the best. Every draw comes from the
+// run's seed, so a seed plays the same way each time and another seed plays another way.
 #pragma once
 
 #include <optional>
 
 #include "autoplay/goals.h"
+#include "autoplay/slips.h"
 #include "engine/core/math.h"
 #include "engine/platform/random.h"
 
@@ -14,6 +15,9 @@ namespace tc {
 // A person's reaction time, drawn afresh for every reaction.
 constexpr double kFastestReaction = 0.2;
 constexpr double kSlowestReaction = 0.35;
+
+// A reaction time drawn from the range above.
+double ReactionTime(Random& random);
 
 // A normally distributed draw of mean 0 and deviation 1, from uniform ones (Irwin–Hall): the
 // generator gives the same numbers on every platform, which the standard distributions do not.
@@ -40,6 +44,25 @@ class ReactionDelay {
   // When the goal now wanted was first seen to differ from the plan, and how long it takes in.
   std::optional<double> _changeSeenAt;
   double _reaction = 0;
+};
+
+// Swerves from a hunting monster only a reaction time after the need to swerve first showed: until
+// then the finger keeps to the way it was going. Having reacted, a person keeps an eye on the
+// monster, and swerves again at once while the need comes back within a few seconds.
+class DelayedSwerve {
+ public:
+  explicit DelayedSwerve(Random& random) : _random(random) {}
+
+  // The direction to steer: `straight`, the way to the goal, until a person has taken in that
+  // `swerved` (the way clear of monsters) differs from it, at game time `now` (real seconds).
+  Vec2 Steer(Vec2 straight, Vec2 swerved, double now);
+
+ private:
+  Random& _random;
+  std::optional<double> _needSeenAt;
+  double _reaction = 0;
+  // The last moment a swerve was needed, while the person still watches for the next.
+  std::optional<double> _lastNeed;
 };
 
 // A finger on the relative joystick that aims the way a hand does: it turns toward the wanted

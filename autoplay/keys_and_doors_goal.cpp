@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "autoplay/goals.h"
+#include "autoplay/ground_distance.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_world.h"
 #include "game/actors/player.h"
@@ -24,7 +25,9 @@ constexpr float kClosingTriggerReach = 1.0f;
 // How far the player steps away from such a trigger.
 constexpr float kClearOfTrigger = 3;
 
-float FlatDistance(Vec3 a, Vec3 b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
+// The share of rooms with more than one key in view in which a person makes for another than the
+// nearest.
+constexpr float kOtherKeyRate = 0.25f;
 
 // How far `point` stands past the door's far face, along the way through it.
 float PastFarFace(const Door& door, Vec3 point) {
@@ -42,7 +45,7 @@ Door* NearestDoor(Engine& engine, Vec3 point) {
   Door* nearest = nullptr;
   for (Door* door : engine.EachActive<Door>()) {
     if (!nearest ||
-        FlatDistance(door->GetNode().Position(), point) < FlatDistance(nearest->GetNode().Position(), point)) {
+        GroundDistance(door->GetNode().Position(), point) < GroundDistance(nearest->GetNode().Position(), point)) {
       nearest = door;
     }
   }
@@ -66,10 +69,10 @@ class NearestReachable {
   }
 
   void Offer(T& thing, Vec3 at) {
-    float distance = FlatDistance(at, _from);
+    float distance = GroundDistance(at, _from);
     // Beyond the nearest one within reach, nothing can do better: no path is asked for.
     if (_best && _bestReachable && distance >= _bestDistance) return;
-    bool reachable = !_navigation || _navigation->FindPath(_from, at, _route);
+    bool reachable = !_navigation || _navigation->PathReaches(_from, at);
     bool better =
         _best == nullptr || (reachable && !_bestReachable) || (reachable == _bestReachable && distance < _bestDistance);
     if (!better) return;
@@ -83,7 +86,6 @@ class NearestReachable {
  private:
   NavWorld* _navigation;
   Vec3 _from;
-  std::vector<Vec3> _route;
   T* _best = nullptr;
   float _bestDistance = 0;
   bool _bestReachable = false;
@@ -112,14 +114,16 @@ void KeysAndDoorsGoal::Watch(Engine& engine) {
   Player& player = *playing;
   if (_level.Get() != level) {
     _level = level;
-    _room = player.RoomNumber;
+    _room = player.Room();
     _passedDoors.clear();
     _approached = nullptr;
     _leaving = nullptr;
+    _otherKey = nullptr;
+    _keyChosenInRoom = 0;
   }
   // A new room: the door just come through is behind the player for good.
-  if (player.RoomNumber == _room) return;
-  _room = player.RoomNumber;
+  if (player.Room() == _room) return;
+  _room = player.Room();
   // Another goal may have led the player through (a pickup beyond the doorway): then it is the
   // door nearest the player.
   Ref<Door> through = _approached ? _approached : Ref<Door>(NearestDoor(engine, player.GetNode().Position()));
@@ -136,7 +140,7 @@ std::optional<Goal> KeysAndDoorsGoal::ClearOfPassedDoorways(Vec3 from) const {
     if (!door || !door->IsOpened()) continue;
     const Node& span = door->GetNode();
     Vec3 trigger = span.Position() + span.Forward() * (span.LossyScale().z * kClosingTriggerDepths);
-    if (FlatDistance(trigger, from) > span.LossyScale().z * kClosingTriggerReach + 1) continue;
+    if (GroundDistance(trigger, from) > span.LossyScale().z * kClosingTriggerReach + 1) continue;
     // Away from it, but never back toward the doorway.
     Vec3 away = from - trigger;
     away.y = 0;
@@ -169,15 +173,43 @@ std::optional<Goal> KeysAndDoorsGoal::NearestKey(Engine& engine, Vec3 from) cons
 }
 
 std::optional<Goal> KeysAndDoorsGoal::KeyOrSearch(Engine& engine, Vec3 from) {
-  if (std::optional<Goal> key = NearestKey(engine, from)) return key;
+  if (std::optional<Goal> other = OtherKey(engine, from)) return other;
+  if (std::optional<Goal> key = NearestKey(engine, from)) {
+    ChooseOtherKey(engine, from, key->position);
+    return key;
+  }
   if (std::optional<Vec3> unseen = _sight.UnseenGround(engine, from)) return Goal{*unseen, "ground not yet seen"};
   // The search may have ended in finding every key at once.
   return NearestKey(engine, from);
 }
 
+std::optional<Goal> KeysAndDoorsGoal::OtherKey(Engine& engine, Vec3 from) {
+  if (_otherKey && _otherKey->CanBeTaken() && Reachable(engine, from, _otherKey->GetNode().Position()))
+    return Goal{_otherKey->GetNode().Position(), "another key"};
+  _otherKey = nullptr;
+  return std::nullopt;
+}
+
+void KeysAndDoorsGoal::ChooseOtherKey(Engine& engine, Vec3 from, Vec3 nearest) {
+  Player* player = Player::Instance.Get();
+  if (!player || player->Room() == _keyChosenInRoom) return;
+  std::vector<Key*> others;
+  for (Key* key : engine.EachActive<Key>()) {
+    Vec3 at = key->GetNode().Position();
+    if (key->CanBeTaken() && _sight.Knows(*key) && GroundDistance(at, nearest) > kInFrontDistance)
+      others.push_back(key);
+  }
+  // With one key in view there is nothing to choose yet.
+  if (others.empty()) return;
+  _keyChosenInRoom = player->Room();
+  if (!_slips.Slip(kOtherKeyRate)) return;
+  Key* chosen = others[static_cast<size_t>(_slips.Amount(0, static_cast<float>(others.size()) - 0.01f))];
+  if (Reachable(engine, from, chosen->GetNode().Position())) _otherKey = chosen;
+}
+
 std::optional<Goal> KeysAndDoorsGoal::ThroughDoor(Door& door, Vec3 from) {
   Vec3 inFront = DoorPoint(door, -1);
-  if (_approached != &door && FlatDistance(inFront, from) > kInFrontDistance)
+  if (_approached != &door && GroundDistance(inFront, from) > kInFrontDistance)
     return Goal{inFront, "in front of the door"};
   _approached = &door;
   return Goal{DoorPoint(door, 1), "through the door"};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "autoplay/ground_distance.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_world.h"
 #include "game/actors/monster.h"
@@ -28,8 +29,6 @@ constexpr float kProbeStep = 0.6f;
 
 // A taunting monster stands its ground and touching it does nothing; only the hunt is a danger.
 bool Hunts(const Monster& monster) { return monster.State == MonsterBehaviourType::Hunt; }
-
-float GroundDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
 // How much closer than its reach the heading's probe point comes to the nearest monster.
 float Danger(Vec3 probe, const std::vector<Vec3>& monsters) {
@@ -61,7 +60,7 @@ std::vector<Vec3> MonstersHuntingThePlayer(Vec3 from, float range) {
   MonsterController* director = MonsterController::Instance.Get();
   Player* player = Player::Instance.Get();
   if (!director || !player) return found;
-  const std::vector<Ref<Monster>>* room = director->RoomMonsters(player->RoomNumber);
+  const std::vector<Ref<Monster>>* room = director->RoomMonsters(player->Room());
   if (!room) return found;
   for (const Ref<Monster>& monster : *room) {
     if (!monster || !Hunts(*monster)) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "autoplay/ground_distance.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_world.h"
 #include "engine/render/camera_view.h"
@@ -30,8 +31,6 @@ bool OnScreen(const Mat4& viewProjection, Vec3 point) {
   float reach = clip.w * kNoticedShareOfScreen;
   return std::abs(clip.x) <= reach && std::abs(clip.y) <= reach;
 }
-
-float FlatDistance(Vec3 a, Vec3 b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
 
 // The marker showing the thing `object` is buried, if it is.
 const SeeThroughMarker* ShownMarkerOf(const GameObject& object) {
@@ -68,7 +67,7 @@ bool Sight::Knows(const Component& thing) const {
 std::optional<Vec3> Sight::UnseenGround(Engine& engine, Vec3 from) {
   if (_reach == Reach::Everything || _everythingFound) return std::nullopt;
   Player* player = Player::Instance.Get();
-  std::int32_t room = player ? player->RoomNumber : 0;
+  std::int32_t room = player ? player->Room() : 0;
   double now = engine.GetTime().time;
   // A new room is a new search: what lay behind its door can be walked to now.
   if (room != _searchRoom || !_searchStart) {
@@ -79,7 +78,7 @@ std::optional<Vec3> Sight::UnseenGround(Engine& engine, Vec3 from) {
   }
   if (now - *_searchStart > kLongestSearchSeconds) _everythingFound = true;
   if (_searchedCell && !_ground[*_searchedCell].seen &&
-      FlatDistance(_ground[*_searchedCell].at, from) > kSearchedDistance)
+      GroundDistance(_ground[*_searchedCell].at, from) > kSearchedDistance)
     return _ground[*_searchedCell].at;
   _searchedCell = NearestReachableUnseen(engine, from);
   if (!_searchedCell) {
@@ -144,7 +143,7 @@ std::optional<size_t> Sight::NearestReachableUnseen(Engine& engine, Vec3 from) {
     if (!_ground[i].seen && !_ground[i].unreachable) unseen.push_back(i);
   }
   auto nearer = [&](size_t a, size_t b) {
-    return FlatDistance(_ground[a].at, from) < FlatDistance(_ground[b].at, from);
+    return GroundDistance(_ground[a].at, from) < GroundDistance(_ground[b].at, from);
   };
   size_t tried = std::min<size_t>(unseen.size(), kMostPlacesTried);
   std::partial_sort(unseen.begin(), unseen.begin() + static_cast<std::ptrdiff_t>(tried), unseen.end(), nearer);

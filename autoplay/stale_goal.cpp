@@ -1,5 +1,7 @@
 #include "autoplay/stale_goal.h"
 
+#include "autoplay/ground_distance.h"
+
 namespace tc {
 
 namespace {
@@ -14,8 +16,6 @@ constexpr double kStaleSeconds = 1.5;
 constexpr double kBackOffSeconds = 0.7;
 constexpr float kBackOffStep = 3;
 
-float FlatDistance(Vec3 a, Vec3 b) { return glm::distance(Vec2(a.x, a.z), Vec2(b.x, b.z)); }
-
 }  // namespace
 
 std::optional<Goal> StaleGoalWatch::Instead(const Goal& goal, Vec3 from, double now) {
@@ -27,8 +27,8 @@ std::optional<Goal> StaleGoalWatch::Instead(const Goal& goal, Vec3 from, double 
     return Goal{from + direction * kBackOffStep, "back from a goal that did nothing"};
   }
   _backingOffFrom.reset();
-  bool onGoal = FlatDistance(goal.position, from) < kOnGoalDistance;
-  if (!onGoal || !_standingAt || FlatDistance(goal.position, *_standingAt) > kSameGoalDistance) {
+  bool onGoal = GroundDistance(goal.position, from) < kOnGoalDistance;
+  if (!onGoal || !_standingAt || GroundDistance(goal.position, *_standingAt) > kSameGoalDistance) {
     _standingAt = onGoal ? std::optional<Vec3>(goal.position) : std::nullopt;
     _standingSince = now;
     return std::nullopt;

@@ -17,8 +17,8 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
 
 void Behaviour::StopAllRoutines() { GetEngine().Routines().StopAllOf(*this); }
 
-void Behaviour::ScheduleCall(std::string_view name, float delay, std::function<void()> call) {
-  GetEngine().ScheduleCall(*this, name, delay, std::move(call));
+void Behaviour::ScheduleCall(std::string_view name, float delay, Method method) {
+  GetEngine().ScheduleCall(*this, name, delay, method);
 }
 
 }  // namespace tc

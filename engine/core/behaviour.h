@@ -34,8 +34,7 @@ class Behaviour : public Component {
   template <class T>
   void Invoke(void (T::*method)(), std::string_view name, float delay) {
     static_assert(std::is_base_of_v<Behaviour, T>, "Invoke calls a member of the behaviour itself");
-    T* self = static_cast<T*>(this);
-    ScheduleCall(name, delay, [self, method] { (self->*method)(); });
+    ScheduleCall(name, delay, static_cast<Method>(method));
   }
 
   bool HasStarted() const { return _started; }
@@ -52,7 +51,10 @@ class Behaviour : public Component {
   friend class Engine;
   friend class RoutineRunner;
 
-  void ScheduleCall(std::string_view name, float delay, std::function<void()> call);
+  // A member of a class derived from Behaviour, called on the behaviour itself. Kept as a member
+  // pointer rather than a wrapped function, which would take the heap at every call scheduled.
+  using Method = void (Behaviour::*)();
+  void ScheduleCall(std::string_view name, float delay, Method method);
 
   bool _started = false;
   bool _awaitingStart = false;

@@ -132,10 +132,11 @@ void Engine::RunDelayedCalls() {
   // Calls scheduled while this phase runs wait for the next frame, even with no delay.
   std::uint64_t watermark = _nextCallSequence;
   while (!_delayedCalls.empty()) {
-    const DelayedCall& next = _delayedCalls.top();
+    const DelayedCall& next = _delayedCalls.front();
     if (next.due > _time.time + kTimeTolerance || next.sequence >= watermark) break;
-    DelayedCall call = next;
-    _delayedCalls.pop();
+    std::pop_heap(_delayedCalls.begin(), _delayedCalls.end(), std::greater<DelayedCall>());
+    DelayedCall call = std::move(_delayedCalls.back());
+    _delayedCalls.pop_back();
     if (call.target) RunDelayedCall(call);
   }
 }
@@ -143,12 +144,12 @@ void Engine::RunDelayedCalls() {
 void Engine::RunDelayedCall(const DelayedCall& call) {
   // A failing call is reported by name, as a failing routine is, and the frame goes on.
   try {
-    call.call();
+    (call.target.Get()->*call.method)();
   } catch (const std::exception& error) {
-    Log().Error("delayed call '" + call.name + "' on '" + call.target->GetGameObject().Path() +
+    Log().Error("delayed call '" + *call.name + "' on '" + call.target->GetGameObject().Path() +
                 "' failed: " + error.what());
   } catch (...) {
-    Log().Error("delayed call '" + call.name + "' on '" + call.target->GetGameObject().Path() + "' failed");
+    Log().Error("delayed call '" + *call.name + "' on '" + call.target->GetGameObject().Path() + "' failed");
   }
 }
 
@@ -411,9 +412,12 @@ void Engine::CallDisable(Component& component) {
   component.OnDisable();
 }
 
-void Engine::ScheduleCall(Behaviour& target, std::string_view name, float delay, std::function<void()> call) {
-  _delayedCalls.push(
-      DelayedCall{_time.time + delay, _nextCallSequence++, Ref<Behaviour>(target), std::move(call), std::string(name)});
+void Engine::ScheduleCall(Behaviour& target, std::string_view name, float delay, Behaviour::Method method) {
+  auto knownName = _callNames.find(name);
+  if (knownName == _callNames.end()) knownName = _callNames.emplace(name).first;
+  _delayedCalls.push_back(
+      DelayedCall{_time.time + delay, _nextCallSequence++, Ref<Behaviour>(target), method, &*knownName});
+  std::push_heap(_delayedCalls.begin(), _delayedCalls.end(), std::greater<DelayedCall>());
 }
 
 void Engine::DestroyNow(GameObject& object) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <queue>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -155,8 +156,9 @@ class Engine {
     double due = 0;
     std::uint64_t sequence = 0;
     Ref<Behaviour> target;
-    std::function<void()> call;
-    std::string name;
+    Behaviour::Method method = nullptr;
+    // One of _callNames.
+    const std::string* name = nullptr;
     bool operator>(const DelayedCall& other) const {
       return due != other.due ? due > other.due : sequence > other.sequence;
     }
@@ -187,7 +189,7 @@ class Engine {
   void AwakeOnce(Component& component);
   void CallEnable(Component& component);
   void CallDisable(Component& component);
-  void ScheduleCall(Behaviour& target, std::string_view name, float delay, std::function<void()> call);
+  void ScheduleCall(Behaviour& target, std::string_view name, float delay, Behaviour::Method method);
   void DestroyNow(GameObject& object);
   void UnloadScene();
   void SweepDestroyed();
@@ -222,8 +224,11 @@ class Engine {
   bool _inFrame = false;
   bool _paused = false;
 
-  std::priority_queue<DelayedCall, std::vector<DelayedCall>, std::greater<DelayedCall>> _delayedCalls;
+  // A heap, earliest first (std::greater), from which the due call is moved out rather than copied.
+  std::vector<DelayedCall> _delayedCalls;
   std::uint64_t _nextCallSequence = 0;
+  // Every delayed call's name, kept once: a few names are scheduled again and again.
+  std::set<std::string, std::less<>> _callNames;
   double _physicsBacklog = 0;
 
   std::vector<GameObject*> _destroyQueue;

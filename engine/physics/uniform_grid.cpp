@@ -11,6 +11,7 @@ void UniformGrid::SetCellSize(float cellSize) {
     if (_items[i].filed) filed.emplace_back(static_cast<int>(i), _items[i].bounds);
   }
   for (const auto& [item, bounds] : filed) Unfile(item);
+  _cells.clear();
   _cellSize = cellSize;
   for (const auto& [item, bounds] : filed) Place(item, bounds);
 }
@@ -70,8 +71,9 @@ void UniformGrid::Unfile(int item) {
     for (int z = range.z0; z <= range.z1; ++z) {
       auto cell = _cells.find(Key(x, z));
       if (cell == _cells.end()) continue;
+      // An emptied cell stays, with its list's room: movers leave and re-enter the same cells
+      // all the time.
       erase(cell->second);
-      if (cell->second.empty()) _cells.erase(cell);
     }
   }
 }

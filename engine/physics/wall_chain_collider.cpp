@@ -30,6 +30,10 @@ void WallChainCollider::SetHeights(float bottom, float top) {
 void WallChainCollider::BuildWorldShape(WorldShape& shape) const {
   std::vector<WallSegment> segments = std::move(shape.segments);
   segments.clear();
+  size_t segmentCount = 0;
+  for (const WallChain& chain : _chains) segmentCount += chain.points.size();
+  // A block's walls are rebuilt every frame something digs in it: the list keeps its room.
+  ReserveWithRoom(segments, segmentCount);
   Placement placement = WorldPlacement();
   auto ground = [this, &placement](Vec2 point) {
     Vec3 world = placement.Apply(Center() + Vec3(point.x, 0, point.y));

@@ -1,5 +1,8 @@
 #include "engine/scene/asset_library.h"
 
+#include <memory>
+#include <mutex>
+
 #include "engine/platform/bounded_file.h"
 #include "engine/scene/json_reader.h"
 #include "engine/scene/load_error.h"
@@ -24,6 +27,31 @@ std::string ReadBoundedText(const std::filesystem::path& file, bool judgedByRead
                     " bytes a file may hold");
   }
   return std::move(read->text);
+}
+
+// Each prefab file's text as last parsed in this process, with its tree: every engine (a restart,
+// a test, a benchmark) starts with an empty library, and parsing the same prefabs again was most
+// of a scene build. Reading a file is cheap beside parsing it; the text decides, so a file changed
+// on disk is parsed again however quickly it was rewritten.
+struct ParsedPrefab {
+  std::string text;
+  std::shared_ptr<const nlohmann::json> document;
+};
+
+std::shared_ptr<const nlohmann::json> ParsedPrefabFile(const std::filesystem::path& file) {
+  static std::mutex guard;
+  static std::map<std::string, ParsedPrefab, std::less<>> parsed;
+  std::string key = file.string();
+  std::string text = ReadBoundedText(file, /*judgedByReader=*/false);
+  {
+    std::lock_guard lock(guard);
+    auto found = parsed.find(key);
+    if (found != parsed.end() && found->second.text == text) return found->second.document;
+  }
+  auto document = std::make_shared<const nlohmann::json>(ParseJsonText(text, key));
+  std::lock_guard lock(guard);
+  parsed[key] = ParsedPrefab{std::move(text), document};
+  return document;
 }
 
 const SceneFormat* FormatOf(const std::filesystem::path& file) {
@@ -81,9 +109,8 @@ std::filesystem::path AssetLibrary::PrefabPath(std::string_view name) const {
 
 const nlohmann::json& AssetLibrary::Prefab(std::string_view name) {
   auto found = _prefabs.find(name);
-  if (found != _prefabs.end()) return found->second;
-  nlohmann::json document = ReadJsonFile(PrefabPath(name));
-  return _prefabs.emplace(std::string(name), std::move(document)).first->second;
+  if (found != _prefabs.end()) return *found->second;
+  return *_prefabs.emplace(std::string(name), ParsedPrefabFile(PrefabPath(name))).first->second;
 }
 
 nlohmann::json AssetLibrary::ReadSceneFile(const std::filesystem::path& file) {

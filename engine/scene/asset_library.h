@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,7 @@ class AssetLibrary {
   // Throws a LoadError for a name that could reach outside the assets folder.
   std::filesystem::path PrefabPath(std::string_view name) const;
 
-  // A prefab's JSON, read once and kept.
+  // A prefab's JSON, parsed once per process (again if its file changes) and kept.
   const nlohmann::json& Prefab(std::string_view name);
 
   // Reads and parses a JSON file; a missing, unreadable or malformed file throws a LoadError that
@@ -45,7 +46,7 @@ class AssetLibrary {
 
  private:
   std::filesystem::path _root;
-  std::map<std::string, nlohmann::json, std::less<>> _prefabs;
+  std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> _prefabs;
   // Scenes first named by a path, by the name they go by.
   std::map<std::string, std::filesystem::path, std::less<>> _scenesByPath;
 };

@@ -22,6 +22,7 @@ int FinishSkinOf(int look) {
 }  // namespace
 
 int DiggerSkin::WornLook(const KeyValueStore& store) {
+  // The store's keys: the look chosen in the wardrobe is kept with the progress.
   int look = LookOfFinishSkin(store.GetInt(stored_keys::kBatSkin) - stored_keys::kFirstFinishSkinBat);
   return Owns(store, look) ? look : kClassicLook;
 }

@@ -36,23 +36,16 @@ namespace {
 // Digging counts as going on for this long after the last ground piece, and not in the first second.
 constexpr double kDigSpell = 0.5;
 constexpr double kDigQuietStart = 1.0;
-constexpr float kDigSpeedPerToolLevel = 0.1f;
 constexpr float kKeyRunSpeedKoef = 1.5f;
 constexpr float kArrivedRetargetDelay = 0.3f;
 constexpr float kLostTargetRetryDelay = 1.0f;
 // Off the mesh the bot is dragged straight at its point, this share of the way per step.
 constexpr float kOffMeshStepShare = 0.05f;
-constexpr float kCrownEase = 0.5f;
-constexpr float kCrownScale = 1.5f;
-constexpr float kClipperPerLevel = 0.02f;
-constexpr float kSizePerLevel = 0.02f;
-constexpr float kLevelSwell = 1.1f;
-constexpr float kToolGrowth = 0.1f;
-constexpr float kPushDistance = 2.1f;
-constexpr float kPushTime = 0.3f;
-constexpr float kPushPulse = 1.1f;
 constexpr float kArrowHideTime = 0.3f;
 constexpr float kArrowDeactivateDelay = 0.4f;
+
+constexpr CharacterTuning kRivalTuning{
+    .pushDistance = 2.1f, .pushTime = 0.3f, .pushSwellTime = 0.15f, .cutSpeedPerToolLevel = 0.1f};
 
 float SquaredDistance(Vec3 a, Vec3 b) {
   Vec3 d = a - b;
@@ -80,7 +73,7 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
       .Field("_tutorialArrow", &Enemy::_tutorialArrow)
       .Field("MoveSpeedKoef", &Enemy::MoveSpeedKoef)
       .Field("SlowMoveKoef", &Enemy::SlowMoveKoef)
-      .Field("CurrentRoomNumber", &Enemy::CurrentRoomNumber)
+      .Field("CurrentRoomNumber", &Enemy::_room)
       .Field("Type", &Enemy::Type)
       .Field("_closeDistance", &Enemy::_closeDistance)
       .Field("_updateTargetTime", &Enemy::_updateTargetTime)
@@ -93,10 +86,11 @@ void Enemy::Reflect(TypeBuilder<Enemy>& t) {
 
 // Start-up and the per-frame digging state.
 
+Enemy::Enemy() : Character(kRivalTuning) {}
+
 void Enemy::Start() {
   State = States::Idle;
-  if (_model) _defaultScale = _model->LocalScale();
-  if (_clipper) _defaultClipperRadius = _clipper->radius;
+  Character::Start();
   SetLevel(_startLevel);
   IsAlive = true;
   MoveSpeedKoef = 1;
@@ -116,8 +110,7 @@ std::string Enemy::DirectorProblem(bool hasDirector) {
 
 void Enemy::Update() {
   if (!IsAlive) return;
-  double now = GetEngine().GetTime().time;
-  bool digging = now - _lastCutTime < kDigSpell && now > kDigQuietStart;
+  bool digging = CutWithin(kDigSpell) && GetEngine().GetTime().time > kDigQuietStart;
   if (digging) {
     if (!AnimatorBool(params::kHit)) {
       if (ParticleSystem* fx = CurrentToolFx()) fx->Play();
@@ -137,22 +130,8 @@ void Enemy::Update() {
 
 // Contacts.
 
-void Enemy::OnTriggerEnter(Collider& other) {
-  if (!CanAct()) return;
-  GameObject& touched = other.GetGameObject();
-  // Every step tests the tag as it is by then.
-  if (touched.CompareTag(tags::kTerrainHelpPart)) CutGround(touched);
-  // A pushed character is knocked out of reach: the key it just lost is not taken straight back.
-  if (touched.CompareTag(tags::kKey) && !HasKey && !_isPushed) CollectKey(touched);
-  if (touched.CompareTag(tags::kTrap)) UseTrap(touched);
-  if (touched.CompareTag(tags::kBooster)) UseBooster(touched);
-  if (touched.CompareTag(tags::kCloseDoor)) PassDoor(touched);
-  if (touched.CompareTag(tags::kCrown)) TakeCrown(touched);
-}
-
 void Enemy::CutGround(GameObject& piece) {
-  _lastCutTime = GetEngine().GetTime().time;
-  MoveSpeedKoef = SlowMoveKoef + static_cast<float>(_toolLevel) * kDigSpeedPerToolLevel;
+  StartCutting();
   SetAgentSpeed(_moveKeySpeedKoef * MoveSpeedKoef * _defaultNavSpeed);
   piece.SetActive(false);
   // Heard when near the player the camera follows, as the player's own digging is.
@@ -164,45 +143,19 @@ void Enemy::CollectKey(GameObject& collider) {
   TakeKey(collider);
 }
 
-void Enemy::UseTrap(GameObject& collider) {
-  collider.SetTag(std::string(tags::kUntagged));
-  if (Trap* trap = collider.GetComponentInParent<Trap>()) trap->UsingByEnemy(*this);
-}
-
-void Enemy::UseBooster(GameObject& collider) {
-  collider.SetTag(std::string(tags::kUntagged));
-  if (Booster* booster = collider.GetComponentInParent<Booster>()) booster->UsingByEnemy(*this);
-}
-
 void Enemy::PassDoor(GameObject& collider) {
   Door* door = collider.GetComponentInParent<Door>();
   if (!door) return;
-  // Only the door this rival opened has its key; through one someone else opened it keeps its own.
-  if (door->IsOpenedBy(GetGameObject())) {
-    door->CloseDoor(GetGameObject(), GetKeyTransform());
-    KeyHandedIn();
-  }
-  // Through a door someone else opened: the rival is in the next room all the same, and must
-  // wander that room's points, not make for the one it left.
-  if (door->LeadsToRoom() > CurrentRoomNumber) {
-    EnterRoom(door->LeadsToRoom());
-    SetRandomPointTarget();
-  }
+  HandInKeyAt(*door);
+  // Through a door someone else opened the rival is in the next room all the same.
+  if (door->LeadsToRoom() > Room()) EnterRoom(door->LeadsToRoom());
 }
 
-void Enemy::EnterRoom(std::int32_t room) {
-  CurrentRoomNumber = room;
-  TraceEvent(*this, "room", {{"who", TraceName(GetGameObject())}, {"room", CurrentRoomNumber}});
-}
+void Enemy::OnEnteredRoom() { SetRandomPointTarget(); }
 
 void Enemy::TakeCrown(GameObject& collider) {
-  FinishStand* stand = collider.GetComponentInParent<FinishStand>();
-  Node* crown = stand ? stand->GetCrown() : nullptr;
-  // Taken by someone else already?
-  if (!crown) return;
-  TraceEvent(*this, "crown", {{"who", TraceName(GetGameObject())}});
-  CarryTo(*this, *crown, _crownHeadPoint.Get(), kCrownEase);
-  StartRoutine(VexaLibrary::LocalScale(crown, Vec3(kCrownScale), kCrownEase));
+  if (!CarryCrown(collider)) return;
+  // Up to the level controller: a rival with the crown loses the level for the player.
   if (!GameController::Instance) return;
   GameController::Instance->SetEndReason("a rival took the crown", &GetGameObject());
   GameController::Instance->GameOver();
@@ -220,16 +173,14 @@ void Enemy::SetTarget() {
   if (!CanAct()) return;
   EnemyController* director = EnemyController::Instance.Get();
   Node* point = nullptr;
-  if (director)
-    point = HasKey ? director->GetDoorPoint(CurrentRoomNumber) : director->GetTargetPoint(CurrentRoomNumber);
+  if (director) point = HasKey ? director->GetDoorPoint(Room()) : director->GetTargetPoint(Room());
   GoTo(point, &Enemy::SetTarget, "SetTarget");
 }
 
 void Enemy::SetRandomPointTarget() {
   if (!IsAlive) return;
   EnemyController* director = EnemyController::Instance.Get();
-  GoTo(director ? director->GetTargetPoint(CurrentRoomNumber) : nullptr, &Enemy::SetRandomPointTarget,
-       "SetRandomPointTarget");
+  GoTo(director ? director->GetTargetPoint(Room()) : nullptr, &Enemy::SetRandomPointTarget, "SetRandomPointTarget");
 }
 
 void Enemy::RunToKey() {
@@ -256,6 +207,7 @@ void Enemy::GoTo(Node* point, void (Enemy::*retry)(), std::string_view retryName
 }
 
 void Enemy::UpdatePositionToTarget() {
+  // Up to the level controller: rivals go on only while the level is played.
   bool levelRunning = GameController::Instance && GameController::Instance->IsGame;
   if (!levelRunning || !IsAlive) return;
   Node* target = _currentNavigationTarget.Get();
@@ -278,29 +230,7 @@ void Enemy::UpdatePositionToTarget() {
   Invoke(&Enemy::UpdatePositionToTarget, "UpdatePositionToTarget", _updateTargetTime);
 }
 
-// Level, tool, arrow, skin.
-
-void Enemy::SetLevel(std::int32_t value) {
-  _level = value;
-  if (_levelInfo) _levelInfo->UpdateLevel(value);
-  if (_clipper) _clipper->radius = _defaultClipperRadius + static_cast<float>(value) * kClipperPerLevel;
-  _scaleUpCoroutine.Stop();
-  _scaleDownCoroutine.Stop();
-  if (!_model) return;
-  float k = 1 + kSizePerLevel * static_cast<float>(value - 1);
-  _scaleUpCoroutine = StartRoutine(VexaLibrary::LocalScaleWithDelay(0, _model, _defaultScale * k * kLevelSwell, 0.2f));
-  _scaleDownCoroutine = StartRoutine(VexaLibrary::LocalScaleWithDelay(0.2f, _model, _defaultScale * k, 0.1f));
-}
-
-bool Enemy::CanAct() const { return IsAlive && !LevelIsDecided(); }
-
-void Enemy::SetToolLevel(std::int32_t value) {
-  _toolLevel = value;
-  GameObject* tool = CurrentTool();
-  if (!tool) return;
-  Node& node = tool->GetNode();
-  StartRoutine(VexaLibrary::LocalScale(&node, node.LocalScale() + Vec3(kToolGrowth), 0.3f));
-}
+// Arrow and skin.
 
 void Enemy::ShowTutorialArrow() {
   if (_tutorialArrow) _tutorialArrow->SetActive(true);
@@ -323,10 +253,7 @@ void Enemy::FightWithEnemy(Enemy* e) {
   if (!CanAct() || !e || !e->CanAct()) return;
   if (e->Level() < _level) {
     GetEngine().Log().Log("Враг толкнул врага " + std::to_string(e->Level()) + " уровня");
-    // Two touching tools start the same fight twice; the trace tells of the one that pushed.
-    if (!e->IsPushed()) TraceFight(*this, GetGameObject(), _level, e->GetGameObject(), e->Level());
-    WinKeyFrom(*e);
-    e->GetPushed(GetNode().Position(), &GetGameObject());
+    PushAway(*e);
   } else if (_level < e->Level()) {
     // The stronger one resolves it: it pushes this bot and takes its key.
     e->FightWithEnemy(this);
@@ -339,9 +266,7 @@ void Enemy::FightWithPlayer() {
   if (!CanAct() || !player || !player->CanAct()) return;
   if (player->Level() < _level) {
     GetEngine().Log().Log("Враг толкнул игрока");
-    if (!player->IsPushed()) TraceFight(*this, GetGameObject(), _level, player->GetGameObject(), player->Level());
-    WinKeyFrom(*player);
-    player->GetPushed(GetNode().Position(), &GetGameObject());
+    PushAway(*player);
   } else {
     // Ties go to the player.
     player->FightWithEnemy(this);
@@ -349,21 +274,10 @@ void Enemy::FightWithPlayer() {
   SetAnimatorBool(params::kFightHit, false);
 }
 
-void Enemy::GetPushed(Vec3 sourcePos, const GameObject* by) {
-  // A push in progress is neither renewed nor extended.
-  if (_isPushed || LevelIsDecided()) return;
-  _isPushed = true;
-  TraceEvent(*this, "pushed", {{"who", TraceName(GetGameObject())}, {"by", DownfallOfPush(by).by}});
+void Enemy::OnPushed(const GameObject* by) {
+  (void)by;
   SetAgentEnabled(false);
   SetCurrentToolAnimatorEnabled(false);
-  SetAnimatorBool(params::kDamage, true);
-  Node& body = GetNode();
-  StartRoutine(VexaLibrary::LinearMovementWithDelay(
-      &body, KnockBackTarget(GetEngine(), body.Position(), sourcePos, kPushDistance), kPushTime, 0));
-  // Ends at unit scale, not the level's size; the next level change restores that.
-  StartRoutine(VexaLibrary::LocalScaleWithDelay(0, _model, Vec3(kPushPulse), 0.15f));
-  StartRoutine(VexaLibrary::LocalScaleWithDelay(0.15f, _model, Vec3(1), 0.15f));
-  Invoke(&Enemy::DisablePushedCondition, "DisablePushedCondition", _pushedDelay);
 }
 
 void Enemy::DisablePushedCondition() {
@@ -375,27 +289,12 @@ void Enemy::DisablePushedCondition() {
   _isPushed = false;
 }
 
-void Enemy::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos) {
-  // Every trap kind costs exactly `damage` levels.
-  (void)damageType;
-  LoseLevels(damage, damagePos, "trap");
-}
-
-void Enemy::GetShot(std::int32_t damage, Vec3 where) { LoseLevels(damage, where, "arrow"); }
-
-void Enemy::LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause) {
-  if (!CanAct()) return;
-  _damageCause = cause;
-  SetLevel(std::max(_level - damage, 0));
-  if (_level == 0) Death(damagePos);
-}
-
-std::int32_t Enemy::Death(Vec3 deathPos) {
+void Enemy::Death(Vec3 deathPos) {
   (void)deathPos;
-  if (!IsAlive) return 0;
+  if (!IsAlive) return;
   IsAlive = false;
   if (_levelInfo) _levelInfo->HideLevel();
-  if (_animator) _animator->SetInteger(params::kDeath, GetEngine().GetRandom().Range(1, 3));
+  FallDown();
   if (ParticleSystem* fx = CurrentToolFx()) fx->Stop();
   if (_lifeCollider) _lifeCollider->SetEnabled(false);
   if (_attackTriggerCollider) _attackTriggerCollider->SetEnabled(false);
@@ -407,20 +306,9 @@ std::int32_t Enemy::Death(Vec3 deathPos) {
   // The dead carry nothing: a key in hand falls where the body lies, for anyone to take.
   DropKey();
   if (EnemyController::Instance) EnemyController::Instance->EnemyDeath(*this);
-  return _level;
 }
 
 // Parts.
-
-GameObject* Enemy::CurrentTool() const { return ForGroundKind(_tools); }
-
-Animator* Enemy::CurrentToolAnimator() const { return ForGroundKind(_toolsAnimators); }
-
-ParticleSystem* Enemy::CurrentToolFx() const { return ForGroundKind(_toolsFx); }
-
-void Enemy::SetCurrentToolAnimatorEnabled(bool enabled) {
-  if (Animator* animator = CurrentToolAnimator()) animator->SetEnabled(enabled);
-}
 
 void Enemy::SetAgentEnabled(bool enabled) {
   if (_agent) _agent->SetEnabled(enabled);
@@ -432,12 +320,6 @@ void Enemy::SetAgentSpeed(float speed) {
   // Written every frame; the crowd hears of it only when it changes.
   if (_agent && _agent->Speed() != speed) _agent->SetSpeed(speed);
 }
-
-void Enemy::SetAnimatorBool(std::string_view name, bool value) {
-  if (_animator) _animator->SetBool(name, value);
-}
-
-bool Enemy::AnimatorBool(std::string_view name) const { return _animator && _animator->GetBool(name); }
 
 TC_REGISTER_COMPONENT(Enemy);
 

@@ -85,6 +85,7 @@ void EnemyController::Awake() {
 }
 
 void EnemyController::StartGame() {
+  // Up to the level controller: a level may keep its rivals standing.
   if (GameController::Instance && !GameController::Instance->EnemiesIsMoving) return;
   for (const Ref<Enemy>& enemy : std::vector<Ref<Enemy>>(Enemies)) {
     if (enemy) enemy->StartGame();
@@ -167,8 +168,10 @@ void EnemyController::PlayerMoveToNextRoom() {
 void EnemyController::EnemyDeath(Enemy& e) {
   std::erase_if(Enemies, [&](const Ref<Enemy>& entry) { return entry.Get() == &e; });
   float left = static_cast<float>(Enemies.size());
+  // The HUD's progress bar counts the rivals out of the race.
   if (GameUI::Instance && totalEnemyCount > 0) GameUI::Instance->UpdateProgressFiller(1 - left / totalEnemyCount);
   RaceChanged();
+  // Up to the level controller: the last rival out of the race wins the level.
   if (!Enemies.empty() || !GameController::Instance) return;
   GameController::Instance->SetEndReason("every rival eliminated");
   GameController::Instance->Finish();
@@ -187,6 +190,7 @@ void EnemyController::Update() {
 
 void EnemyController::LookForThePlayersWayOn() {
   _wayOnLookDue = false;
+  // Up to the level controller: a player shut in without a key loses the level being played.
   GameController* level = GameController::Instance.Get();
   if (!level || !level->IsGame || level->IsDecided()) return;
   if (PlayerHasAWayOn(GetEngine(), *this)) return;

@@ -42,7 +42,7 @@ class EnemyController : public Behaviour {
   bool CheckEnemyIsMinimum(const Enemy& e) const;
   bool CheckEnemyIsMaximum(const Enemy& e) const;
   // The player handed its key in at a door and moved on to the next room.
-  virtual void PlayerMoveToNextRoom();
+  void PlayerMoveToNextRoom();
   // A rival died: the progress bar fills, and the last death wins the level.
   void EnemyDeath(Enemy& e);
   // A key changed hands or left play, a rival died, or a door opened or closed: once `settleTime`

@@ -67,11 +67,13 @@ void Monster::Start() {
   if (_agent) _defaultNavSpeed = _agent->Speed();
   // Off the mesh until its hunt begins.
   SetAgentOn(false);
+  // The tutorial's monsters, once knocked down, stay down.
   if (GameController::Instance && GameController::Instance->IsTutorial) _pushedDelay = kTutorialPushedDelay;
   HasPlayer();
 }
 
 void Monster::StartRunToPlayer() {
+  // Up to the level controller (as every step of the hunt): a decided level holds still.
   if (State != MonsterBehaviourType::Idle || !HasPlayer() || LevelIsDecided()) return;
   State = MonsterBehaviourType::Taunt;
   SetAnimatorBool(params::kIdle, false);
@@ -123,6 +125,7 @@ void Monster::MakeDamageToPlayer() {
   Player& player = *Player::Instance;
   // Only a blow that starts the player's fall during play is this monster's kill: once the level
   // is decided, it decides nothing more.
+  // Up to the level controller: only a blow during play loses the level, caught by this monster.
   bool playing = GameController::Instance && GameController::Instance->IsGame;
   bool catches = playing && player.IsAlive && !player.IsPushed();
   player.GetPushed(GetNode().Position(), &GetGameObject());
@@ -174,7 +177,7 @@ void Monster::ReviveAfterDamage() {
   SetAnimatorBool(params::kDamaged, false);
   if (_fxDamageImpact) _fxDamageImpact->Stop();
   // A monster of another room stays down, taunting where it lies, until hit again.
-  if (!HasPlayer() || CurrentRoomNumber != Player::Instance->RoomNumber) return;
+  if (!HasPlayer() || CurrentRoomNumber != Player::Instance->Room()) return;
   State = MonsterBehaviourType::Idle;
   StartRunToPlayer();
 }

@@ -42,7 +42,7 @@ void MonsterController::StartGame() {
 
 void MonsterController::PlayerMoveToNextRoom() {
   if (!Player::Instance) return;
-  std::int32_t room = Player::Instance->RoomNumber;
+  std::int32_t room = Player::Instance->Room();
   // The first room's monsters are woken by StartGame, and past the fourth there are no rooms.
   if (room < 2 || room > static_cast<std::int32_t>(kRooms)) return;
   EnterRoom(room);
@@ -96,20 +96,22 @@ bool MonsterController::AllDownSinceEntry(std::int32_t room) const {
 }
 
 void MonsterController::CheckWaveWon() {
+  // Up to the level controller: a wave is won only while the level is played.
   GameController* controller = GameController::Instance.Get();
   Player* player = Player::Instance.Get();
   // Not while the player is knocked back: a monster's blow or a blast that downed the last
   // monster may still end the level, and a lost wave's panel would come up over the won one's.
   if (!controller || !controller->IsGame || !player || !player->IsAlive || player->IsPushed()) return;
-  std::int32_t room = player->RoomNumber;
+  std::int32_t room = player->Room();
   const std::vector<Ref<Monster>>* monsters = RoomMonsters(room);
   if (!monsters || monsters->empty() || _wonRooms[static_cast<size_t>(room - 1)]) return;
   if (!AllDownSinceEntry(room)) return;
   _wonRooms[static_cast<size_t>(room - 1)] = true;
   std::int32_t reward = kChestPerMonster * static_cast<std::int32_t>(monsters->size());
-  // The panel catches every touch: the steering under way ends here rather than behind it.
+  // The HUD: the wave panel catches every touch, so the steering under way ends here, not behind it.
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
   TraceEvent(*this, "wave", {{"result", "won"}, {"room", room}, {"reward", reward}});
+  // A won wave opens its panel with the chest's reward.
   if (!WaveWinPanel::Instance) return;
   WaveWinPanel::Instance->SetReward(reward);
   WaveWinPanel::Instance->ShowWinPanel();
@@ -121,13 +123,14 @@ void MonsterController::PlayerCaughtBy(Monster& monster) {
 
 bool MonsterController::ShowWaveLoseInsteadOfLoseScreen(float delay) {
   if (!_playerCatcher) return false;
-  std::int32_t room = Player::Instance ? Player::Instance->RoomNumber : 0;
+  std::int32_t room = Player::Instance ? Player::Instance->Room() : 0;
   // A won wave stays won: a monster that got up since loses the level, on the ordinary lose screen.
   if (room >= 1 && room <= static_cast<std::int32_t>(kRooms) && _wonRooms[static_cast<size_t>(room - 1)]) return false;
   // A level is lost once, however many times it is told so.
   if (!_waveLost) {
     _waveLost = true;
     TraceEvent(*this, "wave", {{"result", "lost"}, {"room", room}, {"reward", 0}});
+    // A wave lost to a monster's blow opens its own panel in place of the lose screen.
     if (WaveLosePanel::Instance) Invoke(&MonsterController::ShowWaveLosePanel, "ShowWaveLosePanel", delay);
   }
   return static_cast<bool>(WaveLosePanel::Instance);

@@ -27,7 +27,7 @@ class MonsterController : public Behaviour {
   // The first touch of the level wakes the monsters of the first room.
   virtual void StartGame();
   // The player handed its key in at a door and moved on to the next room.
-  virtual void PlayerMoveToNextRoom();
+  void PlayerMoveToNextRoom();
 
   // The monsters of room `room` (1 to 4), or none for any other number.
   const std::vector<Ref<Monster>>* RoomMonsters(std::int32_t room) const;

@@ -41,17 +41,17 @@ namespace {
 constexpr double kCutSpell = 0.3;
 constexpr float kCutSpeedPerToolLevel = 0.2f;
 constexpr float kFightModeCheckDelay = 1.2f;
-constexpr float kCrownEase = 0.5f;
-constexpr float kCrownScale = 1.5f;
 constexpr float kFinishTurn = 1.0f;
-constexpr float kClipperPerLevel = 0.02f;
-constexpr float kSizePerLevel = 0.02f;
-constexpr float kLevelSwell = 1.1f;
 constexpr float kToolPop = 1.15f;
-constexpr float kPushDistance = 2.3f;
-constexpr float kPushTime = 0.4f;
 constexpr float kDeathDistance = 2.1f;
 constexpr float kDeathTime = 0.15f;
+
+constexpr CharacterTuning kPlayerTuning{.kind = CharacterKind::Player,
+                                        .pushDistance = 2.3f,
+                                        .pushTime = 0.4f,
+                                        .pushSwellTime = 0.2f,
+                                        .cutSpeedPerToolLevel = 0.2f,
+                                        .keepsSizeAtLevelZero = true};
 
 // The turn from one heading to another the shorter way, in degrees.
 float ShortAngleDelta(float from, float to) {
@@ -78,7 +78,7 @@ void Player::Reflect(TypeBuilder<Player>& t) {
       .Field("_toolsFx", &Player::_toolsFx)
       .Field("MoveSpeedKoef", &Player::MoveSpeedKoef)
       .Field("SlowMoveKoef", &Player::SlowMoveKoef)
-      .Field("RoomNumber", &Player::RoomNumber)
+      .Field("RoomNumber", &Player::_room)
       .Field("_pushedDelay", &Player::_pushedDelay)
       .Field("_startLevel", &Player::_startLevel)
       .Field("_rotateSpeedKoef", &Player::_rotateSpeedKoef);
@@ -87,12 +87,13 @@ void Player::Reflect(TypeBuilder<Player>& t) {
       .Method("StartGame", &Player::StartGame);
 }
 
+Player::Player() : Character(kPlayerTuning) { _pushedDelay = 0.5f; }
+
 void Player::Awake() { Instance.Register(*this); }
 
 void Player::Start() {
   State = States::Idle;
-  if (_model) _defaultScale = _model->LocalScale();
-  if (_clipper) _defaultClipperRadius = _clipper->radius;
+  Character::Start();
   SetLevel(std::max(_startLevel, 1));
   MoveSpeedKoef = 1;
   _rotateSpeedKoef = 0.3f;
@@ -106,6 +107,7 @@ void Player::Start() {
 }
 
 void Player::Update() {
+  // Up to the level controller: the player turns and digs only while the level is played.
   if (!IsAlive || !GameController::Instance || !GameController::Instance->IsGame) return;
 
   // The easing is per frame, so the turning speed follows the frame rate.
@@ -113,8 +115,7 @@ void Player::Update() {
   float yaw = body.EulerAngles().y;
   body.SetEulerAngles(Vec3(0, yaw + ShortAngleDelta(yaw, _targetAngleY) * _rotateSpeedKoef, 0));
 
-  bool cutting = GetEngine().GetTime().time - _lastCutTime < kCutSpell;
-  if (cutting) {
+  if (CutWithin(kCutSpell)) {
     if (!_isMoving) return;
     ShowTool();
     SetAnimatorBool(params::kPush, true);
@@ -168,6 +169,7 @@ void Player::StartMovePlayer() {
 }
 
 void Player::MovePlayer(Vec3 delta) {
+  // Up to the level controller: steering moves the player only while the level is played.
   if (!IsAlive || !GameController::Instance || !GameController::Instance->IsGame) return;
   SetAnimatorBool(params::kWalk, true);
   SetAnimatorBool(params::kPush, true);
@@ -201,44 +203,8 @@ void Player::StartGame() {
   if (EnemyController::Instance) EnemyController::Instance->StartGame();
 }
 
-void Player::SetLevel(std::int32_t value) {
-  _level = value;
-  if (_levelInfo) _levelInfo->UpdateLevel(value);
-  // At 0 (fatal damage) only the badge changes.
-  if (value < 1) return;
-  SetClipperRadius(_defaultClipperRadius + static_cast<float>(value) * kClipperPerLevel);
-  _scaleUpCoroutine.Stop();
-  _scaleDownCoroutine.Stop();
-  float growth = 1 + static_cast<float>(value - 1) * kSizePerLevel;
-  _scaleUpCoroutine =
-      StartRoutine(VexaLibrary::LocalScaleWithDelay(0, _model, _defaultScale * growth * kLevelSwell, 0.2f));
-  _scaleDownCoroutine = StartRoutine(VexaLibrary::LocalScaleWithDelay(0.2f, _model, _defaultScale * growth, 0.1f));
+void Player::OnSizedToLevel() {
   if (CameraControl::Instance) CameraControl::Instance->ChangeCameraOffset();
-}
-
-bool Player::CanAct() const { return IsAlive && !LevelIsDecided(); }
-
-void Player::SetToolLevel(std::int32_t value) {
-  _toolLevel = value;
-  GameObject* tool = CurrentTool();
-  if (!tool) return;
-  Node& node = tool->GetNode();
-  StartRoutine(VexaLibrary::LocalScale(&node, node.LocalScale() + Vec3(0.1f), 0.3f));
-}
-
-void Player::OnTriggerEnter(Collider& other) {
-  if (!CanAct()) return;
-  GameObject& touched = other.GetGameObject();
-  // Every step tests the tag as it is by then.
-  if (touched.CompareTag(tags::kEnemyBody)) BumpIntoEnemyBody();
-  if (touched.CompareTag(tags::kTerrainHelpPart)) CutGround(touched);
-  // A pushed character is knocked out of reach: the key it just lost is not taken straight back.
-  if (touched.CompareTag(tags::kKey) && !HasKey && !_isPushed) CollectKey(touched);
-  if (touched.CompareTag(tags::kTrap)) UseTrap(touched);
-  if (touched.CompareTag(tags::kBooster)) UseBooster(touched);
-  if (touched.CompareTag(tags::kCloseDoor)) HandInKey(touched);
-  // A pushed player is as good as dead: its last half second must not also win the level.
-  if (touched.CompareTag(tags::kCrown) && !_isPushed) TakeCrown(touched);
 }
 
 void Player::BumpIntoEnemyBody() {
@@ -247,63 +213,43 @@ void Player::BumpIntoEnemyBody() {
 }
 
 void Player::CutGround(GameObject& piece) {
-  _lastCutTime = GetEngine().GetTime().time;
-  MoveSpeedKoef = SlowMoveKoef + static_cast<float>(_toolLevel) * kCutSpeedPerToolLevel;
+  StartCutting();
   piece.SetActive(false);
+  // Cutting pulses the phone, at most twice a second.
   GetEngine().Module<HapticGate>().PulseGated(HapticType::Medium);
   if (SoundManager::Instance) SoundManager::Instance->GroundCutAt(Body().Position());
 }
 
-void Player::CollectKey(GameObject& collider) { TakeKey(collider); }
-
-void Player::UseTrap(GameObject& collider) {
-  collider.SetTag(std::string(tags::kUntagged));
-  if (Trap* trap = collider.GetComponentInParent<Trap>()) trap->UsingByPlayer();
-}
-
-void Player::UseBooster(GameObject& collider) {
-  collider.SetTag(std::string(tags::kUntagged));
-  if (Booster* booster = collider.GetComponentInParent<Booster>()) booster->UsingByPlayer();
-}
-
-void Player::HandInKey(GameObject& collider) {
+void Player::PassDoor(GameObject& collider) {
   GetEngine().Log().Log("Triggered to close the door");
   Door* door = collider.GetComponentInParent<Door>();
   if (!door) return;
   bool carried = HasKey;
-  // Only the door the player opened has its key; passing one someone else opened costs nothing.
-  if (carried && door->IsOpenedBy(GetGameObject())) {
-    door->CloseDoor(GetGameObject(), GetKeyTransform());
-    KeyHandedIn();
-  }
+  // Passing a door someone else opened costs nothing.
+  if (carried) HandInKeyAt(*door);
   // The room advances even when the door, opened by someone else, stays open for us, and when we
   // slip through it without a key; a door behind us is no way on. One that does not say where it
   // leads counts as the next room, for a carrier.
   std::int32_t beyond = door->LeadsToRoom();
-  if (beyond <= 0 && carried) beyond = RoomNumber + 1;
-  if (beyond > RoomNumber) EnterRoom(beyond);
+  if (beyond <= 0 && carried) beyond = Room() + 1;
+  if (beyond > Room()) EnterRoom(beyond);
 }
 
-void Player::EnterRoom(std::int32_t room) {
-  RoomNumber = room;
-  TraceEvent(*this, "room", {{"who", "Player"}, {"room", RoomNumber}});
+void Player::OnEnteredRoom() {
   if (EnemyController::Instance) EnemyController::Instance->PlayerMoveToNextRoom();
   if (MonsterController::Instance) MonsterController::Instance->PlayerMoveToNextRoom();
 }
 
 void Player::TakeCrown(GameObject& collider) {
-  FinishStand* stand = collider.GetComponentInParent<FinishStand>();
-  Node* crown = stand ? stand->GetCrown() : nullptr;
-  // Taken by someone else already?
-  if (!crown) return;
-  TraceEvent(*this, "crown", {{"who", "Player"}});
-  CarryTo(*this, *crown, _crownHeadPoint.Get(), kCrownEase);
-  StartRoutine(VexaLibrary::LocalScale(crown, Vec3(kCrownScale), kCrownEase));
+  // A pushed player is as good as dead: its last half second must not also win the level.
+  if (IsPushed()) return;
+  if (!CarryCrown(collider)) return;
   SetAnimatorBool(params::kFinish, true);
   if (CameraControl::Instance) CameraControl::Instance->SetCameraState(CameraStates::Finish);
   // The crowned winner faces the camera with nothing floating over the crown.
   if (_levelInfo) _levelInfo->HideLevel();
   StartRoutine(VexaLibrary::RotateLocalEuler(&Body(), Vec3(0, 180, 0), kFinishTurn));
+  // Up to the level controller: the player with the crown wins the level.
   if (GameController::Instance) GameController::Instance->Finish();
 }
 
@@ -319,44 +265,22 @@ void Player::FightWithEnemy(Enemy* enemy) {
     return;
   }
   GetEngine().Log().Log("Игрок толкнул врага " + std::to_string(enemy->Level()) + " уровня");
-  // Two touching tools start the same fight twice; the trace tells of the one that pushed.
-  if (!enemy->IsPushed()) TraceFight(*this, GetGameObject(), _level, enemy->GetGameObject(), enemy->Level());
-  WinKeyFrom(*enemy);
-  enemy->GetPushed(Body().Position(), &GetGameObject());
+  PushAway(*enemy);
 }
 
-void Player::GetDamage(TrapTypes damageType, std::int32_t damage, Vec3 damagePos) {
-  // Every trap kind costs exactly `damage` levels.
-  (void)damageType;
-  LoseLevels(damage, damagePos, "trap");
-}
-
-void Player::GetShot(std::int32_t damage, Vec3 where) { LoseLevels(damage, where, "arrow"); }
-
-void Player::LoseLevels(std::int32_t damage, Vec3 damagePos, const char* cause) {
-  if (!CanAct()) return;
-  _damageCause = cause;
-  SetLevel(std::max(_level - damage, 0));
-  if (_level == 0) Death(damagePos);
+void Player::OnLostLevels() {
+  // Damage pulses the phone lightly and shakes the view.
   GetEngine().Module<HapticGate>().PulseGated(HapticType::Light);
   if (CameraControl::Instance) CameraControl::Instance->CameraShake(0.05f, 0.2f);
 }
 
-void Player::GetPushed(Vec3 sourcePos, const GameObject* by) {
-  // Pushed at most once; the only way on is death.
-  if (_isPushed || LevelIsDecided()) return;
-  _isPushed = true;
+void Player::OnPushed(const GameObject* by) {
   _downfall = DownfallOfPush(by);
   _pusher = by;
-  TraceEvent(*this, "pushed", {{"who", "Player"}, {"by", _downfall.by}});
+  // A push always pulses the phone.
   GetEngine().Module<HapticGate>().PulseUngated(HapticType::Medium);
+  // The lifted finger's rule: a pushed player steers no more.
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
-  SetAnimatorBool(params::kDamage, true);
-  KnockBack(sourcePos, kPushDistance, kPushTime);
-  // Absolute scales: a short pop, not the level's size.
-  StartRoutine(VexaLibrary::LocalScaleWithDelay(0, _model, Vec3(1.1f), 0.2f));
-  StartRoutine(VexaLibrary::LocalScaleWithDelay(0.2f, _model, Vec3(1), 0.2f));
-  Invoke(&Player::DisablePushedCondition, "DisablePushedCondition", _pushedDelay);
 }
 
 void Player::DisablePushedCondition() { Death(Body().Position()); }
@@ -369,45 +293,26 @@ void Player::Death(Vec3 deathPos) {
   // Shrunk from here, so it goes even when the badge itself is switched off.
   if (_levelInfo) StartRoutine(VexaLibrary::PopScaleToZero(_levelInfo->LevelTextTransform(), 0.3f));
   SetAnimatorBool(params::kWalk, false);
-  if (_animator) {
-    _animator->SetLayerWeight(params::kPlayerSecondLayer, 0);
-    _animator->SetInteger(params::kDeath, GetEngine().GetRandom().Range(1, 3));
-  }
+  if (_animator) _animator->SetLayerWeight(params::kPlayerSecondLayer, 0);
+  FallDown();
   _isMoving = false;
   if (_clipper) SetClipperRadius(_clipper->radius * 2);
   if (ParticleSystem* fx = CurrentToolFx()) fx->Stop();
   KnockBack(deathPos, kDeathDistance, kDeathTime);
+  // Death always pulses the phone.
   GetEngine().Module<HapticGate>().PulseUngated(HapticType::Failure);
-  TraceEvent(*this, "death", {{"who", "Player"}, {"cause", _downfall.cause}, {"by", _downfall.by}});
+  TraceEvent(*this, "death", {{"who", TraceName(GetGameObject())}, {"cause", _downfall.cause}, {"by", _downfall.by}});
   // The dead carry nothing.
   DropKey();
+  // The HUD lets go of the finger: the dead steer no more.
   if (GameUI::Instance) GameUI::Instance->FinishMovePlayer();
+  // Up to the level controller: the player's death loses the level, for the reason it died.
   if (!GameController::Instance) return;
   GameController::Instance->SetEndReason(_downfall.Describe(), _pusher.Get());
   GameController::Instance->GameOver();
 }
 
-void Player::KnockBack(Vec3 from, float distance, float time) {
-  Node& body = Body();
-  StartRoutine(VexaLibrary::LinearMovementWithDelay(
-      &body, KnockBackTarget(GetEngine(), body.Position(), from, distance), time, 0));
-}
-
-GameObject* Player::CurrentTool() const { return ForGroundKind(_tools); }
-
-Animator* Player::CurrentToolAnimator() const { return ForGroundKind(_toolsAnimators); }
-
-ParticleSystem* Player::CurrentToolFx() const { return ForGroundKind(_toolsFx); }
-
-void Player::SetCurrentToolAnimatorEnabled(bool enabled) {
-  if (Animator* animator = CurrentToolAnimator()) animator->SetEnabled(enabled);
-}
-
 Node& Player::Body() const { return _rigidbody ? _rigidbody->GetNode() : GetNode(); }
-
-void Player::SetAnimatorBool(std::string_view name, bool value) {
-  if (_animator) _animator->SetBool(name, value);
-}
 
 void Player::SetClipperRadius(float radius) {
   if (_clipper) _clipper->radius = radius;

@@ -4,7 +4,6 @@
 #include "game/actors/enemy.h"
 #include "game/actors/player.h"
 #include "game/core/tags.h"
-#include "game/flow/game_controller.h"
 
 namespace tc {
 

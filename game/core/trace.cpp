@@ -2,9 +2,10 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/platform/game_trace.h"
-#include "game/actors/player.h"
 #include "game/core/game_events.h"
+#include "game/core/tags.h"
 
 namespace tc {
 
@@ -14,7 +15,7 @@ void TraceEvent(const Behaviour& from, std::string_view event, nlohmann::json fi
 }
 
 std::string TraceName(const GameObject& character) {
-  if (character.GetComponent<Player>()) return "Player";
+  if (character.CompareTag(tags::kPlayer)) return std::string(tags::kPlayer);
   return character.Name();
 }
 

@@ -15,7 +15,7 @@ class GameObject;
 // Tells the game's listeners (GameEvents), and the trace when the run keeps one.
 void TraceEvent(const Behaviour& from, std::string_view event, nlohmann::json fields = nlohmann::json::object());
 
-// "Player" for the player, the object's name for everyone else.
+// "Player" for the player (the object tagged so), the object's name for everyone else.
 std::string TraceName(const GameObject& character);
 
 }  // namespace tc

@@ -52,7 +52,8 @@ std::int32_t RaceCourse::Percent(float total, float remaining) {
 }
 
 float RaceCourse::PathLength(Vec3 from, Vec3 to) const {
-  std::vector<Vec3> corners;
+  // Kept between calls: every runner's path is measured at each board update.
+  thread_local std::vector<Vec3> corners;
   _engine.Module<NavWorld>().FindPath(from, to, corners);
   if (corners.empty()) return glm::distance(from, to);
   // A closed door cuts the path short: the rest is taken as the crow flies.
@@ -214,7 +215,7 @@ std::optional<Vec3> RaceBoard::PlayersGoal() const {
   Player* player = Player::Instance.Get();
   EnemyController* director = EnemyController::Instance.Get();
   if (!player || !director) return std::nullopt;
-  const std::vector<Ref<Node>>& doors = director->RoomDoors(player->RoomNumber);
+  const std::vector<Ref<Node>>& doors = director->RoomDoors(player->Room());
   // With a key in hand the way on is the room's door.
   if (player->HasKey) {
     if (!doors.empty() && doors.front()) return doors.front()->Position();
@@ -238,8 +239,8 @@ Node* RaceBoard::CompetitorNode(const Competitor& competitor) const {
 }
 
 std::int32_t RaceBoard::RoomOf(const Competitor& competitor) const {
-  if (!competitor.isPlayer) return competitor.rival ? competitor.rival->CurrentRoomNumber : 1;
-  return Player::Instance ? Player::Instance->RoomNumber : 1;
+  if (!competitor.isPlayer) return competitor.rival ? competitor.rival->Room() : 1;
+  return Player::Instance ? Player::Instance->Room() : 1;
 }
 
 TC_REGISTER_COMPONENT(RaceBoard);

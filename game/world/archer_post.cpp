@@ -2,14 +2,14 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
-#include "game/actors/enemy.h"
-#include "game/actors/enemy_controller.h"
-#include "game/actors/player.h"
+#include "game/actors/character.h"
+#include "game/actors/racers.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/trace.h"
 #include "game/flow/game_controller.h"
@@ -25,6 +25,14 @@ constexpr std::int32_t kArrowDamage = 1;
 float GroundDistanceSquared(Vec3 a, Vec3 b) {
   Vec2 apart(a.x - b.x, a.z - b.z);
   return glm::dot(apart, apart);
+}
+
+// The living player and rivals, the player first.
+std::vector<Character*> LivingRacers() {
+  std::vector<Character*> racers = RivalCharacters();
+  if (Character* player = PlayerCharacter()) racers.insert(racers.begin(), player);
+  std::erase_if(racers, [](const Character* racer) { return !racer->IsAlive; });
+  return racers;
 }
 
 }  // namespace
@@ -57,7 +65,8 @@ void ArcherPost::Update() {
     _arrowInFlight = false;
     ArrowLanded(_arrow->GetNode().Position());
   }
-  // The post shoots during play only: not before the first touch, nor at a level already decided.
+  // Up to the level controller: the post shoots during play only, not before the first touch nor
+  // at a level already decided.
   GameController* level = GameController::Instance.Get();
   if (!level || !level->IsGame || LevelIsDecided()) return;
   std::optional<Vec3> target = NearestTarget();
@@ -94,13 +103,7 @@ std::optional<Vec3> ArcherPost::NearestTarget() {
     nearestDistance = distance;
     nearest = position;
   };
-  if (Player::Instance && Player::Instance->IsAlive)
-    consider(Player::Instance->GetNode().Position(), Player::Instance->RoomNumber);
-  if (EnemyController::Instance) {
-    for (const auto& rival : EnemyController::Instance->Enemies) {
-      if (rival && rival->IsAlive) consider(rival->GetNode().Position(), rival->CurrentRoomNumber);
-    }
-  }
+  for (Character* racer : LivingRacers()) consider(racer->GetNode().Position(), racer->Room());
   return nearest;
 }
 
@@ -119,19 +122,11 @@ void ArcherPost::Loose(Vec3 target) {
 void ArcherPost::ArrowLanded(Vec3 where) {
   float reach = _hitDistance * _hitDistance;
   nlohmann::json hit = nlohmann::json::array();
-  if (Player::Instance && Player::Instance->IsAlive &&
-      GroundDistanceSquared(Player::Instance->GetNode().Position(), where) <= reach) {
-    Player::Instance->GetShot(kArrowDamage, where);
-    hit.push_back("Player");
-  }
-  if (EnemyController::Instance) {
-    // A copy: a rival killed by the arrow leaves the director's list.
-    auto rivals = EnemyController::Instance->Enemies;
-    for (const auto& rival : rivals) {
-      if (!rival || !rival->IsAlive || GroundDistanceSquared(rival->GetNode().Position(), where) > reach) continue;
-      rival->GetShot(kArrowDamage, where);
-      hit.push_back(TraceName(rival->GetGameObject()));
-    }
+  // Taken before any is hit: a rival killed by the arrow leaves the director's list.
+  for (Character* racer : LivingRacers()) {
+    if (GroundDistanceSquared(racer->GetNode().Position(), where) > reach) continue;
+    racer->GetShot(kArrowDamage, where);
+    hit.push_back(TraceName(racer->GetGameObject()));
   }
   TraceEvent(*this, "arrow", {{"landing", {where.x, where.y, where.z}}, {"hit", std::move(hit)}});
 }

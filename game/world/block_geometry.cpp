@@ -59,12 +59,30 @@ void BlockGeometry::Rebuild(const IntPolygons& inPolygons, const BlockSimplifica
   _vertices.clear();
   _uv.clear();
   _triangles.clear();
+  _normals.clear();
   ReserveWithRoom(_vertices, faceVertices + wallVertices);
   ReserveWithRoom(_uv, faceVertices + wallVertices);
+  ReserveWithRoom(_normals, faceVertices + wallVertices);
   ReserveWithRoom(_triangles, 3 * faceVertices + 6 * wallVertices / 4);
   BuildFace(width, height);
   _faceTriangleCount = static_cast<int>(_triangles.size() / 3);
+  BuildFaceNormals();
   BuildWalls(depth);
+}
+
+void BlockGeometry::BuildFaceNormals() {
+  // Every face triangle lies in the plane z = 0, so each one's cross product is (0, 0, c) and a
+  // vertex's summed normal points straight along z, or is nothing (up, as a mesh gives it).
+  thread_local std::vector<float> summed;
+  summed.assign(_vertices.size(), 0.0f);
+  for (size_t i = 0; i < _triangles.size(); i += 3) {
+    std::uint32_t a = _triangles[i], b = _triangles[i + 1], c = _triangles[i + 2];
+    float z = glm::cross(_vertices[b] - _vertices[a], _vertices[c] - _vertices[a]).z;
+    summed[a] += z;
+    summed[b] += z;
+    summed[c] += z;
+  }
+  for (float z : summed) _normals.push_back(std::abs(z) > 1e-12f ? Vec3(0, 0, z > 0 ? 1 : -1) : axis::Up);
 }
 
 void BlockGeometry::BuildFace(float width, float height) {
@@ -118,6 +136,12 @@ void BlockGeometry::BuildWalls(float depth) {
       _vertices.emplace_back(b.x, b.y, 0.0f);
       _vertices.emplace_back(b.x, b.y, depth);
       for (int corner = 0; corner < 4; ++corner) _uv.emplace_back(0.0f, 0.0f);
+      // Both triangles of the quad have the same cross product, so its four corners share one
+      // normal: the one its corners would get summed and normalised.
+      Vec3 across = glm::cross(_vertices[k + 2] - _vertices[k], _vertices[k + 1] - _vertices[k]);
+      float length = glm::length(across);
+      Vec3 normal = length > 1e-12f ? across / length : axis::Up;
+      for (int corner = 0; corner < 4; ++corner) _normals.push_back(normal);
       _triangles.insert(_triangles.end(), {k, k + 2, k + 1, k + 2, k + 3, k + 1});
     }
   }

@@ -25,6 +25,9 @@ class BlockGeometry {
   const std::vector<Vec2>& Uv() const { return _uv; }
   // Face triangles first, then the walls'.
   const std::vector<std::uint32_t>& Triangles() const { return _triangles; }
+  // The normals Mesh::RecalculateNormals gives these triangles, worked out from what is known of
+  // them (a flat face, flat wall quads) rather than triangle by triangle.
+  const std::vector<Vec3>& Normals() const { return _normals; }
   int FaceTriangleCount() const { return _faceTriangleCount; }
 
   // The summed area of the face triangles, in grid units squared.
@@ -35,6 +38,7 @@ class BlockGeometry {
  private:
   void BuildFace(float width, float height);
   void BuildWalls(float depth);
+  void BuildFaceNormals();
 
   IntPolygons _polygons;
   std::vector<WallChainPoints> _wallChains;
@@ -43,6 +47,7 @@ class BlockGeometry {
   std::vector<Vec3> _vertices;
   std::vector<Vec2> _uv;
   std::vector<std::uint32_t> _triangles;
+  std::vector<Vec3> _normals;
   int _faceTriangleCount = 0;
 };
 

@@ -90,11 +90,16 @@ void BlockSimplification::CollectWallChains(const IntPolygon& polygon, std::vect
                                             std::vector<WallChainPoints>& spareChains) const {
   size_t count = polygon.size();
   if (count == 0) return;
-  auto takeSpare = [&spareChains] {
-    if (spareChains.empty()) return WallChainPoints();
-    WallChainPoints spare = std::move(spareChains.back());
-    spareChains.pop_back();
-    spare.clear();
+  // No chain holds more than the polygon's points and its first again: each spare is given that
+  // room at once, so it does not grow point by point when it is refilled with a longer chain.
+  auto takeSpare = [&spareChains, count] {
+    WallChainPoints spare;
+    if (!spareChains.empty()) {
+      spare = std::move(spareChains.back());
+      spareChains.pop_back();
+      spare.clear();
+    }
+    ReserveWithRoom(spare, count + 1);
     return spare;
   };
   WallChainPoints chain = takeSpare();

@@ -3,8 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
-#include "game/actors/enemy.h"
-#include "game/actors/player.h"
+#include "game/actors/character.h"
 #include "game/core/tags.h"
 #include "game/core/trace.h"
 #include "game/world/buried_cover.h"
@@ -40,18 +39,11 @@ void Booster::OnTriggerEnter(Collider& other) {
   if (_idleFx) _idleFx->SetActive(true);
 }
 
-void Booster::UsingByPlayer() {
-  if (!Player::Instance) return;
-  Player& player = *Player::Instance;
-  FlyToTakerAndSwitchOff(*this, _model, player.GetNode().Position());
-  player.SetLevel(player.Level() + _health);
-  TraceEvent(*this, "booster", {{"who", "Player"}, {"amount", _health}, {"level", player.Level()}});
-}
-
-void Booster::UsingByEnemy(Enemy& e) {
-  FlyToTakerAndSwitchOff(*this, _model, e.GetNode().Position());
-  e.SetLevel(e.Level() + _health);
-  TraceEvent(*this, "booster", {{"who", TraceName(e.GetGameObject())}, {"amount", _health}, {"level", e.Level()}});
+void Booster::UsingBy(Character& user) {
+  FlyToTakerAndSwitchOff(*this, _model, user.GetNode().Position());
+  user.SetLevel(user.Level() + _health);
+  TraceEvent(*this, "booster",
+             {{"who", TraceName(user.GetGameObject())}, {"amount", _health}, {"level", user.Level()}});
 }
 
 TC_REGISTER_COMPONENT(Booster);

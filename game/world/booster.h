@@ -11,17 +11,15 @@
 namespace tc {
 
 class Collider;
-class Enemy;
+class Character;
 class ParticleSystem;
 
 class Booster : public Behaviour {
  public:
   static void Reflect(TypeBuilder<Booster>& t);
 
-  // The player touched its collect collider (already retagged "Untagged").
-  virtual void UsingByPlayer();
-  // Rival `e` touched its collect collider (already retagged "Untagged").
-  virtual void UsingByEnemy(Enemy& e);
+  // `user` touched its collect collider (already retagged "Untagged"): it gains the levels.
+  void UsingBy(Character& user);
 
   // Uncovers the booster at the first touch of the player or a rival.
   void OnTriggerEnter(Collider& other) override;

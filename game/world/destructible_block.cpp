@@ -38,7 +38,7 @@ void DestructibleBlock::RebuildMesh() {
   _mesh->SetVertices(_geometry.Vertices());
   _mesh->SetUv(_geometry.Uv());
   _mesh->SetTriangles(_geometry.Triangles());
-  _mesh->RecalculateNormals();
+  _mesh->SetNormals(_geometry.Normals());
 }
 
 void DestructibleBlock::RebuildColliders(float depth) {

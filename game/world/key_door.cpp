@@ -9,13 +9,11 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/render/particle_system.h"
-#include "game/actors/enemy.h"
+#include "game/actors/character.h"
 #include "game/actors/enemy_controller.h"
-#include "game/actors/player.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/tags.h"
 #include "game/core/trace.h"
-#include "game/flow/game_controller.h"
 #include "game/tween/vexa_library.h"
 #include "game/world/buried_cover.h"
 
@@ -166,27 +164,22 @@ void Door::FixedUpdate() {
   }
 }
 
+bool Door::IsOpenedBy(const Character& who) const { return _isOpened && _whoOpenedMe.Get() == &who.GetGameObject(); }
+
 void Door::OfferEntry(Collider& other) {
   if (_isOpened) return;
+  // The player's own collider, or a rival's body.
   GameObject& toucher = other.GetGameObject();
-  if (toucher.CompareTag(tags::kPlayer)) {
-    Player* player = Player::Instance.Get();
-    // A body lying in the trigger opens nothing, nor does anyone once the level is decided.
-    if (!player || !player->CanAct() || !player->HasKey) return;
-    Open(player->GetGameObject(), player->GetKeyTransform());
-    // The player's own count follows at the closing trigger.
-    TraceEvent(*this, "door", {{"who", "Player"}, {"room", player->RoomNumber + 1}});
-    return;
-  }
-  if (!toucher.CompareTag(tags::kEnemyBody)) return;
-  Enemy* enemy = toucher.GetComponentInParent<Enemy>();
-  if (!enemy || !enemy->CanAct() || !enemy->HasKey) return;
-  Open(enemy->GetGameObject(), enemy->GetKeyTransform());
-  // A rival counts its room as it opens the door; the player counts at the closing trigger.
-  std::int32_t beyond = enemy->CurrentRoomNumber + 1;
-  TraceEvent(*this, "door", {{"who", TraceName(enemy->GetGameObject())}, {"room", beyond}});
-  enemy->EnterRoom(beyond);
-  enemy->SetRandomPointTarget();
+  if (!toucher.CompareTag(tags::kPlayer) && !toucher.CompareTag(tags::kEnemyBody)) return;
+  Character* opener = toucher.GetComponentInParent<Character>();
+  // A body lying in the trigger opens nothing, nor does anyone once the level is decided.
+  if (!opener || !opener->CanAct() || !opener->HasKey) return;
+  Open(opener->GetGameObject(), opener->GetKeyTransform());
+  std::int32_t beyond = opener->Room() + 1;
+  TraceEvent(*this, "door", {{"who", TraceName(opener->GetGameObject())}, {"room", beyond}});
+  // A rival counts its room as it opens the door; the player counts at the closing trigger, where
+  // the directors wake the room beyond.
+  if (!opener->IsPlayer()) opener->EnterRoom(beyond);
 }
 
 void Door::Open(GameObject& opener, Node* key) {
@@ -211,9 +204,9 @@ void Door::Open(GameObject& opener, Node* key) {
   if (EnemyController::Instance) EnemyController::Instance->RaceChanged();
 }
 
-void Door::CloseDoor(GameObject& byWhom, Node* keyObject) {
+void Door::CloseDoor(Character& byWhom, Node* keyObject) {
   (void)keyObject;
-  if (!_isOpened || _whoOpenedMe.Get() != &byWhom) return;
+  if (!IsOpenedBy(byWhom)) return;
   SetOpenState(false);
   StartRoutine(VexaLibrary::LocalSmoothMovement(_doorContainer, _doorClosePos, _openSpeedTime));
   // Who is on which side is plain once the leaf is up and has pushed out whoever stood under it.

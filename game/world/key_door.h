@@ -15,6 +15,7 @@
 
 namespace tc {
 
+class Character;
 class Collider;
 class NavObstacle;
 class ParticleSystem;
@@ -25,7 +26,7 @@ class Key : public Behaviour {
 
   // A character without a key touched the collect trigger: the key stops being a pickup and hands
   // over its model, which the caller carries.
-  virtual Node* KeyWasCollected();
+  Node* KeyWasCollected();
   // Its carrier let go of it at `where`: the model falls to the ground there and, once it lies
   // still, anyone may take it again.
   void KeyWasDropped(Vec3 where);
@@ -68,7 +69,7 @@ class Door : public Behaviour {
 
   // A carrier reached the closing trigger; only the one that opened the door closes it.
   // `keyObject` is the caller's key, which the door no longer needs.
-  virtual void CloseDoor(GameObject& byWhom, Node* keyObject);
+  void CloseDoor(Character& byWhom, Node* keyObject);
 
   // A key carrier reached the check trigger (on this object) of a closed door.
   void OnTriggerEnter(Collider& other) override;
@@ -78,7 +79,7 @@ class Door : public Behaviour {
 
   bool IsOpened() const { return _isOpened; }
   // Open, and for `who`: the door has its key and closes behind it alone.
-  bool IsOpenedBy(const GameObject& who) const { return _isOpened && _whoOpenedMe.Get() == &who; }
+  bool IsOpenedBy(const Character& who) const;
   // The room it opens into, counted from the player's first; 0 when the scene does not say.
   std::int32_t LeadsToRoom() const { return _leadsToRoom; }
 

@@ -9,11 +9,10 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/render/particle_system.h"
-#include "game/actors/enemy.h"
-#include "game/actors/enemy_controller.h"
+#include "game/actors/character.h"
 #include "game/actors/monster.h"
 #include "game/actors/monster_controller.h"
-#include "game/actors/player.h"
+#include "game/actors/racers.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/tags.h"
 #include "game/core/trace.h"
@@ -39,6 +38,12 @@ constexpr float kCraterCellsAhead = 2;
 
 float SquaredDistance(Vec3 a, Vec3 b) { return glm::dot(a - b, a - b); }
 
+// The player or rival a blast touched through `object`, one of its colliders.
+Character* CharacterHit(const GameObject& object) {
+  if (!object.CompareTag(tags::kEnemy) && !object.CompareTag(tags::kPlayer)) return nullptr;
+  return object.GetComponent<Character>();
+}
+
 }  // namespace
 
 void Trap::Reflect(TypeBuilder<Trap>& t) {
@@ -56,7 +61,6 @@ void Trap::Reflect(TypeBuilder<Trap>& t) {
       .Field("_idleFx", &Trap::_idleFx)
       .Field("_trailFx", &Trap::_trailFx)
       .Field("_usageFx", &Trap::_usageFx);
-  t.Method("UsingByPlayer", &Trap::UsingByPlayer);
 }
 
 Node* Trap::CollectPoint() const {
@@ -73,29 +77,18 @@ void Trap::OnTriggerEnter(Collider& other) {
   if (_idleFx) _idleFx->Play();
 }
 
-void Trap::UsingByPlayer() {
+void Trap::UsingBy(Character& user) {
   if (_idleFx) _idleFx->Stop();
   switch (_type) {
     case TrapTypes::Frost:
     case TrapTypes::Light:
-      return DamageInBlast(nullptr, true);
+      return DamageInBlast(user);
     case TrapTypes::Bomb:
-      return PlayerBomb();
+      return Bomb(user);
     case TrapTypes::Rocket:
-      return LaunchPlayerRocket();
-  }
-}
-
-void Trap::UsingByEnemy(Enemy& e) {
-  if (_idleFx) _idleFx->Stop();
-  switch (_type) {
-    case TrapTypes::Frost:
-    case TrapTypes::Light:
-      return DamageInBlast(&e, false);
-    case TrapTypes::Bomb:
-      return EnemyBomb(&e);
-    case TrapTypes::Rocket:
-      return LaunchEnemyRocket(&e);
+      // The player's rocket also hunts the room's monsters and, with nobody to aim at, cuts a
+      // crater; a rival's goes for the nearest other character.
+      return user.IsPlayer() ? LaunchPlayerRocket(user) : LaunchEnemyRocket(user);
   }
 }
 
@@ -116,121 +109,95 @@ void Trap::SwitchBlastClipper(GameObject* clipper, float offAfter) {
   StartRoutine(VexaLibrary::Deactivate(clipper, offAfter));
 }
 
-void Trap::DamageInBlast(Enemy* user, bool userIsPlayer) {
+void Trap::DamageInBlast(Character& user) {
   GoOff();
   QueryBlast();
   Vec3 position = GetNode().Position();
   nlohmann::json hit = nlohmann::json::array();
   for (Collider* collider : hitColliders) {
     GameObject& object = collider->GetGameObject();
-    if (object.CompareTag(tags::kEnemy)) {
-      Enemy* rival = object.GetComponent<Enemy>();
-      if (rival && rival != user) {
-        rival->GetDamage(_type, _damage, position);
-        hit.push_back(TraceName(object));
-      }
-    }
-    // The player's own traps never touch it.
-    if (!userIsPlayer && object.CompareTag(tags::kPlayer) && Player::Instance) {
-      Player::Instance->GetDamage(_type, _damage, position);
-      hit.push_back("Player");
+    // A trap never touches its own user.
+    Character* hurt = CharacterHit(object);
+    if (hurt && hurt != &user) {
+      hurt->GetDamage(_type, _damage, position);
+      hit.push_back(TraceName(object));
     }
     // Only the player's frost freezes the ground away.
-    if (userIsPlayer && _type == TrapTypes::Frost && object.CompareTag(tags::kTerrainHelpPart)) object.SetActive(false);
+    if (user.IsPlayer() && _type == TrapTypes::Frost && object.CompareTag(tags::kTerrainHelpPart)) {
+      object.SetActive(false);
+    }
   }
-  TraceUse(UserName(user), std::move(hit));
+  TraceUse(TraceName(user.GetGameObject()), std::move(hit));
 }
 
-void Trap::PlayerBomb() {
+void Trap::Bomb(Character& user) {
   GoOff();
-  SwitchBlastClipper(_boomClipper.Get(), kPlayerBombCut);
+  // The player's bomb cuts its crater with the blast clipper, briefly; a rival's with the trap's
+  // own clipper, for longer.
+  if (user.IsPlayer()) {
+    SwitchBlastClipper(_boomClipper.Get(), kPlayerBombCut);
+  } else {
+    SwitchBlastClipper(_clipper.Get(), kLongCut);
+  }
   QueryBlast();
   Vec3 position = GetNode().Position();
+  // The user is known by its object's name: every character of that name is spared.
+  const std::string& userName = user.GetGameObject().Name();
   nlohmann::json hit = nlohmann::json::array();
   for (Collider* collider : hitColliders) {
     GameObject& object = collider->GetGameObject();
     if (object.CompareTag(tags::kTerrainHelpPart)) object.SetActive(false);
-    if (object.CompareTag(tags::kEnemy)) {
-      if (Enemy* rival = object.GetComponent<Enemy>()) {
-        rival->GetPushed(position);
-        hit.push_back(TraceName(object));
-      }
+    Character* pushed = CharacterHit(object);
+    if (pushed && pushed != &user && object.Name() != userName) {
+      pushed->GetPushed(position);
+      hit.push_back(TraceName(object));
     }
-    if (object.CompareTag(tags::kMonster)) {
-      if (Monster* monster = object.GetComponent<Monster>()) {
-        monster->GetPushed(position);
-        hit.push_back(TraceName(object));
-      }
+    // Monsters are knocked down by the player's bombs only: a rival's leaves them standing.
+    if (!user.IsPlayer() || !object.CompareTag(tags::kMonster)) continue;
+    if (Monster* monster = object.GetComponent<Monster>()) {
+      monster->GetPushed(position);
+      hit.push_back(TraceName(object));
     }
   }
-  TraceUse(UserName(nullptr), std::move(hit));
+  TraceUse(TraceName(user.GetGameObject()), std::move(hit));
 }
 
-void Trap::EnemyBomb(Enemy* user) {
-  GoOff();
-  SwitchBlastClipper(_clipper.Get(), kLongCut);
-  QueryBlast();
-  Vec3 position = GetNode().Position();
-  // The user is known by its object's name: every rival of that name is spared.
-  std::string userName = user ? user->GetGameObject().Name() : std::string();
-  nlohmann::json hit = nlohmann::json::array();
-  for (Collider* collider : hitColliders) {
-    GameObject& object = collider->GetGameObject();
-    if (object.CompareTag(tags::kEnemy) && object.Name() != userName) {
-      if (Enemy* rival = object.GetComponent<Enemy>()) {
-        rival->GetPushed(position);
-        hit.push_back(TraceName(object));
-      }
-    }
-    if (object.CompareTag(tags::kPlayer) && Player::Instance) {
-      Player::Instance->GetPushed(position);
-      hit.push_back("Player");
-    }
-    if (object.CompareTag(tags::kTerrainHelpPart)) object.SetActive(false);
-  }
-  TraceUse(UserName(user), std::move(hit));
-}
-
-void Trap::LaunchPlayerRocket() {
-  _userName = UserName(nullptr);
-  _targetIsPlayer = false;
+void Trap::LaunchPlayerRocket(Character& user) {
+  _userName = TraceName(user.GetGameObject());
   bool aimed = AimAtNearestRival();
   if (MonsterController::Instance) {
-    aimed = AimAtRoomMonster() || aimed;
+    aimed = AimAtRoomMonster(user.Room()) || aimed;
     if (aimed) {
       float distance = glm::length(_flyingTarget->Position() - _startPosition);
       _flyingTime = distance * kFlightTimePerUnit;
       _flyingHeight = distance * kFlightHeightPerUnit;
     }
   }
-  if (!aimed) AimAtCrater();
+  if (!aimed) AimAtCrater(user);
   Launch();
 }
 
 bool Trap::AimAtNearestRival() {
-  if (!EnemyController::Instance) return false;
   Vec3 position = GetNode().Position();
-  Enemy* nearest = nullptr;
+  Character* nearest = nullptr;
   float nearestDistance = std::numeric_limits<float>::infinity();
-  for (const auto& rival : EnemyController::Instance->Enemies) {
-    if (!rival) continue;
+  for (Character* rival : RivalCharacters()) {
     float distance = SquaredDistance(rival->GetNode().Position(), position);
     // Strictly nearer: a tie stays with the earlier rival.
     if (distance < nearestDistance) {
-      nearest = rival.Get();
+      nearest = rival;
       nearestDistance = distance;
     }
   }
   if (!nearest) return false;
   _flyingTarget = &nearest->GetNode();
-  _targetEnemy = nearest;
+  _targetCharacter = nearest;
   _startPosition = position;
   return true;
 }
 
-bool Trap::AimAtRoomMonster() {
+bool Trap::AimAtRoomMonster(std::int32_t room) {
   _startPosition = GetNode().Position();
-  std::int32_t room = Player::Instance ? Player::Instance->RoomNumber : 1;
   const std::vector<Ref<Monster>>* monsters = MonsterController::Instance->RoomMonsters(room);
   if (!monsters) return false;
   Monster* chosen = nullptr;
@@ -248,23 +215,20 @@ bool Trap::AimAtRoomMonster() {
   if (!chosen) return false;
   _flyingTarget = &chosen->GetNode();
   _targetMonster = chosen;
-  _targetEnemy = nullptr;
+  _targetCharacter = nullptr;
   return true;
 }
 
-void Trap::AimAtCrater() {
+void Trap::AimAtCrater(const Character& user) {
   _startPosition = GetNode().Position();
-  // Two ground cells ahead of the player, along its heading, snapped to the nearest ground piece
+  // Two ground cells ahead of the user, along its heading, snapped to the nearest ground piece
   // still standing there; open ground is cut where it is.
   Vec3 ahead = _startPosition;
   float cell = 1;
   if (DestructibleTerrain* terrain = GetEngine().FindFirst<DestructibleTerrain>()) cell = terrain->BlockSize();
-  if (Player::Instance) {
-    Vec3 forward = Player::Instance->GetNode().Forward();
-    forward.y = 0;
-    if (glm::length(forward) > 0)
-      ahead = Player::Instance->GetNode().Position() + glm::normalize(forward) * cell * kCraterCellsAhead;
-  }
+  Vec3 forward = user.GetNode().Forward();
+  forward.y = 0;
+  if (glm::length(forward) > 0) ahead = user.GetNode().Position() + glm::normalize(forward) * cell * kCraterCellsAhead;
   Vec3 point = ahead;
   float nearest = std::numeric_limits<float>::infinity();
   for (Collider* collider : GetEngine().Module<PhysicsWorld>().OverlapSphere(ahead, cell * kCraterCellsAhead)) {
@@ -280,44 +244,36 @@ void Trap::AimAtCrater() {
   _craterPoint = point;
 }
 
-void Trap::LaunchEnemyRocket(Enemy* user) {
-  _userName = UserName(user);
+void Trap::LaunchEnemyRocket(Character& user) {
+  _userName = TraceName(user.GetGameObject());
   Logger& log = GetEngine().Log();
   log.Log("Ракета начинает искать ближайшего врага");
   Vec3 position = GetNode().Position();
-  std::string userName = user ? user->GetGameObject().Name() : std::string();
-  Enemy* nearest = nullptr;
+  const std::string& userName = user.GetGameObject().Name();
+  Character* nearest = nullptr;
   float nearestDistance = 0;
   size_t nearestIndex = 0;
-  size_t count = 0;
-  if (EnemyController::Instance) {
-    const auto& enemies = EnemyController::Instance->Enemies;
-    count = enemies.size();
-    for (size_t i = 0; i < enemies.size(); ++i) {
-      Enemy* rival = enemies[i].Get();
-      if (!rival || rival->GetGameObject().Name() == userName) continue;
-      float distance = SquaredDistance(rival->GetNode().Position(), position);
-      if (nearest && distance >= nearestDistance) continue;
-      nearest = rival;
-      nearestDistance = distance;
-      nearestIndex = i;
-    }
+  std::vector<Character*> rivals = RivalCharacters();
+  for (size_t i = 0; i < rivals.size(); ++i) {
+    Character* rival = rivals[i];
+    if (rival->GetGameObject().Name() == userName) continue;
+    float distance = SquaredDistance(rival->GetNode().Position(), position);
+    if (nearest && distance >= nearestDistance) continue;
+    nearest = rival;
+    nearestDistance = distance;
+    nearestIndex = i;
   }
   if (nearest) {
     log.Log("Номер ближайшего врага: " + std::to_string(nearestIndex) + ", его имя " + nearest->GetGameObject().Name());
   }
   _startPosition = position;
-  // A tie between the player and the rival goes to the rival.
-  bool playerNearer = Player::Instance && nearest &&
-                      SquaredDistance(Player::Instance->GetNode().Position(), position) < nearestDistance;
-  if (nearest && count != 1 && !playerNearer) {
-    _flyingTarget = &nearest->GetNode();
-    _targetEnemy = nearest;
-  } else {
-    _flyingTarget = Player::Instance ? &Player::Instance->GetNode() : nullptr;
-    _targetEnemy = nullptr;
-    _targetIsPlayer = true;
-  }
+  // A tie between the player and the rival goes to the rival; a rival alone in the race aims at
+  // the player.
+  Character* player = PlayerCharacter();
+  bool playerNearer = player && nearest && SquaredDistance(player->GetNode().Position(), position) < nearestDistance;
+  Character* target = nearest && rivals.size() != 1 && !playerNearer ? nearest : player;
+  _flyingTarget = target ? &target->GetNode() : nullptr;
+  _targetCharacter = target;
   Launch();
 }
 
@@ -360,22 +316,17 @@ void Trap::Land() {
   }
   Vec3 position = GetNode().Position();
   nlohmann::json hit = nlohmann::json::array();
-  if (Enemy* rival = _targetEnemy.Get()) {
-    rival->GetPushed(position);
-    hit.push_back(TraceName(rival->GetGameObject()));
+  if (Character* character = _targetCharacter.Get()) {
+    character->GetPushed(position);
+    hit.push_back(TraceName(character->GetGameObject()));
   } else if (Monster* monster = _targetMonster.Get()) {
     monster->GetPushed(position);
     hit.push_back(TraceName(monster->GetGameObject()));
-  } else if (_targetIsPlayer && Player::Instance) {
-    Player::Instance->GetPushed(position);
-    hit.push_back("Player");
   }
   TraceUse(_userName, std::move(hit));
   SwitchBlastClipper(_boomClipper.Get(), kLongCut);
   if (_model) _model->SetActive(false);
 }
-
-std::string Trap::UserName(const Enemy* user) { return user ? TraceName(user->GetGameObject()) : "Player"; }
 
 void Trap::TraceUse(const std::string& userName, nlohmann::json hit) {
   TraceEvent(*this, "trap", {{"who", userName}, {"kind", EnumName(_type)}, {"hit", std::move(hit)}});

@@ -16,8 +16,9 @@
 
 namespace tc {
 
+class Character;
 class Collider;
-class Enemy;
+class GameObject;
 class Monster;
 class ParticleSystem;
 
@@ -25,10 +26,9 @@ class Trap : public Behaviour {
  public:
   static void Reflect(TypeBuilder<Trap>& t);
 
-  // The player touched its collect collider (already retagged "Untagged").
-  virtual void UsingByPlayer();
-  // Rival `e` touched its collect collider (already retagged "Untagged").
-  virtual void UsingByEnemy(Enemy& e);
+  // `user` touched its collect collider (already retagged "Untagged") and turns the trap on the
+  // others.
+  void UsingBy(Character& user);
 
   // Uncovers the trap at the first touch of a character.
   void OnTriggerEnter(Collider& other) override;
@@ -40,7 +40,8 @@ class Trap : public Behaviour {
   float FlyingTime() const { return _flyingTime; }
   float FlyingHeight() const { return _flyingHeight; }
   Node* FlyingTarget() const { return _flyingTarget.Get(); }
-  Enemy* TargetEnemy() const { return _targetEnemy.Get(); }
+  // The player or rival the rocket flies at, if any.
+  Character* TargetCharacter() const { return _targetCharacter.Get(); }
   Monster* TargetMonster() const { return _targetMonster.Get(); }
   // The collect collider's place while the trap waits to be used; null once it is.
   Node* CollectPoint() const;
@@ -59,24 +60,22 @@ class Trap : public Behaviour {
   // The usage effect plays where the trap stands and stays there; the model goes.
   void GoOff();
   // Frost and light: the levels they cost everyone in the blast except the user.
-  void DamageInBlast(Enemy* user, bool userIsPlayer);
-  void PlayerBomb();
-  void EnemyBomb(Enemy* user);
+  void DamageInBlast(Character& user);
+  // Everyone in the blast but the user is knocked away.
+  void Bomb(Character& user);
   void SwitchBlastClipper(GameObject* clipper, float offAfter);
 
   // Rockets: choose the target, then fly every frame until landing.
-  void LaunchPlayerRocket();
-  void LaunchEnemyRocket(Enemy* user);
+  void LaunchPlayerRocket(Character& user);
+  void LaunchEnemyRocket(Character& user);
   bool AimAtNearestRival();
-  bool AimAtRoomMonster();
-  void AimAtCrater();
+  bool AimAtRoomMonster(std::int32_t room);
+  void AimAtCrater(const Character& user);
   void Launch();
   void Fly();
   void Land();
   Vec3 FlightEnd();
 
-  // "Player" for the player's use, else the rival's name.
-  static std::string UserName(const Enemy* user);
   // The trap went off (a rocket: it landed), with the names of whoever it hit.
   void TraceUse(const std::string& userName, nlohmann::json hit);
 
@@ -98,12 +97,11 @@ class Trap : public Behaviour {
 
   // Running state.
   Ref<Node> _flyingTarget;
-  Ref<Enemy> _targetEnemy;
+  // A rocket whose target is gone by then lands on nobody.
+  Ref<Character> _targetCharacter;
   Ref<Monster> _targetMonster;
   // Who launched the rocket, for the trace: it may be gone by the time the rocket lands.
   std::string _userName;
-  // The player was the one aimed at: a rocket whose rival or monster is gone then lands on nobody.
-  bool _targetIsPlayer = false;
   std::optional<Vec3> _craterPoint;
   Vec3 _startPosition{0};
   Vec3 _lastAim{0};

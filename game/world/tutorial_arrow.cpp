@@ -9,6 +9,7 @@ namespace tc {
 
 void TutorialArrow::OnTriggerEnter(Collider& other) {
   if (!other.GetGameObject().CompareTag(tags::kPlayer)) return;
+  // Up to the level controller: the player reaching a pointer shows the tutorial's next one.
   if (GameController::Instance) GameController::Instance->GoToNextTutorialState();
 }
 

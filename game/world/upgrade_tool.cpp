@@ -4,8 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
-#include "game/actors/enemy.h"
-#include "game/actors/player.h"
+#include "game/actors/character.h"
 #include "game/core/tags.h"
 #include "game/core/trace.h"
 #include "game/world/taken_pickup.h"
@@ -33,23 +32,17 @@ void UpgradeTool::Start() {
 void UpgradeTool::OnTriggerEnter(Collider& other) {
   if (!IsAlive) return;
   GameObject& touched = other.GetGameObject();
-  // Only the living take it.
-  Enemy* rival = touched.CompareTag(tags::kEnemy) ? touched.GetComponent<Enemy>() : nullptr;
-  if (rival && !rival->CanAct()) rival = nullptr;
-  bool player = touched.CompareTag(tags::kPlayer) && Player::Instance && Player::Instance->CanAct();
-  if (!rival && !player) return;
+  // Only a living player or rival takes it; monsters dig past.
+  bool character = touched.CompareTag(tags::kEnemy) || touched.CompareTag(tags::kPlayer);
+  Character* taker = character ? touched.GetComponent<Character>() : nullptr;
+  if (!taker || !taker->CanAct()) return;
   IsAlive = false;
   if (_takeCollider) _takeCollider->SetEnabled(false);
   if (_idleFx) _idleFx->SetActive(false);
   if (_animator) _animator->SetEnabled(false);
   FlyToTakerAndSwitchOff(*this, _model, touched.GetNode().Position());
-  if (rival) {
-    rival->SetToolLevel(rival->ToolLevel() + 1);
-    TraceEvent(*this, "upgrade", {{"who", TraceName(touched)}, {"toolLevel", rival->ToolLevel()}});
-  } else {
-    Player::Instance->SetToolLevel(Player::Instance->ToolLevel() + 1);
-    TraceEvent(*this, "upgrade", {{"who", "Player"}, {"toolLevel", Player::Instance->ToolLevel()}});
-  }
+  taker->SetToolLevel(taker->ToolLevel() + 1);
+  TraceEvent(*this, "upgrade", {{"who", TraceName(touched)}, {"toolLevel", taker->ToolLevel()}});
 }
 
 TC_REGISTER_COMPONENT(UpgradeTool);

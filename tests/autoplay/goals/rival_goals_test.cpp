@@ -15,16 +15,10 @@ namespace {
 class RivalGoalsTest : public PickupFixture {
  protected:
   void LoadWithRival(Vec3 at, int level) {
-    nlohmann::json director = {{"name", "Rivals"},
-                               {"components", {{{"type", "RivalsStandIn"}, {"Enemies", {"/Rival"}}}}}};
-    LoadLevel(nlohmann::json::array({Rival("Rival", at, level), director}));
+    LoadLevel(nlohmann::json::array({Rival("Rival", at, level), RivalDirector()}));
   }
   std::optional<Goal> WeakerRival() { return WeakerRivalGoal().Next(GetEngine()); }
-  Node& GiveKey(const std::string& rival) {
-    Node& key = GetEngine().CreateObject("Key").GetNode();
-    RivalAt(rival).HoldKey(key);
-    return key;
-  }
+  Node& GiveKey(const std::string& rival) { return HandKeyTo(rival); }
 };
 
 // A pushed rival is back on its way a moment later: chasing one without a key kept the bot

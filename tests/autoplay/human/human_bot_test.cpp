@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "autoplay/autoplay_bot.h"
@@ -21,6 +22,48 @@ namespace tc {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+
+// A level file of `text` in `folder`, named `name`.level.
+std::string WriteLevel(const TempFolder& folder, const std::string& name, const std::string& text) {
+  std::string file = (folder / (name + ".level")).string();
+  std::ofstream(file) << text;
+  return file;
+}
+
+// A level loaded in a runner of its own, played by a bot of `kind` on the run's seed.
+class BotOnLevel {
+ public:
+  BotOnLevel(const std::string& level, BotKind kind, std::uint64_t seed)
+      : _runner(SeededOptions(seed)), _bot(_runner.GetEngine(), BotSettings{kind, seed}) {
+    std::string error;
+    EXPECT_TRUE(_runner.LoadScene(level, &error)) << error;
+  }
+
+  // Frame by frame, the bot moving before each, until `done` holds after the bot's move (at most
+  // `frames`); true when it held.
+  bool PlayUntil(const std::function<bool()>& done, int frames) {
+    return _runner.StepUntil(
+        [&] {
+          _bot.BeforeFrame();
+          return done();
+        },
+        frames);
+  }
+  Engine& GetEngine() { return _runner.GetEngine(); }
+  const AutoplayBot& Bot() const { return _bot; }
+
+ private:
+  static RunnerOptions SeededOptions(std::uint64_t seed) {
+    RunnerOptions options;
+    options.seed = seed;
+    return options;
+  }
+
+  HeadlessRunner _runner;
+  AutoplayBot _bot;
+};
+
+bool PlayerHasAKey() { return Player::Instance && Player::Instance->HasKey; }
 
 // Two rooms: a key off to the side, the door, and the crown beyond.
 constexpr const char* kKeyAndDoor =
@@ -62,26 +105,14 @@ TEST(HumanBot, WinsASmallLevelWithAKeyAndADoor) {
 
 // The game time of the first frame at which `bot` has a goal to steer to.
 double FirstPlanTime(const std::string& level, BotKind kind, std::uint64_t seed) {
-  RunnerOptions options;
-  options.seed = seed;
-  HeadlessRunner runner(options);
-  std::string error;
-  EXPECT_TRUE(runner.LoadScene(level, &error)) << error;
-  AutoplayBot bot(runner.GetEngine(), BotSettings{kind, seed});
-  bool planned = runner.StepUntil(
-      [&] {
-        bot.BeforeFrame();
-        return bot.Plan().has_value();
-      },
-      600);
-  EXPECT_TRUE(planned);
-  return runner.GetEngine().GetTime().unscaledTime;
+  BotOnLevel play(level, kind, seed);
+  EXPECT_TRUE(play.PlayUntil([&] { return play.Bot().Plan().has_value(); }, 600));
+  return play.GetEngine().GetTime().unscaledTime;
 }
 
 TEST(HumanBot, TheFirstGoalIsActedOnOnlyAReactionTimeAfterItShowed) {
   TempFolder folder;
-  std::string level = (folder / "KeyAndDoor.level").string();
-  std::ofstream(level) << kKeyAndDoor;
+  std::string level = WriteLevel(folder, "KeyAndDoor", kKeyAndDoor);
   // Until the first touch the level plays alike for both bots: the perfect one plans at once.
   for (std::uint64_t seed = 1; seed <= 5; ++seed) {
     double delay = FirstPlanTime(level, BotKind::Human, seed) - FirstPlanTime(level, BotKind::Perfect, seed);
@@ -118,32 +149,60 @@ bool KeyMarkerOnScreen(Engine& engine) {
 
 TEST(HumanBot, AnUnseenBuriedKeyIsLookedForNotMadeFor) {
   TempFolder folder;
-  std::string level = (folder / "KeyOutOfView.level").string();
-  std::ofstream(level) << kKeyOutOfView;
+  std::string level = WriteLevel(folder, "KeyOutOfView", kKeyOutOfView);
   for (std::uint64_t seed = 1; seed <= 3; ++seed) {
-    RunnerOptions options;
-    options.seed = seed;
-    HeadlessRunner runner(options);
-    Engine& engine = runner.GetEngine();
-    std::string error;
-    ASSERT_TRUE(runner.LoadScene(level, &error)) << error;
-    AutoplayBot bot(engine, BotSettings{BotKind::Human, seed});
+    BotOnLevel play(level, BotKind::Human, seed);
     bool markerSeen = false;
     bool searched = false;
-    bool keyTaken = runner.StepUntil(
+    bool keyTaken = play.PlayUntil(
         [&] {
-          markerSeen = markerSeen || KeyMarkerOnScreen(engine);
-          bot.BeforeFrame();
-          if (bot.Plan() && bot.Plan()->what == "key") {
+          // The screen the bot has just moved on.
+          markerSeen = markerSeen || KeyMarkerOnScreen(play.GetEngine());
+          const std::optional<Goal>& plan = play.Bot().Plan();
+          if (plan && plan->what == "key") {
             EXPECT_TRUE(markerSeen) << "seed " << seed << ": made for the key before it was on screen";
           }
-          searched = searched || (bot.Plan() && bot.Plan()->what == "ground not yet seen");
-          return Player::Instance && Player::Instance->HasKey;
+          searched = searched || (plan && plan->what == "ground not yet seen");
+          return PlayerHasAKey();
         },
         60 * 60);
     EXPECT_TRUE(keyTaken) << "seed " << seed;
     EXPECT_TRUE(searched) << "seed " << seed << ": the key was in view from the start";
   }
+}
+
+// Two keys in view from the start, one nearer than the other.
+constexpr const char* kNearAndFarKey =
+    "map:\n"
+    "###########\n"
+    "#____C____#\n"
+    "#.........#\n"
+    "#####D#####\n"
+    "#.........#\n"
+    "#...K..K..#\n"
+    "#.........#\n"
+    "#____P____#\n"
+    "###########\n";
+
+// Whether the first key the player takes is the far one, right of the start (the near one is left).
+bool TakesTheFarKey(const std::string& level, BotKind kind, std::uint64_t seed) {
+  BotOnLevel play(level, kind, seed);
+  EXPECT_TRUE(play.PlayUntil(PlayerHasAKey, 60 * 40));
+  for (Key* key : play.GetEngine().FindAll<Key>()) {
+    if (!key->CanBeTaken()) return key->GetNode().Position().x > 1;
+  }
+  return false;
+}
+
+TEST(HumanBot, NowAndThenMakesForAnotherKeyThanTheNearest) {
+  TempFolder folder;
+  std::string level = WriteLevel(folder, "NearAndFarKey", kNearAndFarKey);
+  EXPECT_FALSE(TakesTheFarKey(level, BotKind::Perfect, 1));
+  int far = 0;
+  constexpr int kSeeds = 12;
+  for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) far += TakesTheFarKey(level, BotKind::Human, seed) ? 1 : 0;
+  EXPECT_GE(far, 1) << "no seed slipped";
+  EXPECT_LE(far, kSeeds / 2) << "slips are the exception";
 }
 
 TEST(ReactionDelay, ANewGoalTakesOverOnlyAfterAReactionTimeWhileAMovingOneIsFollowed) {
@@ -169,6 +228,29 @@ TEST(ReactionDelay, ANewGoalTakesOverOnlyAfterAReactionTimeWhileAMovingOneIsFoll
     ASSERT_TRUE(switched) << "seed " << seed;
     EXPECT_GE(*switched, kFastestReaction) << "seed " << seed;
     EXPECT_LE(*switched, kSlowestReaction + kFrame) << "seed " << seed;
+  }
+}
+
+TEST(DelayedSwerve, AMonsterInTheWayIsSwervedFromOnlyAReactionTimeAfterItFirstShowed) {
+  const Vec2 straight(0, 1);
+  const Vec2 clear(1, 0);
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    Random random(seed);
+    DelayedSwerve swerve(random);
+    EXPECT_EQ(swerve.Steer(straight, straight, 0), straight);
+    std::optional<double> swerved;
+    for (double now = 1; now < 2; now += kFrame) {
+      if (!swerved && swerve.Steer(straight, clear, now) == clear) swerved = now - 1;
+    }
+    ASSERT_TRUE(swerved) << "seed " << seed;
+    EXPECT_GE(*swerved, kFastestReaction) << "seed " << seed;
+    EXPECT_LE(*swerved, kSlowestReaction + kFrame) << "seed " << seed;
+    // Having reacted, it watches the monster: a need coming back soon is met at once...
+    EXPECT_EQ(swerve.Steer(straight, straight, 2), straight);
+    EXPECT_EQ(swerve.Steer(straight, clear, 2 + kFrame), clear) << "seed " << seed;
+    // ...and one long after the last is a new thing to react to.
+    EXPECT_EQ(swerve.Steer(straight, straight, 5), straight);
+    EXPECT_EQ(swerve.Steer(straight, clear, 8), straight) << "seed " << seed;
   }
 }
 

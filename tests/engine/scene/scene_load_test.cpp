@@ -124,6 +124,28 @@ TEST_F(SceneLoad, PrefabInstancesTakeOverridesAndResolveRelativeToTheirRoot) {
   EXPECT_TRUE(_log->Contains("prefab 'Nowhere' was not instantiated"));
 }
 
+TEST_F(SceneLoad, EachEngineReadsAPrefabAsItsFileStandsNow) {
+  // Prefab trees are kept for the process; a file rewritten since (even to the same length at
+  // once) is read again, and one broken since fails the load that needs it.
+  _assets.WriteScene("Main", R"({"objects": [{"prefab": "Crate"}]})");
+  auto speedInAFreshEngine = [this]() -> std::string {
+    _runner.reset();
+    std::string loaded = Load("Main");
+    if (loaded != "ok") return loaded;
+    return std::to_string(static_cast<int>(ProbeAt("/Crate")->_speed));
+  };
+  EXPECT_EQ(speedInAFreshEngine(), "2");
+  EXPECT_EQ(speedInAFreshEngine(), "2");
+  std::string faster = kCratePrefab;
+  faster.replace(faster.find("\"_speed\": 2"), 11, "\"_speed\": 5");
+  _assets.WritePrefab("Crate", faster);
+  EXPECT_EQ(speedInAFreshEngine(), "5");
+  _assets.WritePrefab("Crate", R"({"name": "Crate", "components": [)");
+  EXPECT_NE(speedInAFreshEngine().find("Crate.json"), std::string::npos);
+  _assets.WritePrefab("Crate", kCratePrefab);
+  EXPECT_EQ(speedInAFreshEngine(), "2");
+}
+
 TEST_F(SceneLoad, AnOuterPrefabPointsANestedInstanceAtItsSiblingsByClimbing) {
   // The override's references start at the crate, as every override's do; "../" climbs to the
   // shelf, whatever the shelf is called where it is placed.

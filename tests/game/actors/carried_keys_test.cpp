@@ -126,26 +126,26 @@ struct FullHandFight {
 
 class FullHandFights : public CarriedKeysTest, public testing::WithParamInterface<FullHandFight> {
  protected:
-  KeyCarrier& Character(Who who) {
+  Character& CharacterOf(Who who) {
     if (who == Who::Player) return ThePlayer();
     return Rival(who == Who::Rival1 ? 1 : 2);
   }
   // The fight as the winner's side starts it.
   void Fight(Who winner, Who loser) {
     if (winner == Who::Player) {
-      ThePlayer().FightWithEnemy(&static_cast<Enemy&>(Character(loser)));
+      ThePlayer().FightWithEnemy(&static_cast<Enemy&>(CharacterOf(loser)));
     } else if (loser == Who::Player) {
-      static_cast<Enemy&>(Character(winner)).FightWithPlayer();
+      static_cast<Enemy&>(CharacterOf(winner)).FightWithPlayer();
     } else {
-      static_cast<Enemy&>(Character(winner)).FightWithEnemy(&static_cast<Enemy&>(Character(loser)));
+      static_cast<Enemy&>(CharacterOf(winner)).FightWithEnemy(&static_cast<Enemy&>(CharacterOf(loser)));
     }
   }
 };
 
 TEST_P(FullHandFights, TheWinnerKeepsItsOwnKeyAndTheLosersFallsToTheGround) {
   const FullHandFight& c = GetParam();
-  KeyCarrier& winner = Character(c.winner);
-  KeyCarrier& loser = Character(c.loser);
+  Character& winner = CharacterOf(c.winner);
+  Character& loser = CharacterOf(c.loser);
   winner.OnTriggerEnter(ColliderAt("/Key1/Collect"));
   loser.OnTriggerEnter(ColliderAt("/Key2/Collect"));
   StepSeconds(0.5);
@@ -191,7 +191,7 @@ TEST_F(CarriedKeysTest, PassingADoorSomeoneElseOpenedKeepsTheKeyAndCountsTheRoom
   Rival(2).OnTriggerEnter(closingTrigger);
   EXPECT_TRUE(Rival(2).CarriesKey());
   EXPECT_EQ(Rival(2).GetKeyTransform(), &KeyModel(2));
-  EXPECT_EQ(Rival(2).CurrentRoomNumber, 2);
+  EXPECT_EQ(Rival(2).Room(), 2);
   StepSeconds(0.1);
   EXPECT_EQ(Traced("room", "Rival2"), 1);
   EXPECT_EQ(Traced("room", "Rival1"), 1);
@@ -203,7 +203,7 @@ TEST_F(CarriedKeysTest, PassingADoorSomeoneElseOpenedKeepsTheKeyAndCountsTheRoom
   ASSERT_TRUE(player.CarriesKey());
   player.OnTriggerEnter(closingTrigger);
   EXPECT_TRUE(player.CarriesKey());
-  EXPECT_EQ(player.RoomNumber, 2);
+  EXPECT_EQ(player.Room(), 2);
   EXPECT_EQ(Traced("room", "Player"), 1);
 }
 

@@ -6,9 +6,9 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/ui_image.h"
 #include "game/flow/game_controller.h"
+#include "game/world/key_door.h"
 #include "game/world/upgrade_tool.h"
 #include "tests/game/actors/rival_fixture.h"
-#include "tests/game/play/stand_ins.h"
 
 namespace tc {
 namespace {

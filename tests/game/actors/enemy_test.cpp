@@ -12,9 +12,9 @@
 #include "game/actors/player_level.h"
 #include "game/flow/game_controller.h"
 #include "game/ui/game_ui.h"
+#include "game/world/key_door.h"
 #include "game/world/runtime_circle_clipper.h"
 #include "tests/game/actors/rival_fixture.h"
-#include "tests/game/play/stand_ins.h"
 
 namespace tc {
 namespace {
@@ -137,13 +137,13 @@ TEST_F(EnemyTest, ARivalCarriesTheFirstKeyItTouchesAndPassesTheNextOneBy) {
   Node& model = Object("/Key1/Model").GetNode();
   Touch("A", "/Key1/Collect");
   EXPECT_TRUE(Rival("A").HasKey);
-  EXPECT_EQ(Get<KeyStandIn>("/Key1").collected, 1);
+  EXPECT_FALSE(Get<Key>("/Key1").CanBeTaken());
   EXPECT_EQ(Rival("A").GetKeyTransform(), &model);
   EXPECT_EQ(model.Parent(), &Object("/A/Model/KeyHolder").GetNode());
   EXPECT_TRUE(Object("/Key1/Collect").CompareTag("Untagged"));
 
   Touch("A", "/Key2/Collect");
-  EXPECT_EQ(Get<KeyStandIn>("/Key2").collected, 0);
+  EXPECT_TRUE(Get<Key>("/Key2").CanBeTaken());
   EXPECT_TRUE(Object("/Key2/Collect").CompareTag("Key"));
 }
 
@@ -357,7 +357,9 @@ TEST_F(EnemyTest, DamageTakesLevelsAndAtZeroTheRivalDiesOnceAndLeavesTheRace) {
   int death = Get<Animator>("/A").GetInteger("Death");
   EXPECT_TRUE(death == 1 || death == 2);
   EXPECT_EQ(Director().Enemies.size(), 1u);
-  EXPECT_EQ(Rival("A").Death(Vec3(0)), 0);
+  // Dies once: the trace tells of one death.
+  Rival("A").Death(Vec3(0));
+  EXPECT_EQ(Traced("death").size(), 1u);
   // A dead rival fights no more.
   Rival("B").FightWithEnemy(&Rival("A"));
   EXPECT_FALSE(Rival("A").IsPushed());

@@ -15,7 +15,6 @@
 #include "game/flow/game_controller.h"
 #include "game/ui/wave_panels.h"
 #include "tests/game/play/play_fixture.h"
-#include "tests/game/play/stand_ins.h"
 
 namespace tc {
 namespace {
@@ -50,7 +49,7 @@ nlohmann::json World() {
     {"name": "Navigation", "components": [{"type": "NavSurface", "_agentRadius": 0.5, "_agentHeight": 1.6}]},
     {"name": "Floor", "position": [0, -0.5, 0], "components": [
       {"type": "NavGeometry", "_kind": "WalkableFloor", "_size": [60, 1, 60]}]},
-    {"name": "Door", "position": [-25, 0, -25], "components": [{"type": "DoorStandIn"}],
+    {"name": "Door", "position": [-25, 0, -25], "components": [{"type": "Door"}],
      "children": [{"name": "Close", "tag": "CloseDoor", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]},
     {"name": "Piece1", "tag": "TerrainHelpPart", "position": [25, 0, -25], "components": [{"type": "SphereCollider", "_isTrigger": true}]},
     {"name": "Piece2", "tag": "TerrainHelpPart", "position": [26, 0, -25], "components": [{"type": "SphereCollider", "_isTrigger": true}]},

@@ -2,18 +2,22 @@
 // and death, and the level's effect on size, reach and badge.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/text_3d.h"
 #include "engine/render/virtual_camera.h"
+#include "game/actors/enemy.h"
 #include "game/camera/camera_control.h"
 #include "game/flow/game_controller.h"
 #include "game/ui/game_ui.h"
+#include "game/world/key_door.h"
 #include "game/world/runtime_circle_clipper.h"
 #include "tests/game/play/play_fixture.h"
-#include "tests/game/play/stand_ins.h"
 
 namespace tc {
 namespace {
@@ -21,32 +25,50 @@ namespace {
 // The level a booster adds to the player's.
 constexpr int kBoosterHealth = 3;
 
-// A rival, pickups, a door, ground pieces and both directors, all well away from the player.
+// A collect trigger of `tag` under a pickup.
+std::string Collect(const std::string& tag) {
+  return R"({"name": "Collect", "tag": ")" + tag +
+         R"(", "components": [{"type": "SphereCollider", "_isTrigger": true}]})";
+}
+
+// A key at (x, 0, 0) with its model and collect trigger.
+std::string KeyAt(const std::string& name, int x) {
+  return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) +
+         R"(, 0, 0], "components": [{"type": "Key", "_model": "/)" + name + R"(/Model", "_collectCollider": "/)" +
+         name + R"(/Collect"}], "children": [{"name": "Model"}, )" + Collect("Key") + "]}";
+}
+
+// A rival, keys, a door, a trap, a booster, ground pieces, a monster of the second room and both
+// directors, all well away from the player.
 const nlohmann::json kWorld = nlohmann::json::parse(R"([
   {"name": "Rival", "tag": "Enemy", "position": [10, 0, 0], "components": [
     {"type": "SphereCollider", "_isTrigger": true, "_radius": 0.3},
-    {"type": "EnemyStandIn", "_level": 1, "_keyObject": "/Rival/Key", "_keyParent": "/Rival"}],
+    {"type": "Enemy", "_keyParent": "/Rival"}],
    "children": [
-    {"name": "Key"},
     {"name": "Body", "tag": "EnemyBody", "components": [{"type": "SphereCollider", "_isTrigger": true}]},
     {"name": "Tool", "components": [{"type": "SphereCollider", "_isTrigger": true, "_radius": 0.2},
                                     {"type": "Tool", "_myEnemy": "/Rival"}]}]},
-  {"name": "KeyA", "position": [20, 0, 0], "components": [{"type": "KeyStandIn", "_model": "/KeyA/Model"}],
-   "children": [{"name": "Model"}, {"name": "Collect", "tag": "Key", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]},
-  {"name": "KeyB", "position": [25, 0, 0], "components": [{"type": "KeyStandIn", "_model": "/KeyB/Model"}],
-   "children": [{"name": "Model"}, {"name": "Collect", "tag": "Key", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]},
-  {"name": "Door", "position": [30, 0, 0], "components": [{"type": "DoorStandIn"}],
-   "children": [{"name": "Close", "tag": "CloseDoor", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]},
-  {"name": "Trap", "position": [35, 0, 0], "components": [{"type": "TrapStandIn"}],
-   "children": [{"name": "Collect", "tag": "Trap", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]},
-  {"name": "Booster", "position": [40, 0, 0], "components": [{"type": "BoosterStandIn", "_health": )" +
-                                                    std::to_string(kBoosterHealth) + R"(}],
-   "children": [{"name": "Collect", "tag": "Booster", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]},
+  )" + KeyAt("KeyA", 20) + ", " + KeyAt("KeyB", 25) +
+                                                    ", " + KeyAt("KeyC", 15) + R"(,
+  {"name": "Door", "position": [30, 0, 0], "components": [
+    {"type": "SphereCollider", "_isTrigger": true},
+    {"type": "Door", "_doorContainer": "/Door/Leaf", "_waitingToCloseCollider": "/Door/Close",
+     "_checkToOpenCollider": "/Door"}],
+   "children": [{"name": "Leaf"}, {"name": "Close", "tag": "CloseDoor", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]},
+  {"name": "Trap", "position": [35, 0, 0], "components": [
+    {"type": "Trap", "_type": "Frost", "_radius": 1, "_collectCollider": "/Trap/Collect"}],
+   "children": [)" + Collect("Trap") + R"(]},
+  {"name": "Booster", "position": [40, 0, 0], "components": [
+    {"type": "Booster", "_health": )" + std::to_string(kBoosterHealth) +
+                                                    R"(, "_collectCollider": "/Booster/Collect"}],
+   "children": [)" + Collect("Booster") + R"(]},
   {"name": "Piece1", "tag": "TerrainHelpPart", "position": [45, 0, 0], "components": [{"type": "SphereCollider", "_isTrigger": true}]},
   {"name": "Piece2", "tag": "TerrainHelpPart", "position": [46, 0, 0], "components": [{"type": "SphereCollider", "_isTrigger": true}]},
   {"name": "Piece3", "tag": "TerrainHelpPart", "position": [47, 0, 0], "components": [{"type": "SphereCollider", "_isTrigger": true}]},
-  {"name": "Rivals", "components": [{"type": "EnemyControllerStandIn"}]},
-  {"name": "Monsters", "components": [{"type": "MonsterControllerStandIn"}]}
+  {"name": "Beast", "tag": "Monster", "position": [60, 0, 0], "components": [
+    {"type": "SphereCollider", "_isTrigger": true}, {"type": "Monster", "CurrentRoomNumber": 2}]},
+  {"name": "Rivals", "components": [{"type": "EnemyController"}]},
+  {"name": "Monsters", "components": [{"type": "MonsterController"}]}
 ])");
 
 class PlayerTest : public PlayFixture {
@@ -63,7 +85,7 @@ class PlayerTest : public PlayFixture {
   void StartPlay() { GameController::Instance->StartControl(); }
   // A contact of the player with the collider on `path`, as the physics step reports it.
   void Touch(const std::string& path) { GetPlayer().OnTriggerEnter(*Object(path).GetComponent<Collider>()); }
-  EnemyStandIn& Rival() { return Get<EnemyStandIn>("/Rival"); }
+  Enemy& Rival() { return Get<Enemy>("/Rival"); }
   Animator& PlayerAnimator() { return Get<Animator>("/Player"); }
   Node& Body() { return Object("/Player").GetNode(); }
   Node& ToolNode() { return Object("/Player/Model/Tool").GetNode(); }
@@ -152,29 +174,37 @@ TEST_F(PlayerTest, AKeyIsCarriedAndASecondOneLeftLying) {
   EXPECT_EQ(GetPlayer().GetKeyTransform(), &model);
   Touch("/KeyB/Collect");
   EXPECT_EQ(Object("/KeyB/Collect").Tag(), "Key");
-  EXPECT_EQ(Get<KeyStandIn>("/KeyB").collected, 0);
+  EXPECT_EQ(Object("/KeyB/Model").GetNode().Parent(), &Object("/KeyB").GetNode());
+  EXPECT_EQ(Traced("key").size(), 1u);
   StepSeconds(0.35);
   ExpectNear(model.LocalPosition(), Vec3(0));
 }
 
-TEST_F(PlayerTest, HandingTheKeyInAdvancesTheRoomOnceAndTellsBothDirectors) {
+TEST_F(PlayerTest, HandingTheKeyInAdvancesTheRoomOnceAndWakesTheNextRoom) {
   StartLevel();
   Touch("/Door/Close");
-  EXPECT_EQ(GetPlayer().RoomNumber, 1);
+  EXPECT_EQ(GetPlayer().Room(), 1);
   Node& key = Object("/KeyA/Model").GetNode();
   Touch("/KeyA/Collect");
   // The door opens for the player and has its key from then on.
-  Get<DoorStandIn>("/Door").OnTriggerEnter(*Object("/Player").GetComponent<Collider>());
+  Door& door = Get<Door>("/Door");
+  door.OnTriggerEnter(*Object("/Player").GetComponent<Collider>());
+  ASSERT_TRUE(door.IsOpenedBy(GetPlayer()));
+  EXPECT_EQ(key.Parent(), nullptr) << "in the keyhole, out of the player's hand";
   Touch("/Door/Close");
   Touch("/Door/Close");
-  EXPECT_EQ(GetPlayer().RoomNumber, 2);
+  EXPECT_EQ(GetPlayer().Room(), 2);
   EXPECT_FALSE(GetPlayer().HasKey);
-  auto& door = Get<DoorStandIn>("/Door");
-  ASSERT_EQ(door.closedBy.size(), 1u);
-  EXPECT_EQ(door.closedBy[0], &Object("/Player"));
-  EXPECT_EQ(door.keys[0], &key);
-  EXPECT_EQ(Get<EnemyControllerStandIn>("/Rivals").roomsMoved, 1);
-  EXPECT_EQ(Get<MonsterControllerStandIn>("/Monsters").roomsMoved, 1);
+  EXPECT_FALSE(door.IsOpened()) << "closed behind the player";
+  std::vector<nlohmann::json> rooms = Traced("room");
+  ASSERT_EQ(rooms.size(), 1u);
+  EXPECT_EQ(rooms[0]["who"], "Player");
+  EXPECT_EQ(rooms[0]["room"], 2);
+  // The monster director woke the second room.
+  std::vector<nlohmann::json> monsters = Traced("monster");
+  ASSERT_EQ(monsters.size(), 1u);
+  EXPECT_EQ(monsters[0]["who"], "Beast");
+  EXPECT_EQ(monsters[0]["state"], "taunt");
   EXPECT_EQ(LogCount("Triggered to close the door"), 3);
 }
 
@@ -184,8 +214,11 @@ TEST_F(PlayerTest, TrapsAndBoostersAreUsedOnce) {
   Touch("/Trap/Collect");
   Touch("/Booster/Collect");
   Touch("/Booster/Collect");
-  EXPECT_EQ(Get<TrapStandIn>("/Trap").used, 1);
-  EXPECT_EQ(Get<BoosterStandIn>("/Booster").used, 1);
+  std::vector<nlohmann::json> traps = Traced("trap");
+  ASSERT_EQ(traps.size(), 1u);
+  EXPECT_EQ(traps[0]["who"], "Player");
+  EXPECT_EQ(traps[0]["hit"], nlohmann::json::array());
+  EXPECT_EQ(Traced("booster").size(), 1u);
   // From level 1.
   EXPECT_EQ(GetPlayer().Level(), 1 + kBoosterHealth);
 }
@@ -233,19 +266,19 @@ class Fights : public PlayerTest, public testing::WithParamInterface<FightCase> 
     StartPlay();
     GetPlayer().SetLevel(c.playerLevel);
     Rival().SetLevel(c.rivalLevel);
-    Rival().HasKey = c.rivalHasKey;
-    _rivalsKey = &Object("/Rival/Key").GetNode();
+    _rivalsKey = &Object("/KeyC/Model").GetNode();
+    if (c.rivalHasKey) Rival().OnTriggerEnter(*Object("/KeyC/Collect").GetComponent<Collider>());
+    ASSERT_EQ(Rival().HasKey, c.rivalHasKey);
   }
   void ExpectOutcome() {
     const FightCase& c = GetParam();
-    if (!c.playerWins) {
-      EXPECT_EQ(Rival().fightsWithPlayer, 1);
-      EXPECT_TRUE(Rival().pushedFrom.empty());
-      EXPECT_TRUE(GetPlayer().IsPushed());
-      return;
-    }
-    ASSERT_EQ(Rival().pushedFrom.size(), 1u);
-    ExpectNear(Rival().pushedFrom[0], Body().Position());
+    std::vector<nlohmann::json> fights = Traced("fight");
+    ASSERT_EQ(fights.size(), 1u);
+    EXPECT_EQ(fights[0]["winner"], c.playerWins ? "Player" : "Rival");
+    EXPECT_EQ(fights[0]["loser"], c.playerWins ? "Rival" : "Player");
+    EXPECT_EQ(GetPlayer().IsPushed(), !c.playerWins);
+    EXPECT_EQ(Rival().IsPushed(), c.playerWins);
+    if (!c.playerWins) return;
     EXPECT_EQ(LogCount("Игрок толкнул врага " + std::to_string(c.rivalLevel) + " уровня"), 1);
     EXPECT_EQ(GetPlayer().HasKey, c.rivalHasKey);
     EXPECT_FALSE(Rival().HasKey);
@@ -303,7 +336,8 @@ TEST_F(PlayerTest, FightsWithAbsentOrDeadRivalsDoNothing) {
   GetPlayer().FightWithEnemy(nullptr);
   Rival().IsAlive = false;
   GetPlayer().FightWithEnemy(&Rival());
-  EXPECT_TRUE(Rival().pushedFrom.empty());
+  EXPECT_FALSE(Rival().IsPushed());
+  EXPECT_TRUE(Traced("fight").empty());
   EXPECT_EQ(LogCount("Игрок толкнул"), 0);
 }
 

@@ -93,7 +93,8 @@ inline nlohmann::json KeyObject(const std::string& name, Vec3 position) {
   return {
       {"name", name},
       {"position", ToJson(position)},
-      {"components", {{{"type", "KeyStandIn"}, {"_model", "/" + name + "/Model"}}}},
+      {"components",
+       {{{"type", "Key"}, {"_model", "/" + name + "/Model"}, {"_collectCollider", "/" + name + "/Collect"}}}},
       {"children",
        {{{"name", "Model"}},
         {{"name", "Collect"}, {"tag", "Key"}, {"components", {{{"type", "SphereCollider"}, {"_isTrigger", true}}}}}}}};

@@ -130,8 +130,8 @@ bool IsStillToTurn(const UpwardInclude& include) {
 
 TEST(IncludeOrder, GameFoldersIncludeOnlyDownwardUnlessARuleCallsUp) {
   std::filesystem::path root = RunnerOptions::DefaultAssetsFolder().parent_path();
+  ASSERT_TRUE(std::filesystem::exists(root / "game" / "core" / "tags.h")) << "no game/ sources under " << root;
   std::vector<UpwardInclude> upward = UpwardIncludesOfGame(root);
-  ASSERT_FALSE(upward.empty()) << "no upward include found under " << root << ": is the check reading game/?";
   for (const UpwardInclude& include : upward) {
     if (include.givesItsRule || IsStillToTurn(include)) continue;
     ADD_FAILURE() << include.file << ":" << include.line << ": includes " << include.header

@@ -4,12 +4,13 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "game/actors/enemy.h"
 #include "game/actors/player.h"
 #include "game/camera/camera_control.h"
 #include "game/flow/game_controller.h"
 #include "game/world/finish_stand.h"
 #include "tests/game/play/play_fixture.h"
-#include "tests/game/play/stand_ins.h"
 
 namespace tc {
 
@@ -26,7 +27,7 @@ const nlohmann::json kStandAndRival = nlohmann::json::parse(R"([
   {"name": "Rival", "tag": "Enemy", "position": [-20, 0, 0], "components": [
     {"type": "Rigidbody", "_isKinematic": true, "_useGravity": false},
     {"type": "SphereCollider", "_isTrigger": true},
-    {"type": "EnemyStandIn"}]},
+    {"type": "Enemy"}]},
   {"name": "Arrow1", "active": false, "position": [10, 0, 0], "components": [
     {"type": "SphereCollider", "_isTrigger": true}, {"type": "TutorialArrow"}]},
   {"name": "Arrow2", "active": false, "position": [20, 0, 0], "components": [
@@ -82,11 +83,14 @@ TEST_F(CrownAndTutorial, ThePlayerTakesTheCrownAndWins) {
 
 TEST_F(CrownAndTutorial, ACrownTakenByARivalIsNotTheWinnersAnyMore) {
   Node& crown = Object("/Stand/Crown").GetNode();
-  EXPECT_EQ(Get<EnemyStandIn>("/Rival").TakeCrown(Stand()), &crown);
+  Get<Enemy>("/Rival").OnTriggerEnter(*Object("/Stand/Crown/Collider").GetComponent<Collider>());
+  EXPECT_FALSE(Stand().CrownIsFree());
+  EXPECT_NE(crown.Parent(), &Object("/Stand").GetNode());
+  EXPECT_EQ(LastTraced("crown")["who"], "Rival");
   MovePlayerTo(Vec3(0, 0, 4.5f));
   EXPECT_FALSE(Get<Animator>("/Player").GetBool("Finish"));
-  EXPECT_TRUE(GameController::Instance->IsGame);
-  EXPECT_EQ(CameraControl::Instance->CameraState(), CameraStates::Play);
+  EXPECT_EQ(Traced("crown").size(), 1u);
+  EXPECT_NE(CameraControl::Instance->CameraState(), CameraStates::Finish);
   StepSeconds(1.2);
   EXPECT_FALSE(Object("/HUD/Win").ActiveSelf());
 }

@@ -9,11 +9,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/event_journal.h"
+#include "engine/platform/game_trace.h"
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 #include "engine/runner/headless_runner.h"
 #include "game/actors/player.h"
 #include "tests/engine/platform/temp_folder.h"
@@ -235,6 +238,19 @@ class PlayFixture : public testing::Test {
       if (entry.value("service", "") == service && entry.value("event", "") == event) ++count;
     }
     return count;
+  }
+  // The trace's entries of `event` so far, in order.
+  std::vector<nlohmann::json> Traced(const std::string& event) {
+    std::vector<nlohmann::json> entries;
+    for (const auto& entry : runner->GetPlatform().Trace().Entries()) {
+      if (entry.value("event", "") == event) entries.push_back(entry);
+    }
+    return entries;
+  }
+  // The last of them; null when there is none.
+  nlohmann::json LastTraced(const std::string& event) {
+    std::vector<nlohmann::json> entries = Traced(event);
+    return entries.empty() ? nlohmann::json() : entries.back();
   }
   int LogCount(const std::string& fragment) {
     int count = 0;

@@ -104,8 +104,7 @@ TEST_F(ArcherPostTest, APostHoldsItsFireOnceTheLevelIsDecided) {
 }
 
 TEST_F(ArcherPostTest, ThePostAimsAtTheNearestCharacterWithinItsRangeAndPeriodFromTheScene) {
-  nlohmann::json rivals = {{"name", "Rivals"}, {"components", {{{"type", "RivalsStandIn"}, {"Enemies", {"/Rival"}}}}}};
-  LoadPost(Vec3(0, 0, 9), {{"_range", 10}, {"_period", 1}}, {Rival("Rival", Vec3(3, 0, 9), 4), rivals});
+  LoadPost(Vec3(0, 0, 9), {{"_range", 10}, {"_period", 1}}, {Rival("Rival", Vec3(3, 0, 9), 4), RivalDirector()});
   StepSeconds(1.8);
   EXPECT_EQ(RivalAt("/Rival").Level(), 3);
   EXPECT_EQ(GetPlayer().Level(), 5);
@@ -140,7 +139,7 @@ TEST_F(ArcherPostTest, APostShootsOnlyAtACharacterOfItsOwnRoomWithAClearLine) {
   LoadPost(Vec3(0, 0, 6), {{"_roomNumber", 2}});
   StepSeconds(3.5);
   EXPECT_FALSE(Object("/Post/Arrow").ActiveSelf()) << "shot into the room before its own";
-  GetPlayer().RoomNumber = 2;
+  GetPlayer().EnterRoom(2);
   EXPECT_FALSE(StepUntil([&] { return Object("/Post/Arrow").ActiveSelf(); }, 168));
   StepSeconds(0.3);
   EXPECT_TRUE(Arrow().IsFlying());

@@ -24,11 +24,11 @@ class BoosterTest : public PickupFixture {
 TEST_F(BoosterTest, TakingAddsItsHealthToThePlayersOrTheRivalsLevel) {
   LoadWorld(5);
   GetPlayer().SetLevel(3);
-  TheBooster().UsingByPlayer();
+  TheBooster().UsingBy(GetPlayer());
   EXPECT_EQ(GetPlayer().Level(), 8);
 
   LoadWorld(5);
-  TheBooster().UsingByEnemy(RivalAt("/Rival"));
+  TheBooster().UsingBy(RivalAt("/Rival"));
   EXPECT_EQ(RivalAt("/Rival").Level(), 12);
   nlohmann::json traced = LastTraced("booster");
   EXPECT_EQ(traced["who"], "Rival");
@@ -39,7 +39,7 @@ TEST_F(BoosterTest, TakingAddsItsHealthToThePlayersOrTheRivalsLevel) {
 TEST_F(BoosterTest, TheModelFliesToWhereTheTakerStoodPopsAwayAndTheBoosterGoesASecondLater) {
   LoadWorld(2);
   Node& rival = Object("/Rival").GetNode();
-  TheBooster().UsingByEnemy(RivalAt("/Rival"));
+  TheBooster().UsingBy(RivalAt("/Rival"));
   // A taker that runs on does not drag it along.
   rival.SetPosition(Vec3(30, 0, 0));
   StepSeconds(0.35);
@@ -74,7 +74,7 @@ TEST_F(BoosterTest, OnlyThePlayerOrARivalUncoversItAndOnlyOnce) {
 TEST_F(BoosterTest, ABuriedBoosterCanBeTakenWithoutUncoveringIt) {
   LoadWorld(2);
   GetPlayer().SetLevel(1);
-  TheBooster().UsingByPlayer();
+  TheBooster().UsingBy(GetPlayer());
   EXPECT_EQ(GetPlayer().Level(), 3);
   EXPECT_TRUE(TheBooster().IsAlive);
 }

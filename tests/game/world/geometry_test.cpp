@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/render/mesh.h"
 #include "game/world/block_geometry.h"
 #include "game/world/block_simplification.h"
 #include "game/world/circle_shape.h"
@@ -279,6 +280,33 @@ TEST(BlockGeometry, FaceVerticesAreReversedWithGridTextureCoordinates) {
   EXPECT_EQ(geometry.Uv()[5], Vec2(0, 0));
   std::vector<std::uint32_t> firstQuad(geometry.Triangles().begin() + 6, geometry.Triangles().begin() + 12);
   EXPECT_EQ(firstQuad, (std::vector<std::uint32_t>{4, 6, 5, 6, 7, 5}));
+}
+
+TEST(BlockGeometry, NormalsAreThoseTheMeshWouldWorkOut) {
+  // Whole, holed, bitten at a side and cut through: each block's own normals equal, bit for bit,
+  // the mesh's summed and normalised ones for the same triangles.
+  struct Case {
+    const char* name;
+    Vec2 centre;
+    float radius;
+  };
+  for (const Case& cut : {Case{"whole", Vec2(9, 9), 0.5f}, Case{"holed", Vec2(0.5f, 0.5f), 0.2f},
+                          Case{"bitten", Vec2(1, 0.5f), 0.3f}, Case{"cut through", Vec2(0.5f, 0.5f), 0.7f}}) {
+    CircleShape circle(cut.centre, cut.radius, 12);
+    IntPolygons ground;
+    PolygonClip::Difference({Square(0, 0)}, circle.GetVertices(), ground);
+    BlockSimplification simplification = BoundsFor(1, 1, 3, 3);
+    BlockGeometry geometry;
+    geometry.Rebuild(ground, simplification, 3, 3, 0.4f);
+    Mesh mesh;
+    mesh.SetVertices(geometry.Vertices());
+    ASSERT_TRUE(mesh.SetTriangles(geometry.Triangles()));
+    mesh.RecalculateNormals();
+    ASSERT_EQ(geometry.Normals().size(), mesh.Normals().size()) << cut.name;
+    for (size_t i = 0; i < mesh.Normals().size(); ++i) {
+      EXPECT_EQ(geometry.Normals()[i], mesh.Normals()[i]) << cut.name << ", vertex " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -17,20 +17,16 @@
 
 namespace tc {
 
-// A rival as far as a door needs one: it carries a key it is handed and notes its new targets.
-class DoorTestRival : public Enemy {
- public:
-  void Carry(Node& key) {
-    key.SetParent(&GetNode(), true);
-    _keyObject = &key;
-    HasKey = true;
-  }
-  void SetRandomPointTarget() override { ++retargets; }
-  int retargets = 0;
-};
-TC_REGISTER_COMPONENT(DoorTestRival);
-
 namespace {
+
+// How many room lines of the trace name `who`.
+int RoomLinesOf(HeadlessRunner& runner, const std::string& who) {
+  int count = 0;
+  for (const nlohmann::json& entry : runner.GetPlatform().Trace().Entries()) {
+    if (entry.value("event", "") == "room" && entry.value("who", "") == who) ++count;
+  }
+  return count;
+}
 
 // `text` with every "$" replaced by `name`.
 nlohmann::json Named(std::string text, const std::string& name) {
@@ -78,10 +74,10 @@ const nlohmann::json kDoor = nlohmann::json::parse(R"({"name": "Door", "position
 // Characters and strangers that touch keys and doors, well away from everything else.
 const nlohmann::json kCharacters = nlohmann::json::parse(R"([
   {"name": "Rival", "tag": "Enemy", "position": [40, 0, 0], "components": [
-    {"type": "SphereCollider", "_isTrigger": true}, {"type": "DoorTestRival"}],
+    {"type": "SphereCollider", "_isTrigger": true}, {"type": "Enemy"}],
    "children": [{"name": "Body", "tag": "EnemyBody", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]},
   {"name": "Rival2", "tag": "Enemy", "position": [44, 0, 0], "components": [
-    {"type": "SphereCollider", "_isTrigger": true}, {"type": "DoorTestRival"}],
+    {"type": "SphereCollider", "_isTrigger": true}, {"type": "Enemy"}],
    "children": [{"name": "Body", "tag": "EnemyBody", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]},
   {"name": "Monster", "tag": "Monster", "position": [50, 0, 0], "components": [{"type": "SphereCollider", "_isTrigger": true}]},
   {"name": "Crate", "position": [60, 0, 0], "components": [{"type": "SphereCollider", "_isTrigger": true}]}
@@ -95,6 +91,7 @@ class KeyDoorTest : public PlayFixture {
     nlohmann::json objects = kCharacters;
     objects.push_back(KeyObject("KeyA", 20));
     objects.push_back(KeyObject("KeyB", 25));
+    objects.push_back(KeyObject("KeyC", 35));
     objects.push_back(kDoor);
     if (withDirector) objects.push_back({{"name", "Rivals"}, {"components", {{{"type", "EnemyController"}}}}});
     LoadLevel(objects);
@@ -103,14 +100,14 @@ class KeyDoorTest : public PlayFixture {
   Collider& ColliderOf(const std::string& path) { return *Object(path).GetComponent<Collider>(); }
   Key& KeyAt(const std::string& path) { return Get<Key>(path); }
   Door& TheDoor() { return Get<Door>("/Door/Span"); }
-  DoorTestRival& Rival(const std::string& path = "/Rival") { return Get<DoorTestRival>(path); }
+  Enemy& Rival(const std::string& path = "/Rival") { return Get<Enemy>(path); }
   Node& NodeAt(const std::string& path) { return Object(path).GetNode(); }
   // The player takes a key the way its contact handler does, and lets it settle in its holder.
   void PlayerTakes(const std::string& key) {
     GetPlayer().OnTriggerEnter(ColliderOf(key + "/Collect"));
     StepSeconds(0.5);
   }
-  void RivalTakes(DoorTestRival& rival, const std::string& key) { rival.Carry(*KeyAt(key).KeyWasCollected()); }
+  void RivalTakes(Enemy& rival, const std::string& key) { rival.OnTriggerEnter(ColliderOf(key + "/Collect")); }
   Collider& PlayerCollider() { return ColliderOf("/Player"); }
   bool CheckTriggerOn() { return ColliderOf("/Door/Span").Enabled(); }
   bool CloseTriggerOn() { return ColliderOf("/Door/Span/Close").Enabled(); }
@@ -219,7 +216,7 @@ TEST_F(KeyDoorTest, ADoorOpensOnTheTimeBaseAndClosesBehindItsOpener) {
 
   // Through the doorway, the player touches the closing trigger.
   GetPlayer().OnTriggerEnter(ColliderOf("/Door/Span/Close"));
-  EXPECT_EQ(GetPlayer().RoomNumber, 2);
+  EXPECT_EQ(GetPlayer().Room(), 2);
   EXPECT_FALSE(TheDoor().IsOpened());
   EXPECT_TRUE(CheckTriggerOn());
   EXPECT_FALSE(CloseTriggerOn());
@@ -244,8 +241,8 @@ TEST_F(KeyDoorTest, ADoorOpenedByARivalClosesOnlyForThatRival) {
 
   TheDoor().OnTriggerEnter(ColliderOf("/Rival/Body"));
   EXPECT_TRUE(TheDoor().IsOpened());
-  EXPECT_EQ(Rival().CurrentRoomNumber, 2);
-  EXPECT_EQ(Rival().retargets, 1);
+  EXPECT_EQ(Rival().Room(), 2);
+  EXPECT_EQ(RoomLinesOf(*runner, "Rival"), 1);
   EXPECT_EQ(rivalsKey.Parent(), &NodeAt("/Door/Keyhole"));
 
   // The player behind it: its key stays with it at the open door ...
@@ -256,24 +253,23 @@ TEST_F(KeyDoorTest, ADoorOpenedByARivalClosesOnlyForThatRival) {
   // ... and the closing trigger moves it on a room but leaves the door open, and the key with
   // the player for the next door.
   GetPlayer().OnTriggerEnter(ColliderOf("/Door/Span/Close"));
-  EXPECT_EQ(GetPlayer().RoomNumber, 2);
+  EXPECT_EQ(GetPlayer().Room(), 2);
   EXPECT_TRUE(GetPlayer().CarriesKey());
   EXPECT_EQ(GetPlayer().GetKeyTransform(), &playersKey);
   EXPECT_TRUE(TheDoor().IsOpened());
   EXPECT_FALSE(ObstacleOn());
   // So does a rival carrying one.
-  Node& secondRivalsKey = GetEngine().CreateObject("SpareKey").GetNode();
-  Rival("/Rival2").Carry(secondRivalsKey);
+  RivalTakes(Rival("/Rival2"), "/KeyC");
   Rival("/Rival2").OnTriggerEnter(ColliderOf("/Door/Span/Close"));
   EXPECT_TRUE(Rival("/Rival2").HasKey);
   EXPECT_TRUE(TheDoor().IsOpened());
-  TheDoor().CloseDoor(Object("/Rival2"), nullptr);
+  TheDoor().CloseDoor(Rival("/Rival2"), nullptr);
   EXPECT_TRUE(TheDoor().IsOpened());
 
-  TheDoor().CloseDoor(Object("/Rival"), nullptr);
+  TheDoor().CloseDoor(Rival(), nullptr);
   EXPECT_FALSE(TheDoor().IsOpened());
   EXPECT_TRUE(ObstacleOn());
-  EXPECT_EQ(Rival().CurrentRoomNumber, 2) << "a rival counts its room at the opening only";
+  EXPECT_EQ(Rival().Room(), 2) << "a rival counts its room at the opening only";
 }
 
 TEST_F(KeyDoorTest, TheKeyholeTurnsAFurtherHalfTurnAtEveryOpening) {
@@ -289,7 +285,7 @@ TEST_F(KeyDoorTest, TheKeyholeTurnsAFurtherHalfTurnAtEveryOpening) {
     TheDoor().OnTriggerEnter(ColliderOf(std::string(openers[opening]) + "/Body"));
     StepSeconds(1.2);
     EXPECT_NEAR(KeyholeYaw(), expectedYaws[opening], 1e-2);
-    TheDoor().CloseDoor(Object(openers[opening]), nullptr);
+    TheDoor().CloseDoor(Rival(openers[opening]), nullptr);
     StepSeconds(1.1);
   }
 }
@@ -310,7 +306,7 @@ TEST_F(KeyDoorTest, AKeyAndADoorMissingTheirPartsSaySoAndStillWork) {
   EXPECT_TRUE(door.IsOpened());
   StepSeconds(1.2);
   EXPECT_FALSE(rivalsKey.GetGameObject().ActiveSelf()) << "used up even without a keyhole";
-  door.CloseDoor(Object("/Rival"), nullptr);
+  door.CloseDoor(Rival(), nullptr);
   EXPECT_FALSE(door.IsOpened());
 }
 
@@ -318,13 +314,20 @@ TEST_F(KeyDoorTest, AKeyAndADoorMissingTheirPartsSaySoAndStillWork) {
 // through the doorway, and the player's own way through by its contacts alone.
 class KeyDoorPrefabTest : public TerrainFixture {
  protected:
-  // "/Rival" at `at`, with its body and a loose key model for `Carry`.
-  static nlohmann::json RivalWithLooseKey(Vec3 at) {
+  // "/Rival" at `at`, with its body, and "/RivalsKey" lying far from everything for it to take.
+  static nlohmann::json RivalAndItsKey(Vec3 at) {
     nlohmann::json rival = nlohmann::json::parse(R"({"name": "Rival", "tag": "Enemy",
-        "components": [{"type": "DoorTestRival"}],
-        "children": [{"name": "Body", "tag": "EnemyBody", "components": [{"type": "SphereCollider", "_isTrigger": true}]},
-                     {"name": "KeyModel"}]})");
+        "components": [{"type": "Enemy"}],
+        "children": [{"name": "Body", "tag": "EnemyBody", "components": [{"type": "SphereCollider", "_isTrigger": true}]}]})");
     rival["position"] = {at.x, at.y, at.z};
+    nlohmann::json key = {{"prefab", "key"}, {"name", "RivalsKey"}, {"position", {40, 0, 40}}};
+    return nlohmann::json::array({rival, key});
+  }
+  // The rival takes its key the way its contact handler does.
+  Enemy& RivalTakesItsKey() {
+    Enemy& rival = *GetEngine().Find("/Rival")->GetComponent<Enemy>();
+    rival.OnTriggerEnter(*GetEngine().Find("/RivalsKey/Collect")->GetComponent<Collider>());
+    EXPECT_TRUE(rival.CarriesKey());
     return rival;
   }
   // A door two units wide in a wall one unit thick at z = 0, between two floors; the rival at
@@ -342,7 +345,7 @@ class KeyDoorPrefabTest : public TerrainFixture {
         {"type": "BoxCollider"}, {"type": "NavGeometry", "_kind": "BlockingWall"}]},
       {"prefab": "door", "name": "Door1", "position": [0, 0, 0], "overrides": [{"path": "Span", "scale": [2, 1, 1]}]}
     ])");
-    objects.push_back(RivalWithLooseKey(Vec3(0, 0, -6)));
+    for (const auto& object : RivalAndItsKey(Vec3(0, 0, -6))) objects.push_back(object);
     WriteScene("Doorway", nlohmann::json{{"objects", objects}}.dump());
     Load("Doorway");
     Runner().Step(1);
@@ -355,10 +358,10 @@ class KeyDoorPrefabTest : public TerrainFixture {
     objects.push_back(nlohmann::json::parse(R"({"prefab": "door", "name": "Door1", "position": [0, 0, 12],
         "overrides": [{"path": "Span", "scale": [2, 1, 1],
                        "components": [{"type": "Door", "_leadsToRoom": 2}]}]})"));
-    objects.push_back(RivalWithLooseKey(Vec3(20, 0, 0)));
+    for (const auto& object : RivalAndItsKey(Vec3(20, 0, 0))) objects.push_back(object);
     objects.push_back(nlohmann::json::parse(R"({"name": "Slipper", "tag": "Enemy", "position": [-20, 0, 0],
         "components": [{"type": "Rigidbody", "_isKinematic": true, "_useGravity": false},
-                       {"type": "SphereCollider", "_isTrigger": true, "_radius": 0.4}, {"type": "DoorTestRival"}]})"));
+                       {"type": "SphereCollider", "_isTrigger": true, "_radius": 0.4}, {"type": "Enemy"}]})"));
     WriteScene("Level", nlohmann::json{{"objects", objects}}.dump());
     Load("Level");
     Runner().Step(1);
@@ -386,14 +389,13 @@ TEST_F(KeyDoorPrefabTest, AgentsPassTheDoorwayOnlyWhileTheDoorIsOpen) {
   EXPECT_FALSE(Reaches(agent, farRoom, 8)) << "through a closed door";
   EXPECT_LT(agent.GetNode().Position().z, 0);
 
-  auto& rival = *GetEngine().Find("/Rival")->GetComponent<DoorTestRival>();
-  rival.Carry(GetEngine().Find("/Rival/KeyModel")->GetNode());
+  Enemy& rival = RivalTakesItsKey();
   Door& door = DoorOf("/Door1");
   door.OnTriggerEnter(*GetEngine().Find("/Rival/Body")->GetComponent<Collider>());
   ASSERT_TRUE(door.IsOpened());
   EXPECT_TRUE(Reaches(agent, farRoom, 8)) << "through the open door";
 
-  door.CloseDoor(*GetEngine().Find("/Rival"), nullptr);
+  door.CloseDoor(rival, nullptr);
   EXPECT_FALSE(Reaches(agent, Vec3(0, 0, -6), 8)) << "back through the closed door";
   EXPECT_GT(agent.GetNode().Position().z, 0);
 }
@@ -427,7 +429,7 @@ TEST_F(KeyDoorPrefabTest, ThePlayerTakesAKeyOpensTheDoorAndClosesItBehindItself)
   walkTo(12.8f);
   EXPECT_FALSE(door.IsOpened());
   EXPECT_FALSE(player.HasKey);
-  EXPECT_EQ(player.RoomNumber, 2);
+  EXPECT_EQ(player.Room(), 2);
 }
 
 TEST_F(KeyDoorPrefabTest, APlayerWhoTakesAKeyWhileStandingAtTheDoorOpensIt) {
@@ -467,8 +469,7 @@ TEST_F(KeyDoorPrefabTest, TheDeadPlayerOpensNoDoor) {
 TEST_F(KeyDoorPrefabTest, ADeadRivalCarriesNoKeyAndOpensNoDoor) {
   LoadKeyAndDoor(Vec3(6, 0, 0));
   Door& door = DoorOf("/Door1");
-  auto& rival = *GetEngine().Find("/Rival")->GetComponent<DoorTestRival>();
-  rival.Carry(GetEngine().Find("/Rival/KeyModel")->GetNode());
+  Enemy& rival = RivalTakesItsKey();
   ASSERT_TRUE(rival.HasKey);
   rival.GetDamage(TrapTypes::Frost, 99, Vec3(0));
   ASSERT_FALSE(rival.IsAlive);
@@ -480,8 +481,7 @@ TEST_F(KeyDoorPrefabTest, ADeadRivalCarriesNoKeyAndOpensNoDoor) {
 TEST_F(KeyDoorPrefabTest, ThroughADoorSomeoneElseOpenedTheOthersAreInTheNextRoomAndTheDoorStaysOpen) {
   LoadKeyAndDoor(Vec3(6, 0, 0));
   Player& player = *Player::Instance;
-  auto& rival = *GetEngine().Find("/Rival")->GetComponent<DoorTestRival>();
-  rival.Carry(GetEngine().Find("/Rival/KeyModel")->GetNode());
+  Enemy& rival = RivalTakesItsKey();
   Door& door = DoorOf("/Door1");
   door.OnTriggerEnter(*GetEngine().Find("/Rival/Body")->GetComponent<Collider>());
   ASSERT_TRUE(door.IsOpened());
@@ -491,14 +491,14 @@ TEST_F(KeyDoorPrefabTest, ThroughADoorSomeoneElseOpenedTheOthersAreInTheNextRoom
     player.GetNode().SetPosition(player.GetNode().Position() + Vec3(0, 0, 0.1f));
     Runner().Step(1);
   }
-  EXPECT_EQ(player.RoomNumber, 2);
+  EXPECT_EQ(player.Room(), 2);
   EXPECT_TRUE(door.IsOpened()) << "it closes only for its opener";
   // So does a rival that slips through: it wanders its new room from then on.
-  auto& slipper = *GetEngine().Find("/Slipper")->GetComponent<DoorTestRival>();
+  auto& slipper = *GetEngine().Find("/Slipper")->GetComponent<Enemy>();
   GetEngine().Find("/Slipper")->GetNode().SetPosition(Vec3(0, 0, 13.3f));
   Runner().Step(2);
-  EXPECT_EQ(slipper.CurrentRoomNumber, 2);
-  EXPECT_EQ(slipper.retargets, 1);
+  EXPECT_EQ(slipper.Room(), 2);
+  EXPECT_EQ(RoomLinesOf(Runner(), "Slipper"), 1);
   // Back and forth through the doorway counts no further room.
   player.GetNode().SetPosition(Vec3(0, 0, 12.6f));
   Runner().Step(2);
@@ -506,7 +506,7 @@ TEST_F(KeyDoorPrefabTest, ThroughADoorSomeoneElseOpenedTheOthersAreInTheNextRoom
   Runner().Step(2);
   player.GetNode().SetPosition(Vec3(0, 0, 13));
   Runner().Step(2);
-  EXPECT_EQ(player.RoomNumber, 2);
+  EXPECT_EQ(player.Room(), 2);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// PickupFixture: a small level with the game's own pickup prefabs, stand-in rivals and monsters,
-// and ground pieces placed per test.
+// PickupFixture: a small level with the game's own pickup prefabs, rivals and monsters without
+// their models, and ground pieces placed per test.
 #pragma once
 
 #include <string>
@@ -8,21 +8,24 @@
 
 #include "engine/physics/collider.h"
 #include "engine/platform/platform.h"
+#include "game/actors/enemy.h"
 #include "game/actors/monster.h"
 #include "tests/game/play/play_fixture.h"
-#include "tests/game/world/pickup_stand_ins.h"
 
 namespace tc {
 
-// A rival stand-in tagged "Enemy", at `position`, with its level.
+// A rival tagged "Enemy", at `position`, with its level and nothing of its body but a collider.
 inline nlohmann::json Rival(const std::string& name, Vec3 position, int level = 1) {
   return {{"name", name},
           {"tag", "Enemy"},
           {"position", {position.x, position.y, position.z}},
           {"components",
            {{{"type", "SphereCollider"}, {"_isTrigger", true}, {"_radius", 0.3}},
-            {{"type", "RivalStandIn"}, {"_initialLevel", level}}}}};
+            {{"type", "Enemy"}, {"_startLevel", level}}}}};
 }
+
+// The rival director; after the rivals, so it lists them all, in scene order.
+inline nlohmann::json RivalDirector() { return {{"name", "Rivals"}, {"components", {{{"type", "EnemyController"}}}}}; }
 
 // A room monster of room `room`, without its model: enough to be hit and knocked down.
 inline nlohmann::json RoomMonster(const std::string& name, Vec3 position, int room = 1) {
@@ -68,15 +71,28 @@ class PickupFixture : public PlayFixture {
     behaviour.OnTriggerEnter(*Object(toucherPath).GetComponent<Collider>());
   }
   bool Active(const std::string& path) { return Object(path).ActiveInHierarchy(); }
-  // The last trace entry of `event` so far; null when there is none.
-  nlohmann::json LastTraced(const std::string& event) {
-    nlohmann::json last;
-    for (const auto& entry : runner->GetPlatform().Trace().Entries()) {
-      if (entry.value("event", "") == event) last = entry;
+  Enemy& RivalAt(const std::string& path) { return Get<Enemy>(path); }
+  // A key of the game's prefab, far from everything, that the rival at `rivalPath` takes the way
+  // its contact handler does; the key's model, which the rival now carries.
+  Node& HandKeyTo(const std::string& rivalPath) {
+    GameObject* key = GetEngine().Instantiate("key");
+    EXPECT_NE(key, nullptr);
+    key->GetNode().SetPosition(Vec3(100, 0, 100));
+    Collider* collect = nullptr;
+    for (Node* child : key->GetNode().Children()) {
+      if (child->GetGameObject().Name() == "Collect") collect = child->GetGameObject().GetComponent<Collider>();
     }
-    return last;
+    EXPECT_NE(collect, nullptr);
+    RivalAt(rivalPath).OnTriggerEnter(*collect);
+    EXPECT_TRUE(RivalAt(rivalPath).CarriesKey()) << rivalPath;
+    return *RivalAt(rivalPath).GetKeyTransform();
   }
-  RivalStandIn& RivalAt(const std::string& path) { return Get<RivalStandIn>(path); }
+  // How many times the trace tells of `who` being pushed.
+  size_t PushesOf(const std::string& who) {
+    size_t count = 0;
+    for (const nlohmann::json& entry : Traced("pushed")) count += entry["who"] == who ? 1 : 0;
+    return count;
+  }
   Monster& MonsterAt(const std::string& path) { return Get<Monster>(path); }
   bool KnockedDown(const std::string& path) { return MonsterAt(path).State == MonsterBehaviourType::Damaged; }
 };

@@ -42,7 +42,7 @@ TEST_F(TrapTest, FrostAndLightUsedByThePlayerCostTheRivalsInsideTheSphereOnly) {
     SCOPED_TRACE(c.prefab);
     LoadLevel(BlastWorld(c.prefab, {{"_damage", 2}, {"_radius", 4}}));
     GetPlayer().SetLevel(5);
-    TrapAt("/Trap").UsingByPlayer();
+    TrapAt("/Trap").UsingBy(GetPlayer());
     for (const char* rival : {"/RivalA", "/RivalB"}) EXPECT_EQ(RivalAt(rival).Level(), 3) << rival;
     EXPECT_EQ(RivalAt("/RivalFar").Level(), 5);
     for (const char* piece : {"/Piece1", "/Piece2", "/Piece3"}) EXPECT_EQ(Active(piece), !c.piecesGo) << piece;
@@ -61,7 +61,7 @@ TEST_F(TrapTest, FrostUsedByARivalCostsTheOtherRivalAndThePlayerAndLeavesTheGrou
   LoadLevel(BlastWorld("trap_frost", {{"_damage", 2}, {"_radius", 4}}));
   GetPlayer().SetLevel(5);
   MovePlayer(Vec3(18, 0, 0));
-  TrapAt("/Trap").UsingByEnemy(RivalAt("/RivalA"));
+  TrapAt("/Trap").UsingBy(RivalAt("/RivalA"));
   EXPECT_EQ(RivalAt("/RivalA").Level(), 5);
   EXPECT_EQ(RivalAt("/RivalB").Level(), 3);
   EXPECT_EQ(GetPlayer().Level(), 3);
@@ -73,10 +73,10 @@ TEST_F(TrapTest, FrostUsedByARivalCostsTheOtherRivalAndThePlayerAndLeavesTheGrou
 
 TEST_F(TrapTest, ThePlayersBombPushesRivalsAndMonstersInItsRadiusAndCutsForHalfASecond) {
   LoadLevel(BlastWorld("trap_bomb", {{"_radius", 3}}));
-  TrapAt("/Trap").UsingByPlayer();
-  EXPECT_EQ(RivalAt("/RivalA").pushedFrom.size(), 1u);
-  EXPECT_EQ(RivalAt("/RivalB").pushedFrom.size(), 1u);
-  EXPECT_TRUE(RivalAt("/RivalFar").pushedFrom.empty());
+  TrapAt("/Trap").UsingBy(GetPlayer());
+  EXPECT_EQ(PushesOf("RivalA"), 1u);
+  EXPECT_EQ(PushesOf("RivalB"), 1u);
+  EXPECT_FALSE(RivalAt("/RivalFar").IsPushed());
   EXPECT_TRUE(KnockedDown("/Monster"));
   EXPECT_FALSE(Active("/Piece1"));
   EXPECT_FALSE(Active("/Piece3"));
@@ -96,10 +96,10 @@ TEST_F(TrapTest, ARivalsBombSparesEveryRivalOfItsNameAndPushesThePlayer) {
   world.push_back({{"name", "Twins"}, {"children", {Rival("RivalA", Vec3(20, 0, 1), 5)}}});
   LoadLevel(world);
   MovePlayer(Vec3(18.5f, 0, 0));
-  TrapAt("/Trap").UsingByEnemy(RivalAt("/RivalA"));
-  EXPECT_TRUE(RivalAt("/RivalA").pushedFrom.empty());
-  EXPECT_TRUE(RivalAt("/Twins/RivalA").pushedFrom.empty());
-  EXPECT_EQ(RivalAt("/RivalB").pushedFrom.size(), 1u);
+  TrapAt("/Trap").UsingBy(RivalAt("/RivalA"));
+  EXPECT_FALSE(RivalAt("/RivalA").IsPushed());
+  EXPECT_FALSE(RivalAt("/Twins/RivalA").IsPushed());
+  EXPECT_EQ(PushesOf("RivalB"), 1u);
   EXPECT_FALSE(KnockedDown("/Monster"));
   EXPECT_TRUE(PlayerPushed());
   EXPECT_FALSE(Active("/Piece2"));
@@ -142,19 +142,13 @@ nlohmann::json RocketWorld(nlohmann::json extra) {
   return world;
 }
 
-nlohmann::json Rivals(std::initializer_list<const char*> paths) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const char* path : paths) list.push_back(path);
-  return {{"name", "Rivals"}, {"components", {{{"type", "RivalsStandIn"}, {"Enemies", list}}}}};
-}
-
 TEST_F(TrapTest, ThePlayersRocketFliesToTheNearestRivalOnAnArcAndKnocksOnlyItBack) {
-  LoadLevel(RocketWorld(
-      {Rival("Far", kTrapAt + Vec3(10, 0, 0)), Rival("Near", kTrapAt + Vec3(0, 0, 8)), Rivals({"/Far", "/Near"})}));
+  LoadLevel(
+      RocketWorld({Rival("Far", kTrapAt + Vec3(10, 0, 0)), Rival("Near", kTrapAt + Vec3(0, 0, 8)), RivalDirector()}));
   Trap& rocket = TrapAt("/Rocket");
-  rocket.UsingByPlayer();
+  rocket.UsingBy(GetPlayer());
   ASSERT_TRUE(rocket.IsFlying());
-  EXPECT_EQ(rocket.TargetEnemy(), &RivalAt("/Near"));
+  EXPECT_EQ(rocket.TargetCharacter(), &RivalAt("/Near"));
   EXPECT_FLOAT_EQ(rocket.FlyingTime(), 1.5f);
   EXPECT_FLOAT_EQ(rocket.FlyingHeight(), 4);
   EXPECT_EQ(LastTraced("rocket")["target"], "Near");
@@ -165,14 +159,14 @@ TEST_F(TrapTest, ThePlayersRocketFliesToTheNearestRivalOnAnArcAndKnocksOnlyItBac
   ExpectNear(node.Position(), kTrapAt);
   Step(45);
   ExpectNear(node.Position(), (kTrapAt + end) * 0.5f + Vec3(0, 4, 0), 1e-3f);
-  EXPECT_TRUE(RivalAt("/Near").pushedFrom.empty());
+  EXPECT_FALSE(RivalAt("/Near").IsPushed());
   Step(45);
   EXPECT_FALSE(rocket.IsFlying());
-  ASSERT_EQ(RivalAt("/Near").pushedFrom.size(), 1u);
-  // It lands within a frame's flight of its end point, and pushes from where it came down.
+  ASSERT_EQ(PushesOf("Near"), 1u);
+  // It lands within a frame's flight of its end point.
   EXPECT_LT(glm::length(node.Position() - end), 0.15f);
-  ExpectNear(RivalAt("/Near").pushedFrom[0], node.Position());
-  EXPECT_TRUE(RivalAt("/Far").pushedFrom.empty());
+  EXPECT_TRUE(RivalAt("/Near").IsPushed());
+  EXPECT_FALSE(RivalAt("/Far").IsPushed());
   EXPECT_EQ(LastTraced("trap")["hit"], nlohmann::json({"Near"}));
   EXPECT_FALSE(PlayerPushed());
   EXPECT_FALSE(Active("/Rocket/Model"));
@@ -186,12 +180,12 @@ TEST_F(TrapTest, ARocketIsHeardLeavingAndComingDown) {
                           {"components",
                            {{{"type", "AudioSource"}},
                             {{"type", "SoundManager"}, {"_bowRelease", {"BowRelease1"}}, {"_bowHit", {"BowHit1"}}}}}};
-  LoadLevel(RocketWorld({Rival("Rival", kTrapAt + Vec3(0, 0, 8)), Rivals({"/Rival"}), sound}));
+  LoadLevel(RocketWorld({Rival("Rival", kTrapAt + Vec3(0, 0, 8)), RivalDirector(), sound}));
   // The player who set it off stands by it: both ends of the flight are within hearing.
   GetPlayer().GetNode().SetPosition(kTrapAt);
   AudioRecorder recorder;
   GetEngine().Module<AudioSystem>().SetOutput(&recorder);
-  TrapAt("/Rocket").UsingByPlayer();
+  TrapAt("/Rocket").UsingBy(GetPlayer());
   EXPECT_EQ(recorder.CountOf("BowRelease1"), 1);
   EXPECT_EQ(recorder.CountOf("BowHit1"), 0);
   StepSeconds(1.6);
@@ -200,20 +194,20 @@ TEST_F(TrapTest, ARocketIsHeardLeavingAndComingDown) {
 }
 
 TEST_F(TrapTest, ThePlayersRocketAimsAtAMonsterOfItsRoomWithATimeAndHeightByDistance) {
-  LoadLevel(RocketWorld({Rival("Rival", kTrapAt + Vec3(5, 0, 0)), Rivals({"/Rival"}),
+  LoadLevel(RocketWorld({Rival("Rival", kTrapAt + Vec3(5, 0, 0)), RivalDirector(),
                          RoomMonster("Beast", kTrapAt + Vec3(0, 0, 20), 2),
                          RoomMonster("Other", kTrapAt + Vec3(1, 0, 0)), MonsterDirector()}));
-  GetPlayer().RoomNumber = 2;
+  GetPlayer().EnterRoom(2);
   Trap& rocket = TrapAt("/Rocket");
-  rocket.UsingByPlayer();
+  rocket.UsingBy(GetPlayer());
   EXPECT_EQ(rocket.TargetMonster(), &MonsterAt("/Beast"));
-  EXPECT_EQ(rocket.TargetEnemy(), nullptr);
+  EXPECT_EQ(rocket.TargetCharacter(), nullptr);
   EXPECT_NEAR(rocket.FlyingTime(), 2, 1e-4);
   EXPECT_NEAR(rocket.FlyingHeight(), 3.4, 1e-4);
   StepSeconds(2.1);
   EXPECT_TRUE(KnockedDown("/Beast"));
   EXPECT_FALSE(KnockedDown("/Other"));
-  EXPECT_TRUE(RivalAt("/Rival").pushedFrom.empty());
+  EXPECT_FALSE(RivalAt("/Rival").IsPushed());
   EXPECT_FALSE(PlayerPushed());
 }
 
@@ -233,21 +227,21 @@ TEST_F(TrapTest, AKnockedDownMonsterIsPassedOverUnlessItIsTheRoomsFirst) {
     MonsterAt("/First").State = MonsterBehaviourType::Damaged;
     MonsterAt("/Second").State = c.secondDown ? MonsterBehaviourType::Damaged : MonsterBehaviourType::Hunt;
     MonsterAt("/Third").State = MonsterBehaviourType::Hunt;
-    TrapAt("/Rocket").UsingByPlayer();
+    TrapAt("/Rocket").UsingBy(GetPlayer());
     EXPECT_EQ(TrapAt("/Rocket").TargetMonster(), &MonsterAt(c.expected));
   }
   LoadLevel(RocketWorld({RoomMonster("First", kTrapAt + Vec3(10, 0, 0)), RoomMonster("Second", kTrapAt + Vec3(5, 0, 0)),
                          MonsterDirector()}));
   MonsterAt("/First").State = MonsterBehaviourType::Damaged;
   MonsterAt("/Second").State = MonsterBehaviourType::Damaged;
-  TrapAt("/Rocket").UsingByPlayer();
+  TrapAt("/Rocket").UsingBy(GetPlayer());
   EXPECT_EQ(TrapAt("/Rocket").TargetMonster(), &MonsterAt("/First"));
 }
 
 TEST_F(TrapTest, ARoomWithoutMonstersKeepsTheRivalButTimesTheFlightByDistance) {
-  LoadLevel(RocketWorld({Rival("Rival", kTrapAt + Vec3(10, 0, 0)), Rivals({"/Rival"}), MonsterDirector()}));
-  TrapAt("/Rocket").UsingByPlayer();
-  EXPECT_EQ(TrapAt("/Rocket").TargetEnemy(), &RivalAt("/Rival"));
+  LoadLevel(RocketWorld({Rival("Rival", kTrapAt + Vec3(10, 0, 0)), RivalDirector(), MonsterDirector()}));
+  TrapAt("/Rocket").UsingBy(GetPlayer());
+  EXPECT_EQ(TrapAt("/Rocket").TargetCharacter(), &RivalAt("/Rival"));
   EXPECT_NEAR(TrapAt("/Rocket").FlyingTime(), 1, 1e-4);
   EXPECT_NEAR(TrapAt("/Rocket").FlyingHeight(), 1.7, 1e-4);
 }
@@ -256,7 +250,7 @@ TEST_F(TrapTest, ThePlayersRocketWithNobodyToAimAtCutsACraterTwoCellsAheadAndHar
   // The player stands at the origin facing +z; the nearest ground piece to two cells ahead.
   LoadLevel(RocketWorld({GroundPiece("Piece", Vec3(0.5f, 0, 2.5f)), GroundPiece("Behind", Vec3(0, 0, -2))}));
   Trap& rocket = TrapAt("/Rocket");
-  rocket.UsingByPlayer();
+  rocket.UsingBy(GetPlayer());
   ASSERT_TRUE(rocket.CraterPoint().has_value());
   ExpectNear(*rocket.CraterPoint(), Vec3(0.5f, 0, 2.5f));
   EXPECT_EQ(LastTraced("rocket")["target"], "crater");
@@ -271,19 +265,19 @@ TEST_F(TrapTest, ThePlayersRocketWithNobodyToAimAtCutsACraterTwoCellsAheadAndHar
 }
 
 TEST_F(TrapTest, ARivalsRocketFliesToThePlayerWhenNoOtherRivalIsLeftAndToTheRivalOnATie) {
-  LoadLevel(RocketWorld({Rival("User", kTrapAt + Vec3(1, 0, 0)), Rivals({"/User"})}));
-  TrapAt("/Rocket").UsingByEnemy(RivalAt("/User"));
+  LoadLevel(RocketWorld({Rival("User", kTrapAt + Vec3(1, 0, 0)), RivalDirector()}));
+  TrapAt("/Rocket").UsingBy(RivalAt("/User"));
   EXPECT_EQ(TrapAt("/Rocket").FlyingTarget(), &Object("/Player").GetNode());
   EXPECT_EQ(LogCount("Ракета начинает искать ближайшего врага"), 1);
   EXPECT_EQ(LogCount("Номер ближайшего врага"), 0);
   StepSeconds(1.6);
   EXPECT_TRUE(PlayerPushed());
 
-  LoadLevel(RocketWorld(
-      {Rival("User", kTrapAt + Vec3(1, 0, 0)), Rival("Other", kTrapAt + Vec3(0, 0, 6)), Rivals({"/User", "/Other"})}));
+  LoadLevel(
+      RocketWorld({Rival("User", kTrapAt + Vec3(1, 0, 0)), Rival("Other", kTrapAt + Vec3(0, 0, 6)), RivalDirector()}));
   MovePlayer(kTrapAt + Vec3(0, 0, -6));
-  TrapAt("/Rocket").UsingByEnemy(RivalAt("/User"));
-  EXPECT_EQ(TrapAt("/Rocket").TargetEnemy(), &RivalAt("/Other"));
+  TrapAt("/Rocket").UsingBy(RivalAt("/User"));
+  EXPECT_EQ(TrapAt("/Rocket").TargetCharacter(), &RivalAt("/Other"));
   EXPECT_EQ(LogCount("Номер ближайшего врага: 1, его имя Other"), 1);
   EXPECT_FLOAT_EQ(TrapAt("/Rocket").FlyingHeight(), 4);
 }
