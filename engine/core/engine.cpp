@@ -339,8 +339,14 @@ const std::vector<Component*>& Engine::CandidatesOf(const std::type_info& type, 
   if (!added) return cached.components;
   cached.isA = isA;
   _candidateListsOf.clear();
+  // The first search after a level loads meets thousands of components of a few dozen types:
+  // each concrete type is cast once, the rest are found by the address of their type's record.
+  std::unordered_map<const std::type_info*, bool> typeIsA;
   for (Component* component : _components) {
-    if (component && isA(component)) cached.components.push_back(component);
+    if (!component) continue;
+    auto [known, first] = typeIsA.try_emplace(&typeid(*component));
+    if (first) known->second = isA(component);
+    if (known->second) cached.components.push_back(component);
   }
   return cached.components;
 }
@@ -349,6 +355,8 @@ void Engine::Register(Component& component, HookMask hooks) {
   component._creationId = _nextCreationId++;
   _components.push_back(&component);
   for (TypeCandidates* cached : CandidateListsOf(component)) cached->components.push_back(&component);
+  // Most of a level's components (its blocks' meshes and walls) have no per-frame hook: no cast.
+  if (hooks == kHookNone) return;
   auto* behaviour = dynamic_cast<Behaviour*>(&component);
   if (!behaviour) return;
   if (hooks & kHookUpdate) _updaters.push_back(behaviour);
