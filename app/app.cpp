@@ -116,11 +116,10 @@ class WindowedRun {
     if (!warning.empty()) runner.GetEngine().Log().Warning(warning);
     _dataFolder = RunnerOptionsFor(_options).dataFolder;
     Engine& engine = runner.GetEngine();
+    if (replay && !ResumeReplay(runner, replay->header, _err)) return 1;
     RunRecording recording(engine, _options, /*always=*/true);
     _recording = &recording;
-    bool started =
-        replay ? StartReplay(runner, _options, replay->header, _err) : LoadFirstScene(runner, _options, _err);
-    if (!started) return 1;
+    if (!LoadFirstScene(runner, _options, _err)) return 1;
     SdlAudioOutput audio;
     SoundFile sound(engine, _options, &audio);
     AppCore core(runner, _renderer, _options, _out);
@@ -220,7 +219,7 @@ class WindowedRun {
     std::filesystem::create_directories(_dataFolder, error);
     std::filesystem::path file = NextReplayName(_dataFolder);
     std::string problem;
-    if (_recording->SaveTo(file, problem)) {
+    if (_recording->SaveLevelTo(file, problem)) {
       engine.Log().Log("Replay saved to " + file.string());
       _out << "tunnelcrown: replay saved to " << file.string() << "\n" << std::flush;
     } else {
