@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 
 namespace tc {
@@ -11,8 +12,10 @@ namespace {
 
 // Above every canvas a scene brings.
 constexpr int kOnTop = 1000000;
-constexpr float kFontSize = 34;
-constexpr float kWidth = 1060;
+constexpr float kFontSize = 38;
+constexpr float kWidth = 1080;
+// A dark band under the words, so that they read over sand and sky alike.
+const Color kBand{0.05f, 0.05f, 0.08f, 0.6f};
 
 }  // namespace
 
@@ -21,10 +24,16 @@ void ScreenCaption::Show(Engine& engine, const std::string& text) {
     GameObject& root = engine.CreateObject("ScreenCaption");
     root.AddComponent<Canvas>().SetSortOrder(kOnTop);
     engine.DontDestroyOnLoad(root);
+    GameObject& band = engine.CreateObject("Band", &root.GetNode());
+    band.GetNode().SetLocalPosition(Vec3(0, _canvasY, 0));
+    UiImage& image = band.AddComponent<UiImage>();
+    image.SetSize(Vec2(kWidth, kFontSize * 1.6f));
+    image.SetColor(kBand);
+    image.SetRaycastTarget(false);
     GameObject& lineObject = engine.CreateObject("Line", &root.GetNode());
     lineObject.GetNode().SetLocalPosition(Vec3(0, _canvasY, 0));
     UiText& line = lineObject.AddComponent<UiText>();
-    line.SetSize(Vec2(kWidth, kFontSize * 1.5f));
+    line.SetSize(Vec2(kWidth - 20, kFontSize * 1.5f));
     line.SetFontSize(kFontSize);
     line.SetColor(_colour);
     line.SetRaycastTarget(false);

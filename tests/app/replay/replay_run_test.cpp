@@ -11,6 +11,7 @@
 #include "app/run_replay.h"
 #include "autoplay/autoplay_bot.h"
 #include "autoplay/level_session.h"
+#include "tests/app/replay/replay_test_support.h"
 #include "tests/engine/platform/temp_folder.h"
 
 namespace tc {
@@ -30,11 +31,6 @@ AppRun RunGame(AppOptions options) {
   run.out = out.str();
   run.err = err.str();
   return run;
-}
-
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The lines of the output that say how a level ended.
@@ -91,13 +87,8 @@ PersonRun PlayAsAPerson(const std::string& scene) {
   AppOptions options;
   options.scene = scene;
   options.seed = 5;
-  RunnerOptions runnerOptions = RunnerOptionsFor(options);
-  runnerOptions.dataFolder.clear();
-  runnerOptions.logToStderr = false;
-  HeadlessRunner runner(runnerOptions);
-  Engine& engine = runner.GetEngine();
-  ReplayRecorder recorder(engine, HeaderForRun(engine, TC_VERSION, options.seed, options.scene));
-  EXPECT_TRUE(LoadFirstScene(runner, options, std::cerr));
+  RecordedRun recorded(options);
+  Engine& engine = recorded.GetEngine();
   Input& input = engine.GetInput();
   // The person leaves the steering to the bot between their own strokes, so the level is played
   // through to its end.
@@ -131,16 +122,9 @@ PersonRun PlayAsAPerson(const std::string& scene) {
     engine.Frame(clock.Next(static_cast<float>((16000 + (frame * 7919) % 2500) / 1e6)));
     run.pointer.push_back(input.PointerPosition());
   }
-  run.bytes = recorder.Bytes();
-  run.trace = runner.GetPlatform().Trace().Entries();
+  run.bytes = recorded.Recorder().Bytes();
+  run.trace = recorded.Trace();
   return run;
-}
-
-std::vector<nlohmann::json> TraceLines(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::vector<nlohmann::json> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  return lines;
 }
 
 TEST(ReplayRun, APersonsStrokesPausesAndUnevenFramesReplayToTheSameTrace) {
@@ -163,10 +147,7 @@ TEST(ReplayRun, AFingerDownAndMovedInOneFrameIsSeenWhereItWentDownThenWhereItMov
   std::optional<Replay> replay = DecodeReplay(person.bytes, error);
   ASSERT_TRUE(replay) << error.what;
   AppOptions options = OptionsOfReplay(AppOptions{}, replay->header);
-  RunnerOptions runnerOptions = RunnerOptionsFor(options);
-  runnerOptions.dataFolder.clear();
-  runnerOptions.logToStderr = false;
-  HeadlessRunner runner(runnerOptions);
+  HeadlessRunner runner(InMemoryRunnerOptions(options));
   ASSERT_TRUE(ResumeReplay(runner, replay->header, std::cerr));
   ASSERT_TRUE(LoadFirstScene(runner, options, std::cerr));
   Engine& engine = runner.GetEngine();
@@ -202,13 +183,10 @@ struct BotRun {
 BotRun PlayWithTheBot(std::uint64_t seed) {
   AppOptions options;
   options.seed = seed;
-  RunnerOptions runnerOptions = RunnerOptionsFor(options);
-  runnerOptions.dataFolder.clear();
-  runnerOptions.logToStderr = false;
-  HeadlessRunner runner(runnerOptions);
-  Engine& engine = runner.GetEngine();
-  ReplayRecorder recorder(engine, HeaderForRun(engine, TC_VERSION, options.seed, options.scene));
-  EXPECT_TRUE(LoadFirstScene(runner, options, std::cerr));
+  RecordedRun recorded(options);
+  HeadlessRunner& runner = recorded.Runner();
+  Engine& engine = recorded.GetEngine();
+  const ReplayRecorder& recorder = recorded.Recorder();
   LevelSession session(runner);
   BotRun run;
   session.Begin(kBotLevels, kAutoplaySecondsPerLevel, [&](const LevelOutcome& outcome) {
@@ -224,7 +202,7 @@ BotRun PlayWithTheBot(std::uint64_t seed) {
     if (inLastLevel && framesInScene == kPartwayFrames) run.partwayReplay = recorder.LevelBytes();
   }
   run.whole = recorder.Bytes();
-  run.trace = runner.GetPlatform().Trace().Entries();
+  run.trace = recorded.Trace();
   run.minutes = engine.GetTime().time / 60;
   return run;
 }

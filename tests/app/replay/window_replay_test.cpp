@@ -15,22 +15,11 @@
 #include "app/desktop/offscreen_view.h"
 #include "app/run_replay.h"
 #include "autoplay/level_session.h"
+#include "tests/app/replay/replay_test_support.h"
 #include "tests/engine/platform/temp_folder.h"
 
 namespace tc {
 namespace {
-
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<nlohmann::json> TraceLines(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::vector<nlohmann::json> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
 
 struct Recorded {
   std::string bytes;
@@ -42,17 +31,10 @@ Recorded RecordTheTutorial() {
   AppOptions options;
   options.scene = "Tutorial";
   options.seed = 2;
-  RunnerOptions runnerOptions = RunnerOptionsFor(options);
-  runnerOptions.dataFolder.clear();
-  runnerOptions.logToStderr = false;
-  runnerOptions.screen = Screen{216, 384};
-  HeadlessRunner runner(runnerOptions);
-  Engine& engine = runner.GetEngine();
-  ReplayRecorder recorder(engine, HeaderForRun(engine, TC_VERSION, options.seed, options.scene));
-  EXPECT_TRUE(LoadFirstScene(runner, options, std::cerr));
-  LevelSession session(runner);
+  RecordedRun recorded(options, Screen{216, 384});
+  LevelSession session(recorded.Runner());
   EXPECT_EQ(session.Play(1, kAutoplaySecondsPerLevel).size(), 1u);
-  return Recorded{recorder.Bytes(), runner.GetPlatform().Trace().Entries()};
+  return Recorded{recorded.Recorder().Bytes(), recorded.Trace()};
 }
 
 // The game in a window of its own, its console in `console`; waits until it says `line`, then
