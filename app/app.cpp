@@ -28,10 +28,6 @@ namespace {
 // How long the line saying where a replay went stays on screen.
 constexpr std::chrono::seconds kSavedNoticeShown{4};
 
-// The first second of a level cuts its open floor, doorways and start pocket.
-constexpr int kMapSettleFrames = 75;
-constexpr int kMapPictureSide = 1024;
-
 int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& err) {
   RunnerOptions runnerOptions = RunnerOptionsFor(options);
   std::string error;
@@ -46,7 +42,7 @@ int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& er
   Engine& engine = runner.GetEngine();
   // With --autoplay the bot plays up to the moment of the picture.
   std::optional<AutoplayBot> bot;
-  if (options.autoplay) bot.emplace(engine);
+  if (options.autoplay) bot.emplace(engine, BotSettingsFor(options));
   // Frames of 1/60 s until the asked-for game time is reached (or the frame limit).
   int limit = options.frames.value_or(1 << 30);
   for (int i = 0; i < limit && engine.GetTime().time + 1e-9 < options.screenshotAt; ++i) {
@@ -63,29 +59,17 @@ int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& er
   return 0;
 }
 
-// The level from straight above, once its first second has laid out the ground.
+// The level from straight above.
 int RunMapPicture(const AppOptions& options, std::ostream& out, std::ostream& err) {
   HeadlessRunner runner(RunnerOptionsFor(options));
   if (!LoadFirstScene(runner, options, err)) return 1;
-  Engine& engine = runner.GetEngine();
-  runner.Step(kMapSettleFrames);
-  std::optional<MapPicture> picture = FrameSceneFromAbove(engine, kMapPictureSide);
-  if (!picture) {
-    err << "tunnelcrown: scene '" << options.scene << "' has nothing to draw\n";
-    return 1;
-  }
   std::string error;
-  auto view = OffscreenView::Create(picture->width, picture->height, &error);
-  if (!view) {
-    err << "tunnelcrown: cannot render off screen (" << error << ")\n";
-    return 1;
-  }
-  view->Render(engine, picture->view);
-  if (!WritePng(options.mapPicture, view->Width(), view->Height(), view->Pixels(), &error)) {
+  std::optional<DrawnMap> drawn = DrawMapFromAbove(runner, error);
+  if (!drawn || !WritePng(options.mapPicture, drawn->width, drawn->height, drawn->rgba, &error)) {
     err << "tunnelcrown: " << error << "\n";
     return 1;
   }
-  out << "tunnelcrown: wrote " << options.mapPicture << " (" << view->Width() << " x " << view->Height() << ")\n";
+  out << "tunnelcrown: wrote " << options.mapPicture << " (" << drawn->width << " x " << drawn->height << ")\n";
   return 0;
 }
 

@@ -9,7 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
-#include "game/flow/game_settings.h"
+#include "game/core/game_settings.h"
 #include "game/flow/run_start.h"
 
 namespace tc {
@@ -37,7 +37,7 @@ int RunAutoplay(const AppOptions& options, std::ostream& out, std::ostream& err)
   RunRecording recording(runner.GetEngine(), options);
   if (!LoadFirstScene(runner, options, err)) return 1;
   SoundFile sound(runner.GetEngine(), options);
-  LevelSession session(runner);
+  LevelSession session(runner, options.bot);
   int levels = options.levels.value_or(1);
   auto outcomes = session.Play(levels, kAutoplaySecondsPerLevel, [&out](const LevelOutcome& outcome) {
     out << outcome.Line() << "\n" << std::flush;
@@ -86,6 +86,8 @@ bool SoundFile::Write(std::ostream& out, std::ostream& err) {
   out << "tunnelcrown: wrote the run's sound to " << _file << "\n";
   return true;
 }
+
+BotSettings BotSettingsFor(const AppOptions& options) { return BotSettings{options.bot, options.seed}; }
 
 RunnerOptions RunnerOptionsFor(const AppOptions& options) {
   RunnerOptions runnerOptions;
@@ -140,14 +142,14 @@ float FrameClock::Next(float realSeconds) {
 }
 
 AppCore::AppCore(HeadlessRunner& runner, SceneRenderer& renderer, const AppOptions& options, std::ostream& out)
-    : _runner(runner), _renderer(renderer), _out(out), _watch(runner.GetEngine(), out) {
-  if (options.autoplay) _bot.emplace(runner.GetEngine());
+    : _runner(runner), _renderer(renderer), _out(out), _watch(runner.GetEngine(), out), _botKind(options.bot) {
+  if (options.autoplay) _bot.emplace(runner.GetEngine(), BotSettingsFor(options));
   _framesLeft = options.frames.value_or(-1);
 }
 
 void AppCore::PlayLevels(int levels, double maxSecondsPerLevel) {
   _bot.reset();
-  _session.emplace(_runner);
+  _session.emplace(_runner, _botKind);
   _session->Begin(levels, maxSecondsPerLevel, [this](const LevelOutcome& outcome) {
     _out << outcome.Line() << "\n" << std::flush;
   });

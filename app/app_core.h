@@ -26,6 +26,8 @@ constexpr double kAutoplaySecondsPerLevel = 180;
 
 // The runner's settings for these options (data folder, seed, publisher).
 RunnerOptions RunnerOptionsFor(const AppOptions& options);
+// Who plays with --autoplay, and the seed its limits are drawn from.
+BotSettings BotSettingsFor(const AppOptions& options);
 // Starts the run's first scene; false, with the reason told, when it does not load.
 bool LoadFirstScene(HeadlessRunner& runner, const AppOptions& options, std::ostream& err);
 // The run's closing line: how many frames, and in which scene.
@@ -106,6 +108,7 @@ class AppCore {
   std::ostream& _out;
   SceneWatch _watch;
   StorageNotice _notice;
+  BotKind _botKind;
   std::optional<AutoplayBot> _bot;
   std::optional<LevelSession> _session;
   int _framesLeft = -1;

@@ -58,15 +58,6 @@ float Pulse(double time, size_t index) {
   return static_cast<float>(0.5 - 0.5 * std::cos(phase * 2 * 3.14159265358979));
 }
 
-// Whether `node` is `thing` or lies under it: a key stays marked while it lies where it was
-// buried, and not once a carrier has taken it.
-bool LiesWithin(const Node& node, const Node* thing) {
-  for (const Node* at = &node; at; at = at->Parent()) {
-    if (at == thing) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool BuriedMarkers::Init(std::string* error) {
@@ -79,9 +70,8 @@ void BuriedMarkers::Gather(Engine& engine) {
   _glints.clear();
   _pieces.clear();
   for (const SeeThroughMarker* marker : engine.FindAll<SeeThroughMarker>()) {
-    Node* model = marker->Model().Get();
-    if (!model || !model->GetGameObject().ActiveInHierarchy()) continue;
-    if (!LiesWithin(*model, marker->GetNode().Parent())) continue;
+    const Node* model = marker->ShownModel();
+    if (!model) continue;
     AppendRenderersOf(model->GetGameObject(), _renderers);
     _glints.push_back(model->Position());
   }

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/camera_placement.h"
+#include "app/desktop/offscreen_view.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/runner/headless_runner.h"
 
 namespace tc {
 
@@ -16,6 +19,9 @@ namespace {
 constexpr float kMarginShare = 0.03f;
 constexpr float kHeightAbove = 20;
 constexpr Color kBackground{0.12f, 0.13f, 0.16f, 1};
+// The first second of a level cuts its open floor, doorways and start pocket.
+constexpr int kSettleFrames = 75;
+constexpr int kPictureSide = 1024;
 
 struct Box {
   Vec3 lower{std::numeric_limits<float>::max()};
@@ -79,6 +85,34 @@ std::optional<MapPicture> FrameSceneFromAbove(const Engine& engine, int longSide
   picture.view.background = kBackground;
   picture.view.drawUi = false;
   return picture;
+}
+
+Vec2 DrawnMap::PixelOf(Vec3 world) const {
+  Vec4 clip = worldToClip * Vec4(world, 1);
+  Vec2 ndc = Vec2(clip) / clip.w;
+  return Vec2((ndc.x + 1) * 0.5f * static_cast<float>(width), (1 - ndc.y) * 0.5f * static_cast<float>(height));
+}
+
+std::optional<DrawnMap> DrawMapFromAbove(HeadlessRunner& runner, std::string& error) {
+  Engine& engine = runner.GetEngine();
+  runner.Step(kSettleFrames);
+  std::optional<MapPicture> picture = FrameSceneFromAbove(engine, kPictureSide);
+  if (!picture) {
+    error = "scene '" + engine.ActiveSceneName() + "' has nothing to draw";
+    return std::nullopt;
+  }
+  auto view = OffscreenView::Create(picture->width, picture->height, &error);
+  if (!view) {
+    error = "cannot render off screen (" + error + ")";
+    return std::nullopt;
+  }
+  view->Render(engine, picture->view);
+  DrawnMap drawn;
+  drawn.width = view->Width();
+  drawn.height = view->Height();
+  drawn.rgba = view->Pixels();
+  drawn.worldToClip = picture->view.projection * ViewMatrix(picture->view.pose);
+  return drawn;
 }
 
 }  // namespace tc

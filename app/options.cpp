@@ -15,6 +15,7 @@ constexpr std::string_view kUsage =
     "usage: tunnelcrown [options]\n"
     "  --headless          run without a window at fixed 1/60 s frames (the default with no display)\n"
     "  --autoplay          let the bot play (in the window, or headless)\n"
+    "  --bot KIND          the bot that plays: perfect (the default) or human (a person's limits)\n"
     "  --seed N            seed for the game's randomness (default 1)\n"
     "  --scene NAME        start in the scene or level NAME, or the .level/.json file NAME, not Boot\n"
     "  --levels N          levels the bot plays before the run ends\n"
@@ -90,7 +91,7 @@ bool TakesValue(std::string_view option) {
   return option == "--seed" || option == "--scene" || option == "--levels" || option == "--frames" ||
          option == "--data-dir" || option == "--trace" || option == "--screenshot" || option == "--map" ||
          option == "--at" || option == "--audio-out" || option == "--record" || option == "--replay" ||
-         option == "--speed";
+         option == "--speed" || option == "--bot";
 }
 
 // Stores one option's value; returns what is wrong with it, or "".
@@ -116,6 +117,11 @@ std::string Apply(std::string_view option, std::string_view value, AppOptions& o
     bool ok = ParseSeconds(value, options.speed) && options.speed >= 0.25 && options.speed <= 4;
     return ok ? "" : "a number from 0.25 to 4";
   }
+  if (option == "--bot") {
+    std::optional<BotKind> bot = ParseBotKind(value);
+    if (bot) options.bot = *bot;
+    return bot ? "" : std::string(kBotKindNames);
+  }
   if (value.empty()) return "a non-empty value";
   if (option == "--scene") options.scene = value;
   if (option == "--data-dir") options.dataFolder = value;
@@ -135,6 +141,7 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
   AppOptions& options = parsed.options;
   bool atGiven = false;
   bool speedGiven = false;
+  bool botGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view option = args[i];
     std::optional<std::string_view> value;
@@ -176,7 +183,9 @@ ParsedOptions ParseOptions(const std::vector<std::string_view>& args) {
     }
     atGiven = atGiven || option == "--at";
     speedGiven = speedGiven || option == "--speed";
+    botGiven = botGiven || option == "--bot";
   }
+  if (botGiven && !options.autoplay) return Fail("--bot chooses who plays with --autoplay, which is missing");
   if (speedGiven && options.replay.empty()) return Fail("--speed sets the pace of a --replay, which is missing");
   if (!options.replay.empty() && options.autoplay)
     return Fail("--replay plays the recorded input; the bot cannot play as well (leave out --autoplay)");

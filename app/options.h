@@ -8,11 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "autoplay/bot_kind.h"
+
 namespace tc {
 
 struct AppOptions {
   bool headless = false;
   bool autoplay = false;
+  // Who plays with --autoplay.
+  BotKind bot = BotKind::Perfect;
   std::uint64_t seed = 1;
   std::string scene = "Boot";
   // Levels the bot plays before the run ends; unset is one.

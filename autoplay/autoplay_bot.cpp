@@ -26,11 +26,21 @@ constexpr int kRetouchFrames = 10;
 constexpr int kReplanFrames = 15;
 constexpr float kGoalMovedDistance = 0.5f;
 constexpr float kCornerReachedDistance = 0.6f;
+// The human bot's draws come from a stream of their own, apart from the game's, which the same
+// seed also starts.
+constexpr std::uint64_t kHumanStream = 0x9e3779b97f4a7c15ull;
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(Engine& engine, std::vector<std::unique_ptr<GoalSource>> sources)
-    : _engine(engine), _sources(std::move(sources)) {}
+AutoplayBot::HumanLimits::HumanLimits(std::uint64_t seed)
+    : random(seed ^ kHumanStream), reaction(random), finger(random) {}
+
+AutoplayBot::AutoplayBot(Engine& engine, BotSettings settings)
+    : _engine(engine),
+      _sight(settings.kind == BotKind::Human ? Sight::Reach::OnScreen : Sight::Reach::Everything),
+      _sources(DefaultGoalSources(_sight)) {
+  if (settings.kind == BotKind::Human) _human.emplace(settings.seed);
+}
 
 void AutoplayBot::BeforeFrame() {
   if (PlayResultScreen()) return;
@@ -39,6 +49,7 @@ void AutoplayBot::BeforeFrame() {
   Player* player = Player::Instance.Get();
   GameController* controller = GameController::Instance.Get();
   if (!player || !controller || !player->IsAlive) {
+    DropPlan();
     LiftFinger();
     return;
   }
@@ -52,19 +63,40 @@ void AutoplayBot::BeforeFrame() {
       return;
     }
   }
-  for (const auto& source : _sources) source->Watch(_engine);
-  for (const auto& source : _sources) {
-    if (auto goal = source->Next(_engine)) {
-      Steer(*goal);
-      return;
-    }
+  _plan = NextGoal();
+  if (_plan) {
+    Steer(*_plan);
+  } else {
+    LiftFinger();
   }
-  LiftFinger();
+}
+
+std::optional<Goal> AutoplayBot::NextGoal() {
+  _sight.Watch(_engine);
+  for (const auto& source : _sources) source->Watch(_engine);
+  std::optional<Goal> wanted;
+  for (const auto& source : _sources) {
+    wanted = source->Next(_engine);
+    if (wanted) break;
+  }
+  if (wanted) {
+    Vec3 from = Player::Instance->GetNode().Position();
+    if (std::optional<Goal> instead = _staleGoal.Instead(*wanted, from, _engine.GetTime().time)) wanted = instead;
+  }
+  if (!_human) return wanted;
+  return _human->reaction.Plan(wanted, _engine.GetTime().unscaledTime);
+}
+
+void AutoplayBot::DropPlan() {
+  if (_human) _human->reaction.Forget();
+  _staleGoal.Forget();
+  _plan.reset();
 }
 
 bool AutoplayBot::PlayResultScreen() {
   const Behaviour* panel = PanelWaitingForATap();
   if (!panel && !_engine.FindFirst<LosePanel>()) return false;
+  DropPlan();
   if (_finger == Finger::Steering) LiftFinger();
   // The lose screen restarts the level by itself; the others wait for a tap.
   if (!panel) return true;
@@ -104,9 +136,15 @@ void AutoplayBot::Steer(const Goal& goal) {
     _engine.GetInput().PressAt(_anchor);
     _finger = Finger::Steering;
     _framesHeldWithoutPlay = 0;
+    if (_human) _human->finger.Press(direction);
     return;
   }
-  _engine.GetInput().MoveTo(_anchor + direction * kDragPixels);
+  _engine.GetInput().MoveTo(_anchor + DragFor(direction));
+}
+
+Vec2 AutoplayBot::DragFor(Vec2 direction) {
+  if (!_human) return direction * kDragPixels;
+  return _human->finger.Follow(direction, kDragPixels, _engine.GetTime().unscaledDeltaTime);
 }
 
 Vec3 AutoplayBot::NextWaypoint(Vec3 from, Vec3 goal) {

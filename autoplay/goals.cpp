@@ -187,7 +187,7 @@ std::optional<Goal> MonsterWeaponGoal::Next(Engine& engine) {
   std::optional<Goal> nearest;
   float nearestLength = kWeaponReach;
   for (Trap* trap : engine.EachActive<Trap>()) {
-    if (!KnocksMonstersDown(*trap) || !trap->CollectPoint()) continue;
+    if (!KnocksMonstersDown(*trap) || !trap->CollectPoint() || !_sight.Knows(*trap)) continue;
     Vec3 at = trap->GetNode().Position();
     std::optional<float> length = WalkLength(*navigation, from, at);
     if (!length || *length > nearestLength) continue;
@@ -243,7 +243,8 @@ std::optional<Goal> TrapGoal::Next(Engine& engine) {
   CheapestPlace cheapest(engine, player);
   for (Trap* trap : engine.EachActive<Trap>()) {
     Node* collect = trap->CollectPoint();
-    if (!collect || KillsAKeyCarrier(engine, *trap) || RivalNearerTo(engine, *trap, player)) continue;
+    if (!collect || !_sight.Knows(*trap) || KillsAKeyCarrier(engine, *trap) || RivalNearerTo(engine, *trap, player))
+      continue;
     Vec3 at = trap->GetNode().Position();
     // A rocket flies to its target wherever it is; the others catch only who stands near.
     float reach =
@@ -258,7 +259,8 @@ std::optional<Goal> PickupGoal::Next(Engine& engine) {
   Vec3 player = Player::Instance->GetNode().Position();
   CheapestPlace cheapest(engine, player);
   for (Booster* booster : engine.EachActive<Booster>()) {
-    if (Node* collect = booster->CollectPoint()) cheapest.Offer(collect->Position());
+    Node* collect = booster->CollectPoint();
+    if (collect && _sight.Knows(*booster)) cheapest.Offer(collect->Position());
   }
   for (UpgradeTool* upgrade : engine.EachActive<UpgradeTool>()) {
     if (upgrade->IsAlive) cheapest.Offer(upgrade->GetNode().Position());
@@ -272,16 +274,16 @@ std::optional<Goal> CrownGoal::Next(Engine& engine) {
   return std::nullopt;
 }
 
-std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources() {
+std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources(Sight& sight) {
   std::vector<std::unique_ptr<GoalSource>> sources;
   sources.push_back(std::make_unique<TutorialArrowGoal>());
   sources.push_back(std::make_unique<ArrowDodgeGoal>());
-  sources.push_back(std::make_unique<MonsterWeaponGoal>());
+  sources.push_back(std::make_unique<MonsterWeaponGoal>(sight));
   sources.push_back(std::make_unique<StrongerRivalAvoidance>());
-  sources.push_back(std::make_unique<TrapGoal>());
+  sources.push_back(std::make_unique<TrapGoal>(sight));
   sources.push_back(std::make_unique<WeakerRivalGoal>());
-  sources.push_back(std::make_unique<PickupGoal>());
-  sources.push_back(std::make_unique<KeysAndDoorsGoal>());
+  sources.push_back(std::make_unique<PickupGoal>(sight));
+  sources.push_back(std::make_unique<KeysAndDoorsGoal>(sight));
   sources.push_back(std::make_unique<CrownGoal>());
   return sources;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "autoplay/sight.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
@@ -34,6 +35,13 @@ class GoalSource {
   virtual std::optional<Goal> Next(Engine& engine) = 0;
 };
 
+// A source that goes only for the buried things its sight knows of (by default, every one).
+class SightedGoalSource : public GoalSource {
+ protected:
+  explicit SightedGoalSource(Sight& sight) : _sight(sight) {}
+  Sight& _sight;
+};
+
 // The tutorial pointer on show, while the level is a tutorial.
 class TutorialArrowGoal : public GoalSource {
  public:
@@ -56,8 +64,9 @@ class WeakerRivalGoal : public GoalSource {
 
 // A bomb or rocket trap within reach while monsters of the player's room hunt the player: knocked
 // down they stop chasing, and all down at once they win their wave.
-class MonsterWeaponGoal : public GoalSource {
+class MonsterWeaponGoal : public SightedGoalSource {
  public:
+  explicit MonsterWeaponGoal(Sight& sight = Sight::AllKnowing()) : SightedGoalSource(sight) {}
   std::optional<Goal> Next(Engine& engine) override;
 };
 
@@ -70,21 +79,25 @@ class ArrowDodgeGoal : public GoalSource {
 // A trap not yet used whose blast would catch a rival or a monster now (a rocket finds its own
 // target anywhere), when it lies not far off the way and no rival is nearer to it: a rival gets
 // there first and sets it off against the player racing in.
-class TrapGoal : public GoalSource {
+class TrapGoal : public SightedGoalSource {
  public:
+  explicit TrapGoal(Sight& sight = Sight::AllKnowing()) : SightedGoalSource(sight) {}
   std::optional<Goal> Next(Engine& engine) override;
 };
 
 // A booster or a tool upgrade not yet taken, when it lies not far off the way.
-class PickupGoal : public GoalSource {
+class PickupGoal : public SightedGoalSource {
  public:
+  explicit PickupGoal(Sight& sight = Sight::AllKnowing()) : SightedGoalSource(sight) {}
   std::optional<Goal> Next(Engine& engine) override;
 };
 
 // Keys and doors, while a door leads on from the player's room: without a key, the nearest key it
-// can reach; with one, the point in front of the door, then through it.
-class KeysAndDoorsGoal : public GoalSource {
+// can reach (knowing of none, ground not yet seen, where one may lie); with one, the point in front
+// of the door, then through it.
+class KeysAndDoorsGoal : public SightedGoalSource {
  public:
+  explicit KeysAndDoorsGoal(Sight& sight = Sight::AllKnowing()) : SightedGoalSource(sight) {}
   // Forgets the last level's doors when a new level comes up, and notes a door just come through.
   void Watch(Engine& engine) override;
   std::optional<Goal> Next(Engine& engine) override;
@@ -94,6 +107,7 @@ class KeysAndDoorsGoal : public GoalSource {
   std::optional<Goal> ClearOfPassedDoorways(Vec3 from) const;
   Door* OnwardDoor(Engine& engine, Vec3 from) const;
   std::optional<Goal> NearestKey(Engine& engine, Vec3 from) const;
+  std::optional<Goal> KeyOrSearch(Engine& engine, Vec3 from);
   std::optional<Goal> ThroughDoor(Door& door, Vec3 from);
 
   Ref<GameController> _level;
@@ -111,6 +125,6 @@ class CrownGoal : public GoalSource {
 };
 
 // The sources in the order the bot asks them: the first with a goal wins.
-std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources();
+std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources(Sight& sight = Sight::AllKnowing());
 
 }  // namespace tc

@@ -100,7 +100,7 @@ std::optional<Goal> KeysAndDoorsGoal::Next(Engine& engine) {
   _leaving = nullptr;
   Door* door = OnwardDoor(engine, from);
   if (!door) return std::nullopt;
-  if (!player->HasKey) return NearestKey(engine, from);
+  if (!player->HasKey) return KeyOrSearch(engine, from);
   if (std::optional<Goal> clear = ClearOfPassedDoorways(from)) return clear;
   return ThroughDoor(*door, from);
 }
@@ -160,12 +160,19 @@ Door* KeysAndDoorsGoal::OnwardDoor(Engine& engine, Vec3 from) const {
 std::optional<Goal> KeysAndDoorsGoal::NearestKey(Engine& engine, Vec3 from) const {
   NearestReachable<Key> nearest(engine, from);
   for (Key* key : engine.EachActive<Key>()) {
-    if (key->CanBeTaken()) nearest.Offer(*key, key->GetNode().Position());
+    if (key->CanBeTaken() && _sight.Knows(*key)) nearest.Offer(*key, key->GetNode().Position());
   }
   // A key behind a closed door is none of the player's business: with none in reach, the other
   // goals (the crown, if the player got past the door some other way) get their turn.
   if (!nearest.Best() || !nearest.BestIsReachable()) return std::nullopt;
   return Goal{nearest.Best()->GetNode().Position(), "key"};
+}
+
+std::optional<Goal> KeysAndDoorsGoal::KeyOrSearch(Engine& engine, Vec3 from) {
+  if (std::optional<Goal> key = NearestKey(engine, from)) return key;
+  if (std::optional<Vec3> unseen = _sight.UnseenGround(engine, from)) return Goal{*unseen, "ground not yet seen"};
+  // The search may have ended in finding every key at once.
+  return NearestKey(engine, from);
 }
 
 std::optional<Goal> KeysAndDoorsGoal::ThroughDoor(Door& door, Vec3 from) {

@@ -28,7 +28,8 @@ std::string LevelOutcome::Line() const {
 
 bool LevelOutcome::TimedOut() const { return how == kTimedOut; }
 
-LevelSession::LevelSession(HeadlessRunner& runner) : _runner(runner), _bot(runner.GetEngine()) {}
+LevelSession::LevelSession(HeadlessRunner& runner, BotKind bot)
+    : _runner(runner), _bot(runner.GetEngine(), BotSettings{bot, runner.Options().seed}) {}
 
 std::vector<LevelOutcome> LevelSession::Play(int levels, double maxSecondsPerLevel,
                                              const std::function<void(const LevelOutcome&)>& report) {

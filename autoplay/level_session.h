@@ -30,7 +30,8 @@ struct LevelOutcome {
 
 class LevelSession {
  public:
-  explicit LevelSession(HeadlessRunner& runner);
+  // The bot's limits, if it is the human one, are drawn from the runner's seed.
+  explicit LevelSession(HeadlessRunner& runner, BotKind bot = BotKind::Perfect);
 
   // Plays from the running scene until `levels` levels have ended and the last one's result has
   // taken effect (the next scene is up); a level that takes longer than `maxSecondsPerLevel` of

@@ -19,6 +19,9 @@ class SeeThroughMarker : public Component {
   // them.
   const Ref<Node>& Model() const { return _model; }
   void SetModel(Ref<Node> model) { _model = std::move(model); }
+  // The model, while it shows through: it is active and lies within the marked thing (a key stays
+  // marked while it lies where it was buried, and not once a carrier has taken it).
+  const Node* ShownModel() const;
 
  private:
   Ref<Node> _model;

@@ -15,8 +15,16 @@ GameObject* ResolvePath(std::string_view path, GameObject* relativeRoot, const s
   if (path.starts_with('/')) return FindByPath(path.substr(1), roots);
   // In a scene file there is no prefab root: relative paths start at the scene root.
   if (!relativeRoot) return FindByPath(path, roots);
-  if (path.empty() || path == ".") return relativeRoot;
-  Node* node = relativeRoot->GetNode().Find(path);
+  // Leading "../" steps climb above the root: a prefab's override points a nested instance at
+  // that instance's siblings, wherever the prefab itself is placed.
+  Node* from = &relativeRoot->GetNode();
+  while (path.starts_with("../")) {
+    from = from->Parent();
+    if (!from) return nullptr;
+    path.remove_prefix(3);
+  }
+  if (path.empty() || path == ".") return &from->GetGameObject();
+  Node* node = from->Find(path);
   return node ? &node->GetGameObject() : nullptr;
 }
 
@@ -132,8 +140,8 @@ std::string SceneBuilder::ReadName(const nlohmann::json& description, const std:
     _context.Fail("an object needs a \"name\" string");
   }
   std::string name = description["name"].get<std::string>();
-  if (name.empty() || name == "." || name.find('/') != std::string::npos) {
-    _context.Fail("an object name is not empty, not \".\" and has no '/': \"" + name + "\"");
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+    _context.Fail("an object name is not empty, not \".\" or \"..\" and has no '/': \"" + name + "\"");
   }
   return name;
 }

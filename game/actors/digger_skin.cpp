@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/render/renderer.h"
-#include "game/flow/stored_keys.h"
+#include "game/core/stored_keys.h"
 
 namespace tc {
 

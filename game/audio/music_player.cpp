@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
 #include "game/core/game_events.h"
-#include "game/world/terrain_controller.h"
+#include "game/world/terrain_controller.h"  // calls up: the loop is the level's ground kind
 
 namespace tc {
 

@@ -9,9 +9,9 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
 #include "engine/ui/ui_event_system.h"
-#include "game/actors/player.h"
+#include "game/actors/player.h"  // calls up: sounds fade with their distance from the player
 #include "game/core/game_events.h"
-#include "game/world/terrain_controller.h"
+#include "game/world/terrain_controller.h"  // calls up: digging sounds of the level's ground kind
 
 namespace tc {
 

@@ -1,5 +1,5 @@
 #include "game/camera/camera_control.h"
-#include "game/flow/game_settings.h"
+#include "game/core/game_settings.h"
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"

@@ -12,8 +12,8 @@
 #include "game/actors/player.h"
 #include "game/camera/camera_control.h"
 #include "game/core/game_events.h"
-#include "game/flow/game_settings.h"
-#include "game/flow/haptic_gate.h"
+#include "game/core/game_settings.h"
+#include "game/core/haptic_gate.h"
 
 namespace tc {
 

@@ -140,7 +140,13 @@ void GameController::SetEndReason(std::string reason, const GameObject* decidedB
 void GameController::EndLevel(LevelResult result) {
   bool won = result == LevelResult::Win;
   if (_endReason.empty()) _endReason = won ? "took the crown" : "the player died";
-  TraceEvent(*this, "end", {{"result", won ? "won" : "lost"}, {"how", _endReason}});
+  nlohmann::json end = {{"result", won ? "won" : "lost"}, {"how", _endReason}};
+  // Where the level was lost, so that the balance report can show where players die.
+  if (!won) {
+    Vec3 at = Player::Instance->GetNode().Position();
+    end["at"] = {at.x, at.y, at.z};
+  }
+  TraceEvent(*this, "end", std::move(end));
   _decided = true;
   SendLevelFinishEvents(result);
   IsGame = false;

@@ -7,7 +7,7 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/log.h"
 #include "engine/platform/sdk.h"
-#include "game/flow/stored_keys.h"
+#include "game/core/stored_keys.h"
 
 namespace tc {
 

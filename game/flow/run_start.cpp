@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
-#include "game/flow/game_settings.h"
+#include "game/core/game_settings.h"
 #include "game/flow/global_game_manager.h"
 
 namespace tc {

@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui_image.h"
 #include "game/actors/enemy_controller.h"
-#include "game/flow/game_controller.h"
+#include "game/flow/game_controller.h"  // calls up: the touch area steers through the level controller
 #include "game/tween/vexa_library.h"
 #include "game/ui/lose_panel.h"
 #include "game/ui/screen_parts.h"

@@ -33,9 +33,9 @@ class GameUI : public Behaviour {
   // Eases the progress bar to `f` over 0.3 s.
   void UpdateProgressFiller(float f);
   // Opens the win screen `delay` seconds from now, with the level's reward.
-  virtual void ShowWinPanelDelay(float delay);
+  void ShowWinPanelDelay(float delay);
   // Opens the lose screen `delay` seconds from now.
-  virtual void ShowGameOverPanelDelay(float delay);
+  void ShowGameOverPanelDelay(float delay);
 
   bool IsMovingPlayer() const { return _isMovingPlayer; }
   float CurrentRadius() const { return _currentRadius; }

@@ -5,8 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
 #include "engine/ui/ui_text.h"
-#include "game/flow/game_settings.h"
-#include "game/flow/global_game_manager.h"
+#include "game/core/game_settings.h"
+#include "game/flow/global_game_manager.h"  // calls up: the strip shows the run's level and money
 #include "game/tween/vexa_library.h"
 
 namespace tc {

@@ -4,8 +4,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui_text.h"
-#include "game/flow/game_controller.h"
-#include "game/flow/global_game_manager.h"
+#include "game/flow/game_controller.h"      // calls up: the card leaves when the level's play starts
+#include "game/flow/global_game_manager.h"  // calls up: the card's title numbers the run's level
 #include "game/tween/vexa_library.h"
 
 namespace tc {

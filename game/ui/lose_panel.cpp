@@ -6,9 +6,9 @@
 #include "engine/scene/async_scene_load.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
-#include "game/flow/game_controller.h"
-#include "game/flow/global_game_manager.h"
-#include "game/flow/stored_keys.h"
+#include "game/core/stored_keys.h"
+#include "game/flow/game_controller.h"      // calls up: the caption tells how the level was lost
+#include "game/flow/global_game_manager.h"  // calls up: losses in a row are counted per run level
 #include "game/tween/vexa_library.h"
 #include "game/ui/loss_caption.h"
 #include "game/ui/screen_parts.h"

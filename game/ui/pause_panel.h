@@ -7,8 +7,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/scene/reflection.h"
+#include "game/core/game_settings.h"
 #include "game/core/registered_instance.h"
-#include "game/flow/game_settings.h"
 
 namespace tc {
 

@@ -11,7 +11,7 @@
 #include "game/actors/enemy.h"
 #include "game/actors/enemy_controller.h"
 #include "game/actors/player.h"
-#include "game/flow/game_controller.h"
+#include "game/flow/game_controller.h"  // calls up: the board hides once the level is decided
 #include "game/ui/players_progress_panel.h"
 #include "game/world/finish_stand.h"
 #include "game/world/key_door.h"

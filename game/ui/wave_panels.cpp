@@ -10,9 +10,9 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/audio/sound_manager.h"
-#include "game/flow/global_game_manager.h"
-#include "game/flow/haptic_gate.h"
-#include "game/flow/stored_keys.h"
+#include "game/core/haptic_gate.h"
+#include "game/core/stored_keys.h"
+#include "game/flow/global_game_manager.h"  // calls up: the chest pays into the run's money
 #include "game/tween/vexa_library.h"
 #include "game/ui/screen_parts.h"
 

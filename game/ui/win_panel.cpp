@@ -11,8 +11,8 @@
 #include "engine/ui/ui_text.h"
 #include "game/actors/digger_skin.h"
 #include "game/audio/sound_manager.h"
-#include "game/flow/global_game_manager.h"
-#include "game/flow/stored_keys.h"
+#include "game/core/stored_keys.h"
+#include "game/flow/global_game_manager.h"  // calls up: the win screen pays the reward, moves the level on
 #include "game/tween/vexa_library.h"
 #include "game/ui/screen_parts.h"
 

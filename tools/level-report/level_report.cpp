@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace tc {
 
@@ -83,6 +84,8 @@ nlohmann::ordered_json RowJson(const LevelRow& row) {
 }
 
 }  // namespace
+
+std::string LevelFileStem(const std::string& level) { return std::filesystem::path(level).stem().string(); }
 
 LevelSummary Summarize(const std::vector<PlayOutcome>& plays) {
   LevelSummary summary;

@@ -33,6 +33,10 @@ struct LevelSummary {
   std::array<int, kLossCauseCount> losses{};
 };
 
+// The level as file names and pictures show it: a level file's name without its folder or
+// extension, or the level's own name.
+std::string LevelFileStem(const std::string& level);
+
 LevelSummary Summarize(const std::vector<PlayOutcome>& plays);
 
 // A row is an error row when it has no play that ran: the message of its first failed run, if it

@@ -1,4 +1,4 @@
-// level-report: plays levels with the bot over many seeds and prints how they went; see
+// level-report: plays levels with the bot over many seeds, prints how they went and draws it; see
 // LevelReportCommand.
 #include <unistd.h>
 

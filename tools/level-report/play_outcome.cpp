@@ -12,22 +12,31 @@ namespace {
 
 constexpr std::string_view kTimedOut = "timed out";
 
-// The player's death as the trace tells it: {"event": "death", "who": "Player", "cause": "trap"}.
-std::optional<LossCause> DeathCause(std::string_view trace) {
+// The trace's first entry that `wanted` accepts.
+template <typename Wanted>
+std::optional<nlohmann::json> FirstEntry(std::string_view trace, const Wanted& wanted) {
   std::istringstream lines{std::string(trace)};
   std::string line;
   while (std::getline(lines, line)) {
     // A run stopped mid-write leaves a torn last line; the lines before it still count.
     nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
-    if (!entry.is_object() || entry.value("event", "") != "death" || entry.value("who", "") != "Player") continue;
-    std::string cause = entry.value("cause", "");
-    if (cause == "rival") return LossCause::RivalPush;
-    if (cause == "monster") return LossCause::Monster;
-    if (cause == "trap") return LossCause::Trap;
-    if (cause == "arrow") return LossCause::Arrow;
-    return LossCause::Other;
+    if (entry.is_object() && wanted(entry)) return entry;
   }
   return std::nullopt;
+}
+
+// The player's death as the trace tells it: {"event": "death", "who": "Player", "cause": "trap"}.
+std::optional<LossCause> DeathCause(std::string_view trace) {
+  std::optional<nlohmann::json> death = FirstEntry(trace, [](const nlohmann::json& entry) {
+    return entry.value("event", "") == "death" && entry.value("who", "") == "Player";
+  });
+  if (!death) return std::nullopt;
+  std::string cause = death->value("cause", "");
+  if (cause == "rival") return LossCause::RivalPush;
+  if (cause == "monster") return LossCause::Monster;
+  if (cause == "trap") return LossCause::Trap;
+  if (cause == "arrow") return LossCause::Arrow;
+  return LossCause::Other;
 }
 
 // The last non-empty line of a run's error output, which says why it stopped.
@@ -91,8 +100,24 @@ LossCause CauseOfLoss(std::string_view how, std::string_view trace) {
   return DeathCause(trace).value_or(LossCause::Other);
 }
 
+std::optional<Vec3> LossPosition(std::string_view trace) {
+  std::optional<nlohmann::json> end = FirstEntry(trace, [](const nlohmann::json& entry) {
+    return entry.value("event", "") == "end" && entry.value("result", "") == "lost";
+  });
+  if (!end) return std::nullopt;
+  auto at = end->find("at");
+  if (at == end->end() || !at->is_array() || at->size() != 3) return std::nullopt;
+  Vec3 position;
+  for (int axis = 0; axis < 3; ++axis) {
+    const nlohmann::json& coordinate = (*at)[static_cast<size_t>(axis)];
+    if (!coordinate.is_number()) return std::nullopt;
+    position[axis] = coordinate.get<float>();
+  }
+  return position;
+}
+
 PlayOutcome ReadPlayOutcome(const RunRecord& run) {
-  if (run.stopped) return {false, std::nullopt, std::string(kTimedOut), LossCause::TimedOut, false};
+  if (run.stopped) return {false, std::nullopt, std::string(kTimedOut), LossCause::TimedOut, false, std::nullopt};
   // "Level 1 RoomOne: won after 8.3 s (took the crown)"
   static const std::regex kLevelLine(R"(^Level \d+ .+: (won|lost) after ([0-9]+(?:\.[0-9]+)?) s \((.*)\)$)");
   std::istringstream lines(run.out);
@@ -108,6 +133,7 @@ PlayOutcome ReadPlayOutcome(const RunRecord& run) {
       return outcome;
     }
     outcome.cause = CauseOfLoss(outcome.how, run.trace);
+    outcome.lostAt = LossPosition(run.trace);
     // A play that ran out of time was never decided.
     if (outcome.cause != LossCause::TimedOut) outcome.seconds = Seconds(match[2]);
     return outcome;

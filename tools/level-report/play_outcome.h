@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/math.h"
+
 namespace tc {
 
 // What a lost play is counted under.
@@ -24,6 +26,8 @@ struct PlayOutcome {
   LossCause cause = LossCause::Other;
   // The run ended without telling how the level went (it could not load, or crashed).
   bool failed = false;
+  // Where the player stood when the level was lost, when the trace tells.
+  std::optional<Vec3> lostAt;
 };
 
 // What a finished run of the game left behind.
@@ -43,6 +47,10 @@ struct RunRecord {
 
 // How a lost level counts, from the level's `how` and the trace's lines.
 LossCause CauseOfLoss(std::string_view how, std::string_view trace);
+
+// The player's position on the trace's line of a lost level's end: {"event": "end", "result":
+// "lost", "at": [x, y, z]}.
+std::optional<Vec3> LossPosition(std::string_view trace);
 
 PlayOutcome ReadPlayOutcome(const RunRecord& run);
 

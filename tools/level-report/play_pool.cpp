@@ -174,6 +174,8 @@ std::vector<std::string> PlayArguments(const std::filesystem::path& game, const 
   return {game.string(),
           "--headless",
           "--autoplay",
+          "--bot",
+          std::string(BotKindName(request.bot)),
           "--levels",
           "1",
           "--scene",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/bot_kind.h"
 #include "tools/level-report/play_outcome.h"
 
 namespace tc {
@@ -15,6 +16,7 @@ namespace tc {
 struct PlayRequest {
   std::string level;
   std::uint64_t seed = 1;
+  BotKind bot = BotKind::Human;
 };
 
 // The game's command line for one play: the bot plays `level` alone, headless.

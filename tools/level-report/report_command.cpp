@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <string>
 
+#include "app/desktop/offscreen_view.h"
+#include "app/font.h"
 #include "engine/runner/replay_file.h"
 #include "engine/scene/asset_library.h"
 #include "engine/scene/load_error.h"
+#include "tools/level-report/balance_chart.h"
+#include "tools/level-report/death_heatmap.h"
 #include "tools/level-report/level_report.h"
 #include "tools/level-report/play_pool.h"
 #include "tools/level-report/report_options.h"
@@ -66,8 +70,7 @@ std::vector<LevelRow> ReadLevels(AssetLibrary& assets, const std::vector<std::st
 std::string LossReplayName(const PlayRequest& request, const PlayOutcome& outcome) {
   std::string cause(LossCauseName(outcome.cause));
   std::replace(cause.begin(), cause.end(), ' ', '-');
-  std::string level = std::filesystem::path(request.level).stem().string();
-  return level + "-seed" + std::to_string(request.seed) + "-" + cause + ".tcr";
+  return LevelFileStem(request.level) + "-seed" + std::to_string(request.seed) + "-" + cause + ".tcr";
 }
 
 // Keeps the replay of every lost play in `folder`; says how many, and any it could not write.
@@ -95,7 +98,7 @@ void PlayLevels(std::vector<LevelRow>& rows, const ReportOptions& options, const
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!rows[i].error.empty()) continue;
     for (int seed = 1; seed <= options.seeds; ++seed) {
-      requests.push_back({rows[i].level, static_cast<std::uint64_t>(seed)});
+      requests.push_back({rows[i].level, static_cast<std::uint64_t>(seed), options.bot});
       rowOfRequest.push_back(i);
     }
   }
@@ -110,6 +113,38 @@ void PlayLevels(std::vector<LevelRow>& rows, const ReportOptions& options, const
     KeepLosses(options.keepLosses, requests, records, outcomes, err);
 }
 
+// Why the pictures asked for could not be drawn here, found out before the plays, so that a whole
+// report's plays are not run for nothing; loads the font they need.
+std::optional<std::string> PictureProblem(const ReportOptions& options, std::unique_ptr<Font>& font) {
+  bool pngChart = !options.chart.empty() && ChartFormatOf(options.chart) == ChartFormat::Png;
+  if (!pngChart && options.heatmaps.empty()) return std::nullopt;
+  std::string error;
+  font = Font::Load(&error);
+  if (!font) return error;
+  // Heatmaps are drawn by the game's renderer.
+  if (!options.heatmaps.empty() && !OffscreenView::Create(8, 8, &error))
+    return "cannot render off screen (" + error + ")";
+  return std::nullopt;
+}
+
+// The chart and heatmaps asked for; false when one could not be made (each failure said on `err`).
+bool DrawPictures(const std::vector<LevelRow>& rows, const ReportOptions& options, const ReportSetting& setting,
+                  const Font* font, std::ostream& err) {
+  bool drawn = true;
+  if (!options.chart.empty()) {
+    std::string error;
+    ChartPlays plays{std::string(BotKindName(options.bot)), options.seeds};
+    if (WriteBalanceChart(options.chart, rows, plays, font, error)) {
+      err << "level-report: wrote the chart " << options.chart << "\n";
+    } else {
+      err << "level-report: " << error << "\n";
+      drawn = false;
+    }
+  }
+  if (!options.heatmaps.empty()) drawn &= WriteHeatmaps(options.heatmaps, setting.assets, rows, *font, err);
+  return drawn;
+}
+
 }  // namespace
 
 int LevelReportCommand(const std::vector<std::string_view>& args, const ReportSetting& setting, std::ostream& out,
@@ -122,6 +157,11 @@ int LevelReportCommand(const std::vector<std::string_view>& args, const ReportSe
   const ReportOptions& options = parsed.options;
   if (access(setting.game.c_str(), X_OK) != 0) {
     err << "level-report: the game is not at " << setting.game.string() << " (build it first)\n";
+    return 1;
+  }
+  std::unique_ptr<Font> font;
+  if (std::optional<std::string> problem = PictureProblem(options, font)) {
+    err << "level-report: cannot draw pictures: " << *problem << "\n";
     return 1;
   }
   AssetLibrary assets(setting.assets);
@@ -140,13 +180,17 @@ int LevelReportCommand(const std::vector<std::string_view>& args, const ReportSe
     err << "level-report: stopped before every play had ended; no report\n";
     return kStoppedExitCode;
   }
+  std::string_view bot = BotKindName(options.bot);
   if (options.json) {
-    out << ReportJson(rows, options.seeds).dump(2) << "\n";
+    nlohmann::ordered_json report = {{"bot", bot}};
+    report.update(ReportJson(rows, options.seeds));
+    out << report.dump(2) << "\n";
   } else {
-    out << FormatTable(rows);
+    out << "bot: " << bot << ", seeds 1 to " << options.seeds << "\n" << FormatTable(rows);
   }
   bool allPlayed = std::all_of(rows.begin(), rows.end(), [](const LevelRow& row) { return row.error.empty(); });
-  return allPlayed ? 0 : 1;
+  bool allDrawn = DrawPictures(rows, options, setting, font.get(), err);
+  return allPlayed && allDrawn ? 0 : 1;
 }
 
 }  // namespace tc

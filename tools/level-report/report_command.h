@@ -17,8 +17,8 @@ struct ReportSetting {
   bool progressBar = false;
 };
 
-// 0 when every level was played, 1 when one could not be (its row says why), 2 for a wrong command
-// line.
+// 0 when every level was played (and every picture asked for drawn), 1 when one could not be (its
+// row, or a message, says why), 2 for a wrong command line.
 int LevelReportCommand(const std::vector<std::string_view>& args, const ReportSetting& setting, std::ostream& out,
                        std::ostream& err);
 

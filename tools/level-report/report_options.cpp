@@ -1,7 +1,11 @@
 #include "tools/level-report/report_options.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <filesystem>
+
+#include "tools/level-report/balance_chart.h"
 
 namespace tc {
 
@@ -17,16 +21,59 @@ constexpr std::string_view kUsage =
     "  with the bot, once per seed, and prints a table of how the plays went\n"
     "  --seeds N   seeds to play each level with, 1 to N (default 20)\n"
     "  --jobs N    plays to run at once (default: the number of cores)\n"
+    "  --bot KIND  who plays: human (the default: a person's reaction, hand, sight and slips) or perfect\n"
     "  --json      print the report as JSON\n"
     "  --keep-losses DIR  keep the replay of every lost play in DIR, as LEVEL-seedN-CAUSE.tcr\n"
+    "  --chart FILE       draw the report as a chart, FILE.png or FILE.svg\n"
+    "  --heatmap DIR      draw each level's map with where its plays were lost, as DIR/LEVEL.png\n"
     "  --help\n"
-    "exit code 1 when a level could not be played (its row says why), 2 for a wrong option\n";
+    "exit code 1 when a level could not be played (its row says why) or a picture not drawn, 2 for a\n"
+    "wrong option\n";
 
 ParsedReportOptions Fail(const std::string& message) {
   ParsedReportOptions parsed;
   parsed.exitCode = 2;
   parsed.message = "level-report: " + message + "\n(see level-report --help)\n";
   return parsed;
+}
+
+bool WritableFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  return std::filesystem::is_directory(folder, error) && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// The folder a path names as its parent, "." for a bare name.
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// Why the chart cannot go to `file`, or nothing. The pictures are checked before any play, so a
+// mistake does not cost a whole report.
+std::optional<std::string> ChartProblem(const std::string& file) {
+  if (!ChartFormatOf(file)) return "--chart needs a .png or .svg file, not '" + file + "'";
+  std::error_code error;
+  std::filesystem::path path(file);
+  if (std::filesystem::is_directory(path, error)) return "--chart names the folder '" + file + "'; it needs a file";
+  if (!WritableFolder(FolderOf(path)))
+    return "--chart cannot write into the folder '" + FolderOf(path).string() + "' (missing or not writable)";
+  if (std::filesystem::exists(path, error) && access(path.c_str(), W_OK) != 0)
+    return "--chart cannot overwrite '" + file + "'";
+  return std::nullopt;
+}
+
+// A heatmap folder is made when missing, beside what already exists.
+std::optional<std::string> HeatmapProblem(const std::string& folder) {
+  std::error_code error;
+  if (folder.empty()) return "--heatmap needs a folder";
+  std::filesystem::path path(folder);
+  // "maps/" names the folder "maps".
+  if (!path.has_filename() && path.has_parent_path()) path = path.parent_path();
+  bool exists = std::filesystem::exists(path, error);
+  if (exists && !std::filesystem::is_directory(path, error))
+    return "--heatmap names '" + folder + "', which is not a folder";
+  if (exists ? !WritableFolder(path) : !WritableFolder(FolderOf(path)))
+    return "--heatmap cannot write into '" + folder + "' (it, or the folder to make it in, is missing or not writable)";
+  return std::nullopt;
 }
 
 bool ParseCount(std::string_view text, int most, int& out) {
@@ -58,7 +105,8 @@ ParsedReportOptions ParseReportOptions(const std::vector<std::string_view>& args
       value = option.substr(equals + 1);
       option = option.substr(0, equals);
     }
-    bool takesValue = option == "--seeds" || option == "--jobs" || option == "--keep-losses";
+    bool takesValue = option == "--seeds" || option == "--jobs" || option == "--keep-losses" || option == "--bot" ||
+                      option == "--chart" || option == "--heatmap";
     if (!takesValue) {
       if (value) return Fail("option '" + std::string(option) + "' takes no value");
       if (option == "--help") {
@@ -80,6 +128,19 @@ ParsedReportOptions ParseReportOptions(const std::vector<std::string_view>& args
       if (value->empty() || !std::filesystem::is_directory(*value, error))
         return Fail("--keep-losses needs a folder that exists, not '" + std::string(*value) + "'");
       options.keepLosses = *value;
+      continue;
+    }
+    if (option == "--bot") {
+      std::optional<BotKind> bot = ParseBotKind(*value);
+      if (!bot) return Fail("--bot needs " + std::string(kBotKindNames) + ", not '" + std::string(*value) + "'");
+      options.bot = *bot;
+      continue;
+    }
+    if (option == "--chart" || option == "--heatmap") {
+      bool chart = option == "--chart";
+      std::string path(*value);
+      if (std::optional<std::string> problem = chart ? ChartProblem(path) : HeatmapProblem(path)) return Fail(*problem);
+      (chart ? options.chart : options.heatmaps) = path;
       continue;
     }
     bool seeds = option == "--seeds";

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "autoplay/bot_kind.h"
+
 namespace tc {
 
 struct ReportOptions {
@@ -14,8 +16,14 @@ struct ReportOptions {
   // Plays running at once.
   int jobs = 1;
   bool json = false;
+  // Who plays: a person's limits by default, so the report speaks of people.
+  BotKind bot = BotKind::Human;
   // Where the replay of every lost play is kept; empty: none is kept.
   std::string keepLosses;
+  // Where the report's chart is drawn, a .png or .svg file; empty: none is.
+  std::string chart;
+  // The folder that gets each level's map with where its plays were lost; empty: none.
+  std::string heatmaps;
   // Level names or level files; empty: the whole cycle.
   std::vector<std::string> levels;
 };

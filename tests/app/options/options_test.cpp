@@ -51,6 +51,14 @@ TEST(Options, ReadsTheReplayOptions) {
   EXPECT_EQ(parsed.options.record, "again.tcr");
 }
 
+TEST(Options, TheBotIsThePerfectOneUnlessAskedFor) {
+  EXPECT_EQ(Parse({"--autoplay"}).options.bot, BotKind::Perfect);
+  ParsedOptions human = Parse({"--bot=human", "--autoplay"});
+  ASSERT_FALSE(human.exitCode) << human.message;
+  EXPECT_EQ(human.options.bot, BotKind::Human);
+  EXPECT_EQ(Parse({"--autoplay", "--bot", "perfect"}).options.bot, BotKind::Perfect);
+}
+
 TEST(Options, AValueThatStartsWithADashIsTakenWhenJoinedToItsOption) {
   ParsedOptions parsed = Parse({"--scene=--odd.level"});
   ASSERT_FALSE(parsed.exitCode) << parsed.message;
@@ -110,6 +118,9 @@ TEST(Options, WrongValuesGetOneClearMessageAndExitCodeTwo) {
       {{"--replay", "r.tcr", "--speed", "5"}, "--speed needs a number from 0.25 to 4, not '5'"},
       {{"--speed", "2"}, "--speed sets the pace of a --replay, which is missing"},
       {{"--replay", "r.tcr", "--autoplay"}, "the bot cannot play as well"},
+      {{"--autoplay", "--bot", "Human"}, "--bot needs human or perfect, not 'Human'"},
+      {{"--autoplay", "--bot="}, "--bot needs human or perfect, not ''"},
+      {{"--bot", "human"}, "--bot chooses who plays with --autoplay, which is missing"},
   };
   for (const BadCase& c : cases) {
     ParsedOptions parsed = ParseOptions(c.args);

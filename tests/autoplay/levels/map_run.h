@@ -60,9 +60,9 @@ inline std::string ReadText(const std::filesystem::path& file) {
   return text.str();
 }
 
-// Writes `text` as `name`.level into `folder` and plays it once.
+// Writes `text` as `name`.level into `folder` and lets `bot` play it once.
 inline MapRun PlayMap(const TempFolder& folder, const std::string& name, const std::string& text,
-                      std::uint64_t seed = 1) {
+                      std::uint64_t seed = 1, BotKind bot = BotKind::Perfect) {
   std::filesystem::path file = folder / (name + ".level");
   std::ofstream(file) << text;
   RunnerOptions options;
@@ -70,7 +70,7 @@ inline MapRun PlayMap(const TempFolder& folder, const std::string& name, const s
   HeadlessRunner runner(options);
   std::string error;
   EXPECT_TRUE(runner.LoadScene(file.string(), &error)) << error;
-  LevelSession session(runner);
+  LevelSession session(runner, bot);
   std::vector<LevelOutcome> outcomes = session.Play(1, kMaxSecondsPerMapLevel);
   MapRun run;
   if (!outcomes.empty()) run.outcome = outcomes.front();

@@ -124,6 +124,35 @@ TEST_F(SceneLoad, PrefabInstancesTakeOverridesAndResolveRelativeToTheirRoot) {
   EXPECT_TRUE(_log->Contains("prefab 'Nowhere' was not instantiated"));
 }
 
+TEST_F(SceneLoad, AnOuterPrefabPointsANestedInstanceAtItsSiblingsByClimbing) {
+  // The override's references start at the crate, as every override's do; "../" climbs to the
+  // shelf, whatever the shelf is called where it is placed.
+  _assets.WritePrefab("Shelf", R"({"name": "Shelf", "children": [
+    {"name": "Board", "components": [{"type": "SceneMarker"}]},
+    {"prefab": "Crate", "overrides": [{"path": ".", "components": [
+      {"type": "SceneProbe", "_target": "../Board", "_onTap": [{"target": "../Crate", "component": "SceneProbe",
+       "method": "Tap"}]}]}]}]})");
+  _assets.WriteScene("Main",
+                     R"({"objects": [{"prefab": "Shelf", "name": "Left"}, {"prefab": "Shelf", "name": "Right"}]})");
+  ASSERT_EQ(Load("Main"), "ok");
+  for (const char* shelf : {"/Left", "/Right"}) {
+    SCOPED_TRACE(shelf);
+    SceneProbe* probe = ProbeAt((std::string(shelf) + "/Crate").c_str());
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->_target.Get(), GetEngine().Find(std::string(shelf) + "/Board"));
+    EXPECT_EQ(probe->_node.Get(), &probe->GetNode()) << "the crate's own references still start at the crate";
+    probe->_onTap.Invoke();
+    EXPECT_EQ(probe->taps, 1) << "a binding in the override calls its own shelf's crate";
+  }
+
+  // Climbing past the top of the scene finds nothing, and ".." is no name an object can take.
+  _assets.WriteScene("TooHigh", R"({"objects": [{"prefab": "Crate", "overrides": [{"path": ".",
+    "components": [{"type": "SceneProbe", "_target": "../../Crate"}]}]}]})");
+  EXPECT_NE(Load("TooHigh").find("no object at path '../../Crate'"), std::string::npos) << Load("TooHigh");
+  _assets.WriteScene("Dots", R"({"objects": [{"name": ".."}]})");
+  EXPECT_NE(Load("Dots").find("an object name is not empty"), std::string::npos) << Load("Dots");
+}
+
 TEST_F(SceneLoad, LaterInstancesOfAPrefabEqualTheFirstAndStandApart) {
   // No references: later instances are copies of the first build rather than new reads.
   _assets.WritePrefab("Piece", R"({"name": "Piece", "tag": "Part", "scale": [2, 1, 2], "children": [

@@ -20,7 +20,7 @@
 #include "engine/runner/headless_runner.h"
 #include "game/actors/player.h"
 #include "game/core/game_events.h"
-#include "game/flow/game_settings.h"
+#include "game/core/game_settings.h"
 #include "game/flow/run_start.h"
 #include "tests/engine/platform/temp_folder.h"
 
@@ -103,18 +103,15 @@ class SilencedEventsAssets {
     }
     std::ofstream(_folder / "sounds" / "Silence.json")
         << R"({"duration": 0.5, "layers": [{"wave": "sine", "volume": 0}]})";
-    nlohmann::json hud = nlohmann::json::parse(std::ifstream(game / "prefabs" / "hud.json"));
-    for (auto& child : hud["children"]) {
-      if (child.value("name", "") != "Sound") continue;
-      for (auto& component : child["components"]) {
-        if (component["type"] != "SoundManager") continue;
-        for (auto& [field, clips] : component.items()) {
-          if (IsEventSound(field)) clips = nlohmann::json::array({"Silence", "Silence"});
-        }
+    nlohmann::json sound = nlohmann::json::parse(std::ifstream(game / "prefabs" / "sound_manager.json"));
+    for (auto& component : sound["components"]) {
+      if (component["type"] != "SoundManager") continue;
+      for (auto& [field, clips] : component.items()) {
+        if (IsEventSound(field)) clips = nlohmann::json::array({"Silence", "Silence"});
       }
     }
-    std::filesystem::remove(_folder / "prefabs" / "hud.json");
-    std::ofstream(_folder / "prefabs" / "hud.json") << hud.dump(1);
+    std::filesystem::remove(_folder / "prefabs" / "sound_manager.json");
+    std::ofstream(_folder / "prefabs" / "sound_manager.json") << sound.dump(1);
   }
   const std::filesystem::path& Path() const { return _folder; }
 
@@ -148,13 +145,15 @@ double AddedLevel(const HeardRun& heard, const HeardRun& silenced, double time) 
 }
 
 // Small maps for what the cycle's levels do not bring near the player for sure: a buried frost
-// trap in the only way to the crown, a rival far stronger than the player beside the crown, and an
-// archer post covering the way.
+// trap and a buried rocket in the only way to the crown, a rival far stronger than the player beside the crown, a
+// monster in the player's room, and an archer post covering the way.
 const std::map<std::string, std::string> kMaps = {
     {"FrostOnTheWay", "map:\n#####\n#_C_#\n##.##\n##F##\n##.##\n##.##\n#_P_#\n#####\n"},
+    {"RocketOnTheWay", "map:\n#####\n#_C_#\n##.##\n##X##\n##.##\n##.##\n#_P_#\n#####\n"},
     {"RivalTakesTheCrown",
      "rivals: 9\nmap:\n#########\n#___C___#\n#.......#\n#.......#\n#.......#\n#.......#\n#__RP___#\n"
      "#########\n"},
+    {"MonsterBeside", "map:\n#######\n#__C__#\n#.....#\n#.....#\n#_M___#\n#.....#\n#__P__#\n#######\n"},
     {"ArcherOnTheWay",
      "archer: range 8 period 1\nmap:\n#######\n#__C__#\n#.....#\n#A....#\n#.....#\n#.....#\n#__P__#\n"
      "#######\n"},
@@ -170,15 +169,15 @@ const HeardCase kHeardCases[] = {
     {"trap Bomb", "MonsterDen"},
     {"trap Frost", "FrostOnTheWay"},
     {"trap Light", "LampLight"},
-    {"trap Rocket", "HauntedHalls"},
+    {"trap Rocket", "RocketOnTheWay"},
     {"rocket", "RocketRidge"},
     {"booster", "ToolShed"},
     {"upgrade", "GrandCrown"},
     {"key", "ToolShed"},
     {"door", "ToolShed"},
-    {"monster taunt", "GrandCrown"},
-    {"monster hunt", "MonsterDen"},
-    {"fight", "LampLight"},
+    {"monster taunt", "MonsterBeside"},
+    {"monster hunt", "MonsterBeside"},
+    {"fight", "RocketRidge"},
     {"arrow", "ArcherOnTheWay"},
     {"wave won", "MonsterDen"},
     {"end lost", "RivalTakesTheCrown"},

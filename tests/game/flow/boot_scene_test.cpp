@@ -18,6 +18,12 @@
 namespace tc {
 namespace {
 
+// The number of levels in the shipped cycle, so the case past its end follows the list.
+int CycleLength() {
+  std::ifstream boot(RunnerOptions::DefaultAssetsFolder() / "scenes" / "Boot.json");
+  return static_cast<int>(nlohmann::json::parse(boot)["objects"][0]["components"][0]["_sceneNames"].size());
+}
+
 class BootSceneTest : public testing::Test {
  protected:
   RunnerOptions Options() const {
@@ -40,7 +46,7 @@ TEST_F(BootSceneTest, StoredLevelChoosesTheLevelSceneInTurn) {
     int stored;
     const char* scene;
   };
-  for (Case c : {Case{1, "Tutorial"}, Case{2, "RoomOne"}, Case{3, "KeyLesson"}, Case{19, "Tutorial"}}) {
+  for (Case c : {Case{1, "Tutorial"}, Case{2, "RoomOne"}, Case{3, "KeyLesson"}, Case{CycleLength() + 1, "Tutorial"}}) {
     SCOPED_TRACE(c.stored);
     HeadlessRunner runner(Options());
     runner.GetEngine().Store().SetInt("Level", c.stored);

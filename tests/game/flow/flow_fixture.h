@@ -1,4 +1,5 @@
-// FlowFixture: an engine with recording SDKs, a store and log in memory, and scenes written per test.
+// FlowFixture: an engine with recording SDKs, a store and log in memory, and scenes written per test
+// (which may instance the game's own prefabs).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,17 +17,20 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/platform/log.h"
 #include "engine/platform/sdk.h"
-#include "stand_ins.h"
+#include "engine/runner/headless_runner.h"
 #include "tests/engine/platform/temp_folder.h"
 
 namespace tc {
 
 class FlowFixture : public testing::Test {
  protected:
-  FlowFixture() : _store(_log), _journal(_log) {
+  explicit FlowFixture(bool withGameAssets = false) : _store(_log), _journal(_log) {
     _log.AddSink(_logLines);
     std::filesystem::create_directories(_assets / "scenes");
-    Calls().clear();
+    if (!withGameAssets) return;
+    for (const char* shared : {"prefabs", "sounds", "materials.json"}) {
+      std::filesystem::create_symlink(RunnerOptions::DefaultAssetsFolder() / shared, _assets / shared);
+    }
   }
   // The engine goes before the folder its scenes came from.
   ~FlowFixture() override { _engine.reset(); }

@@ -4,7 +4,7 @@
 #include "engine/platform/key_value_store.h"
 #include "engine/scene/field_codec.h"
 #include "game/core/enumerations.h"
-#include "game/flow/stored_keys.h"
+#include "game/core/stored_keys.h"
 
 namespace tc {
 namespace {

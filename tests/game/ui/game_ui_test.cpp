@@ -11,16 +11,6 @@
 #include "tests/game/play/play_fixture.h"
 
 namespace tc {
-
-// A player that only notes the movement commands it is sent.
-class MoveRecorder : public Player {
- public:
-  static void Reflect(TypeBuilder<MoveRecorder>& t) { t.Inherit<Player>(); }
-  void MovePlayer(Vec3 delta) override { moves.push_back(delta); }
-  std::vector<Vec3> moves;
-};
-TC_REGISTER_COMPONENT(MoveRecorder);
-
 namespace {
 
 class GameUITest : public PlayFixture {
@@ -30,8 +20,9 @@ class GameUITest : public PlayFixture {
   void LoadLevel(nlohmann::json objects) {
     for (auto& object : objects) {
       if (object["name"] != "Player") continue;
+      // A player that stays where it is, so its steering point shows each command it is sent.
       for (auto& component : object["components"]) {
-        if (component["type"] == "Player") component["type"] = "MoveRecorder";
+        if (component["type"] == "Player") component["_movementSpeed"] = 0;
       }
     }
     WriteScene("Level", objects);
@@ -42,7 +33,12 @@ class GameUITest : public PlayFixture {
   }
 
   GameUI& Hud() { return *GameUI::Instance; }
-  MoveRecorder& Recorder() { return static_cast<MoveRecorder&>(*Player::Instance); }
+  // The last command that reached the player (x right, y up the screen): the player steers
+  // towards a point that far from where it stands; zero before the first.
+  Vec3 LastCommand() {
+    Vec3 offset = Object("/PlayerPointer").GetNode().Position() - GetPlayer().GetNode().Position();
+    return Vec3(offset.x, offset.z, 0);
+  }
   Vec3 Knob() { return Object("/HUD/Joystick/Knob").GetNode().LocalPosition(); }
 
   // A finger down at `start`, seen by the touch area, then moved by `offset`.
@@ -69,12 +65,7 @@ TEST_P(JoystickMaths, KnobAndCommandFollowTheFingerFromWhereItWentDown) {
   const JoystickCase& c = GetParam();
   Drag(Vec2(500, 900), c.offset);
   ExpectNear(Knob(), c.knob, 0.01f);
-  if (!c.commandSent) {
-    EXPECT_TRUE(Recorder().moves.empty());
-    return;
-  }
-  ASSERT_FALSE(Recorder().moves.empty());
-  ExpectNear(Recorder().moves.back(), c.command, 1e-4f);
+  ExpectNear(LastCommand(), c.commandSent ? c.command : Vec3(0), 1e-4f);
 }
 
 // The command is the displacement in fifths of the 1080-pixel screen width: 216 pixels a unit.
@@ -91,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameUITest, NineHundredPixelsIsAboutFourScreenFifthsLong) {
   Drag(Vec2(100, 500), Vec2(900, 0));
-  ASSERT_FALSE(Recorder().moves.empty());
-  EXPECT_NEAR(glm::length(Recorder().moves.back()), 4.17f, 0.01f);
+  EXPECT_NEAR(glm::length(LastCommand()), 4.17f, 0.01f);
   EXPECT_FLOAT_EQ(Hud().CurrentRadius(), 83);
 }
 
@@ -197,15 +187,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstRelease,
 
 TEST_F(GameUITest, BlockedTouchesDoNothingAndSteeringResumesFromTheSamePoint) {
   Drag(Vec2(500, 900), Vec2(100, 0));
-  size_t before = Recorder().moves.size();
+  ExpectNear(LastCommand(), Vec3(100.0f / 216, 0, 0), 1e-4f);
   Hud().BlockMovePlayer(0.5f);
   Hud().FinishMovePlayer();
   EXPECT_TRUE(Hud().IsMovingPlayer());
+  GetEngine().GetInput().MoveTo(Vec2(800, 900));
   Step(10);
-  EXPECT_EQ(Recorder().moves.size(), before);
+  ExpectNear(LastCommand(), Vec3(100.0f / 216, 0, 0), 1e-4f);
+  // Still measured from where the finger first went down.
   StepSeconds(0.5);
-  ASSERT_GT(Recorder().moves.size(), before);
-  ExpectNear(Recorder().moves.back(), Vec3(100.0f / 216, 0, 0), 1e-4f);
+  ExpectNear(LastCommand(), Vec3(300.0f / 216, 0, 0), 1e-4f);
 }
 
 TEST_F(GameUITest, TheSceneOpensFromBlackAndTheRivalsBarSlidesIn) {

@@ -13,7 +13,6 @@
 #include "game/ui/players_progress_panel.h"
 #include "game/ui/race_board.h"
 #include "tests/game/actors/rival_fixture.h"
-#include "tests/game/play/stand_ins.h"
 
 namespace tc {
 namespace {
@@ -224,7 +223,7 @@ TEST_F(RaceBoardTest, TheBoardKeepsToTheSideAwayFromTheKeyThePlayerNeeds) {
   nlohmann::json extra = NavigationFloor();
   extra.push_back(CrownStand(Vec3(0, 0, 20)));
   extra.push_back(RivalObject({"Rival1", Vec3(-5, 0, 0), 1}));
-  extra.push_back(KeyObject("Key1", Vec3(-8, 0, 10)));
+  extra.push_back({{"name", "Key1"}, {"position", ToJson(Vec3(-8, 0, 10))}, {"components", {{{"type", "Key"}}}}});
   extra.push_back({{"name", "Rivals"}, {"components", {{{"type", "EnemyController"}}}}});
   extra.push_back(BoardObject());
   LoadLevel(extra);

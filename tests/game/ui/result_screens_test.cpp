@@ -10,26 +10,17 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/actors/enemy.h"
+#include "game/core/stored_keys.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/global_game_manager.h"
-#include "game/flow/stored_keys.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/lose_panel.h"
 #include "game/ui/loss_caption.h"
 #include "game/ui/win_panel.h"
 #include "tests/game/play/play_fixture.h"
+#include "tests/game/ui/scene_counter.h"
 
 namespace tc {
-
-// Counts the level scenes that have come up, so a second reload would show.
-class SceneCounter : public Behaviour {
- public:
-  static inline int awakes = 0;
-
- protected:
-  void Awake() override { ++awakes; }
-};
-TC_REGISTER_COMPONENT(SceneCounter);
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "engine/render/renderer.h"
 #include "engine/runner/headless_runner.h"
 #include "game/actors/digger_skin.h"
+#include "game/core/stored_keys.h"
 #include "game/flow/run_start.h"
-#include "game/flow/stored_keys.h"
 #include "game/ui/wardrobe.h"
 
 namespace tc {

@@ -11,12 +11,13 @@
 #include "engine/ui/ui_element.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
+#include "game/core/stored_keys.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/global_game_manager.h"
-#include "game/flow/stored_keys.h"
 #include "game/ui/game_ui.h"
 #include "game/ui/wave_panels.h"
 #include "tests/game/play/play_fixture.h"
+#include "tests/game/ui/scene_counter.h"
 
 namespace tc {
 namespace {
@@ -54,21 +55,12 @@ const nlohmann::json kWaves = nlohmann::json::parse(R"([
 const char* const kWinParts[] = {"/Waves/Win/Glow", "/Waves/Win/Chest", "/Waves/Win/Caption", "/Waves/Win/Sign",
                                  "/Waves/Win/Button"};
 
-// Counts the level scenes that have come up, so a second reload would show.
-class WaveSceneCounter : public Behaviour {
- public:
-  static inline int awakes = 0;
-
- protected:
-  void Awake() override { ++awakes; }
-};
-
 class WavePanels : public PlayFixture {
  protected:
   void SetUp() override {
-    WaveSceneCounter::awakes = 0;
+    SceneCounter::awakes = 0;
     nlohmann::json objects = kWaves;
-    objects.push_back({{"name", "Counter"}, {"components", {{{"type", "WaveSceneCounter"}}}}});
+    objects.push_back({{"name", "Counter"}, {"components", {{{"type", "SceneCounter"}}}}});
     Launch(objects);
     // Past the opening curtain.
     StepSeconds(0.7);
@@ -165,11 +157,9 @@ TEST_F(WavePanels, ReviveHidesThePanelAndReloadsTheLevelOnceBehindTheCurtain) {
   ASSERT_TRUE(StepUntil([&] { return GameController::Instance.Get() != before; }, 30));
   EXPECT_EQ(GetEngine().ActiveSceneName(), scene);
   StepSeconds(2);
-  EXPECT_EQ(WaveSceneCounter::awakes, 2);
+  EXPECT_EQ(SceneCounter::awakes, 2);
 }
 
 }  // namespace
-
-TC_REGISTER_COMPONENT(WaveSceneCounter);
 
 }  // namespace tc

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -11,6 +13,7 @@
 
 #include "tests/engine/platform/temp_folder.h"
 #include "tests/tools/tool_run.h"
+#include "tools/level-report/play_outcome.h"
 #include "tools/level-report/play_pool.h"
 #include "tools/level-report/report_command.h"
 
@@ -25,6 +28,7 @@ TEST(LevelReportRun, PlaysEachSeedOfALevelAndReportsTheUnloadableOneInItsRow) {
   // No progress bar when the error output is not a terminal.
   EXPECT_EQ(result.err, "");
   nlohmann::json report = nlohmann::json::parse(result.out);
+  EXPECT_EQ(report["bot"], "human");
   EXPECT_EQ(report["seeds"], 2);
   ASSERT_EQ(report["levels"].size(), 2u);
 
@@ -126,12 +130,78 @@ TEST(LevelReportRun, EveryLostPlayIsKeptAsAReplayThatPlaysTheLossAgain) {
   EXPECT_NE(replayed.out.find(": lost after "), std::string::npos) << replayed.out;
 }
 
+TEST(LevelReportRun, ALostPlaysTraceSaysWhereThePlayerStoodAndThePicturesAreDrawnAfterThePlays) {
+  TempFolder folder;
+  std::filesystem::path map = folder / "RivalAhead.level";
+  std::ofstream(map) << kRivalAhead;
+  ToolResult played = RunTool(
+      "tunnelcrown",
+      "--headless --autoplay --levels 1 --scene " + map.string() + " --trace " + (folder / "trace.jsonl").string(),
+      folder / "err.txt");
+  ASSERT_NE(played.out.find(": lost after "), std::string::npos) << played.out << played.err;
+  std::optional<Vec3> lostAt = LossPosition(ReadFile(folder / "trace.jsonl"));
+  ASSERT_TRUE(lostAt);
+  // Inside the map's seven by eight cells of two units each.
+  EXPECT_LT(std::max(std::abs(lostAt->x), std::abs(lostAt->z)), 40.0f);
+
+  ToolResult result = RunTool("level-report",
+                              "--seeds 1 --chart " + (folder / "curve.svg").string() + " --heatmap " +
+                                  (folder / "maps").string() + " " + map.string(),
+                              folder / "err.txt");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(ReadFile(folder / "curve.svg").find(">1 RivalAhead<"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(folder / "maps" / "RivalAhead.png")) << result.err;
+  EXPECT_NE(result.err.find("wrote 1 heatmap in"), std::string::npos) << result.err;
+}
+
+TEST(LevelReportRun, TheTableSaysFirstWhichBotPlayed) {
+  TempFolder folder;
+  ToolResult result = RunTool("level-report", "--seeds 1 --bot perfect Tutorial", folder / "err.txt");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(result.out.starts_with("bot: perfect, seeds 1 to 1\nlevel ")) << result.out;
+}
+
 TEST(LevelReportRun, AFolderForLossesThatDoesNotExistIsRefusedBeforeAnyPlay) {
   TempFolder folder;
   ToolResult result =
       RunTool("level-report", "--keep-losses " + (folder / "nowhere").string() + " Tutorial", folder / "err.txt");
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_NE(result.err.find("--keep-losses needs a folder that exists"), std::string::npos) << result.err;
+}
+
+TEST(LevelReportRun, APictureThatCannotBeWrittenIsRefusedBeforeAnyPlay) {
+  TempFolder folder;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--chart " + (folder / "nowhere" / "curve.png").string(), "--chart cannot write into the folder"},
+      {"--chart " + (folder / "curve.gif").string(), "--chart needs a .png or .svg file"},
+      {"--heatmap " + (folder / "nowhere" / "maps").string(), "--heatmap cannot write into"},
+  };
+  for (const auto& [option, wanted] : cases) {
+    ToolResult result = RunTool("level-report", option + " Tutorial", folder / "err.txt");
+    EXPECT_EQ(result.exitCode, 2) << option;
+    EXPECT_EQ(result.out, "") << option;
+    EXPECT_NE(result.err.find(wanted), std::string::npos) << result.err;
+  }
+}
+
+TEST(LevelReportRun, HeatmapsWhereNothingCanRenderAreRefusedBeforeAnyPlay) {
+  TempFolder folder;
+  // No video driver of that name: the game's renderer cannot start.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  std::optional<std::string> before = driver ? std::optional<std::string>(driver) : std::nullopt;
+  setenv("SDL_VIDEODRIVER", "none-such", 1);
+  ToolResult result =
+      RunTool("level-report", "--heatmap " + (folder / "maps").string() + " Tutorial", folder / "err.txt");
+  if (before) {
+    setenv("SDL_VIDEODRIVER", before->c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
+  }
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("level-report: cannot draw pictures: cannot render off screen"), std::string::npos)
+      << result.err;
+  EXPECT_FALSE(std::filesystem::exists(folder / "maps"));
 }
 
 }  // namespace

@@ -70,6 +70,24 @@ TEST(PlayOutcome, LevelLineGivesResultAndTimeAndTheTraceGivesTheCause) {
   }
 }
 
+TEST(PlayOutcome, ALostLevelsEndLineTellsWhereThePlayerStood) {
+  const std::string lostAt = R"({"event": "end", "result": "lost", "how": "the player died", "at": [3.5, 0, -12.25]})";
+  const std::vector<std::pair<std::string, std::optional<Vec3>>> cases = {
+      {lostAt, Vec3(3.5f, 0, -12.25f)},
+      // Lines before it, and a torn one after it, change nothing.
+      {PlayerDeath("trap") + lostAt + "\n{\"event\": \"en", Vec3(3.5f, 0, -12.25f)},
+      {R"({"event": "end", "result": "won", "how": "took the crown", "at": [1, 2, 3]})", std::nullopt},
+      {R"({"event": "end", "result": "lost", "how": "timed out"})", std::nullopt},
+      {R"({"event": "end", "result": "lost", "at": [1, 2]})", std::nullopt},
+      {R"({"event": "end", "result": "lost", "at": [1, "2", 3]})", std::nullopt},
+      {R"({"event": "end", "result": "lost", "at": {"x": 1}})", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [trace, wanted] : cases) EXPECT_EQ(LossPosition(trace), wanted) << trace;
+  PlayOutcome lost = ReadPlayOutcome(Played("Level 1 Den: lost after 9.5 s (the player died)", lostAt));
+  EXPECT_EQ(lost.lostAt, Vec3(3.5f, 0, -12.25f));
+}
+
 TEST(PlayOutcome, ARunThatNeverToldHowTheLevelWentSaysWhy) {
   RunRecord stopped = Played("");
   stopped.stopped = true;
@@ -93,10 +111,10 @@ TEST(PlayOutcome, ARunThatNeverToldHowTheLevelWentSaysWhy) {
   EXPECT_EQ(ReadPlayOutcome(crashed).how, "the run was ended by signal 11");
 }
 
-PlayOutcome Won(double seconds) { return {true, seconds, "took the crown", LossCause::Other, false}; }
-PlayOutcome Lost(double seconds, LossCause cause) { return {false, seconds, "", cause, false}; }
-PlayOutcome TimedOut() { return {false, std::nullopt, "timed out", LossCause::TimedOut, false}; }
-PlayOutcome Failed(const std::string& why) { return {false, std::nullopt, why, LossCause::Other, true}; }
+PlayOutcome Won(double seconds) { return {true, seconds, "took the crown", LossCause::Other, false, std::nullopt}; }
+PlayOutcome Lost(double seconds, LossCause cause) { return {false, seconds, "", cause, false, std::nullopt}; }
+PlayOutcome TimedOut() { return {false, std::nullopt, "timed out", LossCause::TimedOut, false, std::nullopt}; }
+PlayOutcome Failed(const std::string& why) { return {false, std::nullopt, why, LossCause::Other, true, std::nullopt}; }
 
 TEST(LevelSummary, TimesCountDecidedPlaysOnlyAndLossesGoUnderTheirCause) {
   LevelSummary summary =

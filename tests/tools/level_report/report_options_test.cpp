@@ -38,9 +38,20 @@ TEST(ReportOptions, GoodCommandLinesAreUnderstood) {
     EXPECT_EQ(parsed.options.json, good.json) << shown;
     EXPECT_EQ(parsed.options.levels, good.levels) << shown;
   }
+  // Pictures go to a file of a known kind in a folder that exists, and to a folder that is made.
+  ParsedReportOptions pictures = ParseReportOptions({"--chart", "curve.SVG", "--heatmap=maps/"}, kCores);
+  ASSERT_FALSE(pictures.exitCode) << pictures.message;
+  EXPECT_EQ(pictures.options.chart, "curve.SVG");
+  EXPECT_EQ(pictures.options.heatmaps, "maps/");
   // More cores than plays can usefully share still gives a --jobs default within bounds.
   EXPECT_EQ(ParseReportOptions({}, 1000).options.jobs, 256);
   EXPECT_EQ(ParseReportOptions({}, 0).options.jobs, 1);
+}
+
+TEST(ReportOptions, TheHumanBotPlaysUnlessThePerfectOneIsAskedFor) {
+  EXPECT_EQ(ParseReportOptions({}, kCores).options.bot, BotKind::Human);
+  EXPECT_EQ(ParseReportOptions({"--bot", "perfect"}, kCores).options.bot, BotKind::Perfect);
+  EXPECT_EQ(ParseReportOptions({"--bot=human", "RoomOne"}, kCores).options.bot, BotKind::Human);
 }
 
 TEST(ReportOptions, MistakesGetOneMessageAndExitCodeTwo) {
@@ -57,6 +68,15 @@ TEST(ReportOptions, MistakesGetOneMessageAndExitCodeTwo) {
       {{"--frobnicate"}, "unknown option '--frobnicate'"},
       {{"-j", "2"}, "unknown option '-j'"},
       {{"RoomOne", ""}, "a level name cannot be empty"},
+      {{"--chart", "balance.jpg"}, "--chart needs a .png or .svg file, not 'balance.jpg'"},
+      {{"--chart", "balance"}, "--chart needs a .png or .svg file, not 'balance'"},
+      {{"--chart=/nonexistent/balance.png"}, "--chart cannot write into the folder '/nonexistent'"},
+      {{"--chart"}, "--chart needs a value"},
+      {{"--heatmap", "/nonexistent/maps"}, "--heatmap cannot write into '/nonexistent/maps'"},
+      {{"--heatmap", "/dev/null"}, "--heatmap names '/dev/null', which is not a folder"},
+      {{"--heatmap="}, "--heatmap needs a folder"},
+      {{"--bot", "robot"}, "--bot needs human or perfect, not 'robot'"},
+      {{"--bot"}, "--bot needs a value"},
   };
   for (const auto& [args, wanted] : cases) {
     ParsedReportOptions parsed = ParseReportOptions(args, kCores);

@@ -1,4 +1,4 @@
-#include "game/flow/haptic_gate.h"
+#include "game/core/haptic_gate.h"
 
 #include "engine/core/engine.h"
 

@@ -1,10 +1,10 @@
-#include "game/flow/game_settings.h"
+#include "game/core/game_settings.h"
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/platform/key_value_store.h"
-#include "game/flow/haptic_gate.h"
-#include "game/flow/stored_keys.h"
+#include "game/core/haptic_gate.h"
+#include "game/core/stored_keys.h"
 
 namespace tc {
 

@@ -1,4 +1,4 @@
-#include "game/flow/stored_keys.h"
+#include "game/core/stored_keys.h"
 
 namespace tc::stored_keys {
 
