@@ -100,11 +100,7 @@ test('a tap on the result screen\'s button presses it', async () => {
     // The tutorial's crown lies straight up the screen: a finger dragged up and held digs there.
     await phone.touch('touchStart', 195, 640);
     for (let y = 630; y >= 540; y -= 10) await phone.touch('touchMove', 195, y);
-    let shown = null;
-    for (const end = Date.now() + 60_000; !shown && Date.now() < end; await phone.page.waitForTimeout(200)) {
-      const now = await phone.report();
-      if (now.button) shown = now;
-    }
+    const shown = await phone.untilReport((now) => now.button);
     await phone.touch('touchEnd', 195, 540);
     assert.ok(shown, 'the win screen came up with a button to tap');
     // A short pause, as a person reads the screen, then one tap on the button.
@@ -178,11 +174,7 @@ test('the pause panel\'s SAVE REPLAY downloads the level\'s replay, which the de
     await phone.waitGameSeconds(0.5);
     await phone.touch('touchEnd', 195, 540);
     await phone.page.keyboard.press('Escape');
-    let shown = null;
-    for (const end = Date.now() + 30_000; !shown && Date.now() < end; await phone.page.waitForTimeout(200)) {
-      const now = await phone.report();
-      if (now.saveReplay) shown = now;
-    }
+    const shown = await phone.untilReport((now) => now.saveReplay, 30_000);
     assert.ok(shown, 'the pause panel offers SAVE REPLAY');
     const download = phone.page.waitForEvent('download', { timeout: 30_000 });
     await phone.touch('touchStart', shown.saveReplay.x, shown.saveReplay.y);

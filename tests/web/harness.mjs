@@ -98,6 +98,14 @@ export async function openPhone(browser, origin, address, { pixelRatio = 1 } = {
         await page.waitForTimeout(100);
       }
     },
+    // The first report within `timeout` for which `wanted` holds; null if none came.
+    async untilReport(wanted, timeout = 60_000) {
+      for (const end = Date.now() + timeout; Date.now() < end; await page.waitForTimeout(200)) {
+        const now = await this.report();
+        if (wanted(now)) return now;
+      }
+      return null;
+    },
     async waitGameSeconds(seconds) {
       const start = await this.report();
       for (;;) {
