@@ -84,6 +84,18 @@ void Engine::Frame(float realSeconds) {
   _inFrame = false;
 }
 
+EngineMoment Engine::Moment() const {
+  return EngineMoment{_time, _physicsBacklog, _paused, _random.GetState(), _input.State()};
+}
+
+void Engine::ResumeFrom(const EngineMoment& moment) {
+  _time = moment.time;
+  _physicsBacklog = moment.physicsBacklog;
+  _paused = moment.paused;
+  _random = Random::FromState(moment.random);
+  _input.Restore(moment.pointer);
+}
+
 void Engine::RunStarts() {
   if (_awaitingStart.empty()) return;
   // Behaviours added during a Start wait for the next frame.
@@ -279,6 +291,8 @@ void Engine::SwitchScene(const nlohmann::json& document, const std::string& name
   SceneBuilder builder(*this, *_assets);
   StagedObjects staged = builder.BuildScene(document, file);
   UnloadScene();
+  // The new scene's objects awake from here: a recording's level begins at this moment.
+  if (InputTap* tap = _input.Tap()) tap->SceneStarting(name);
   _activeSceneName = name;
   Activate(std::move(staged));
   for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnSceneActivated();
