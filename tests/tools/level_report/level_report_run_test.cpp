@@ -101,10 +101,11 @@ TEST(LevelReportRun, EveryLostPlayIsKeptAsAReplayThatPlaysTheLossAgain) {
   std::filesystem::path map = folder / "RivalAhead.level";
   std::ofstream(map) << kRivalAhead;
   std::filesystem::create_directories(folder / "losses");
-  ToolResult result = RunTool(
-      "level-report",
-      "--seeds 2 --jobs 2 --json --keep-losses " + (folder / "losses").string() + " " + map.string() + " Tutorial",
-      folder / "err.txt");
+  ToolResult result = RunTool("level-report",
+                              // The perfect bot, which loses this level with both seeds; a person wins it now and then.
+                              "--seeds 2 --jobs 2 --bot perfect --json --keep-losses " + (folder / "losses").string() +
+                                  " " + map.string() + " Tutorial",
+                              folder / "err.txt");
   ASSERT_EQ(result.exitCode, 0) << result.err;
   nlohmann::json report = nlohmann::json::parse(result.out);
   int lost = report["levels"][0]["plays"].get<int>() - report["levels"][0]["wins"].get<int>();
