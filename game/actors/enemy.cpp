@@ -173,8 +173,16 @@ void Enemy::SetTarget() {
   if (!CanAct()) return;
   EnemyController* director = EnemyController::Instance.Get();
   Node* point = nullptr;
-  if (director) point = HasKey ? director->GetDoorPoint(Room()) : director->GetTargetPoint(Room());
+  if (director) point = HasKey ? KeyHolderTarget(*director) : director->GetTargetPoint(Room());
   GoTo(point, &Enemy::SetTarget, "SetTarget");
+}
+
+Node* Enemy::KeyHolderTarget(EnemyController& director) {
+  // A door only checks for a key while it is closed: before one that someone else opened, a rival
+  // waiting at its door point would wait for good (and hold a player who keeps clear of it in the
+  // room as well), so it walks through into the next room instead.
+  if (director.DoorOutOfRoomIsOpen(Room())) return director.GetTargetPoint(Room() + 1);
+  return director.GetDoorPoint(Room());
 }
 
 void Enemy::SetRandomPointTarget() {

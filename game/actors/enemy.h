@@ -20,6 +20,7 @@
 namespace tc {
 
 class Collider;
+class EnemyController;
 class NavAgent;
 class SkinnedMeshRenderer;
 
@@ -83,6 +84,8 @@ class Enemy : public Character {
   // The crown loses the level for the player.
   void TakeCrown(GameObject& collider) override;
 
+  // Where a rival carrying a key heads: the door out of its room, or on through it when open.
+  Node* KeyHolderTarget(EnemyController& director);
   // One step of the re-targeting cycle.
   void UpdatePositionToTarget();
   // Heads for `point` when the agent can; otherwise retries `retry` a cycle later.

@@ -96,6 +96,13 @@ Node* EnemyController::GetTargetPoint(std::int32_t n) { return RandomPointOf(Tar
 
 Node* EnemyController::GetDoorPoint(std::int32_t n) { return RandomPointOf(DoorsOf(n)); }
 
+bool EnemyController::DoorOutOfRoomIsOpen(std::int32_t n) const {
+  for (Door* door : GetEngine().EachActive<Door>()) {
+    if (door->LeadsToRoom() == n + 1 && door->IsOpened()) return true;
+  }
+  return false;
+}
+
 Node* EnemyController::RandomPointOf(const std::vector<Ref<Node>>* points) {
   if (!points || points->empty()) return nullptr;
   std::int32_t index = GetEngine().GetRandom().Range(0, static_cast<std::int32_t>(points->size()));

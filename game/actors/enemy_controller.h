@@ -32,6 +32,8 @@ class EnemyController : public Behaviour {
   Node* GetTargetPoint(std::int32_t n);
   // A random point in front of the door out of room `n`; none for any other room.
   Node* GetDoorPoint(std::int32_t n);
+  // Whether a door out of room `n` stands open already, whoever opened it.
+  bool DoorOutOfRoomIsOpen(std::int32_t n) const;
   // The nearest of each kind to `position`, used or not; ties go to the earlier one.
   Key* GetKeyTarget(Vec3 position) const;
   Trap* GetTrapTarget(Vec3 position) const;
