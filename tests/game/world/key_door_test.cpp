@@ -2,6 +2,7 @@
 // keyhole's turns, agents through the doorway, and the player's whole way through a door.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -352,8 +353,9 @@ class KeyDoorPrefabTest : public TerrainFixture {
   }
   // The player's level with a key at `keyAt` and a door two units wide at z = 12 into room 2, and
   // a rival far off carrying a loose key.
-  void LoadKeyAndDoor(Vec3 keyAt) {
+  void LoadKeyAndDoor(Vec3 keyAt, const nlohmann::json& more = nlohmann::json::array()) {
     nlohmann::json objects = LevelObjects();
+    for (const auto& object : more) objects.push_back(object);
     objects.push_back({{"prefab", "key"}, {"name", "Key1"}, {"position", {keyAt.x, keyAt.y, keyAt.z}}});
     objects.push_back(nlohmann::json::parse(R"({"prefab": "door", "name": "Door1", "position": [0, 0, 12],
         "overrides": [{"path": "Span", "scale": [2, 1, 1],
@@ -507,6 +509,28 @@ TEST_F(KeyDoorPrefabTest, ThroughADoorSomeoneElseOpenedTheOthersAreInTheNextRoom
   player.GetNode().SetPosition(Vec3(0, 0, 13));
   Runner().Step(2);
   EXPECT_EQ(player.Room(), 2);
+}
+
+// Doors check for a key only while closed: a rival waiting at the door point of a door the player
+// opened would wait there for the rest of the level.
+TEST_F(KeyDoorPrefabTest, ARivalWithAKeyHeadsThroughADoorSomeoneElseOpenedInsteadOfWaitingBeforeIt) {
+  LoadKeyAndDoor(Vec3(0, 0, 5), nlohmann::json::parse(R"([
+      {"name": "DoorPoint", "position": [0, 0, 10]}, {"name": "Beyond", "position": [0, 0, 20]},
+      {"name": "Rivals", "components": [{"type": "EnemyController", "FirstRoomTargets": ["/DoorPoint"],
+        "FirstDoors": ["/DoorPoint"], "SecondRoomTargets": ["/Beyond"]}]}])"));
+  Enemy& rival = RivalTakesItsKey();
+  rival.RunToKey();
+  EXPECT_EQ(rival.CurrentNavigationTarget(), &GetEngine().Find("/DoorPoint")->GetNode()) << "a closed door";
+
+  Node& body = Player::Instance->GetNode();
+  Door& door = DoorOf("/Door1");
+  for (int frame = 0; frame < 200 && !door.IsOpened(); ++frame) {
+    body.SetPosition(body.Position() + Vec3(0, 0, std::min(0.1f, 11.5f - body.Position().z)));
+    Runner().Step(1);
+  }
+  ASSERT_TRUE(door.IsOpened());
+  rival.RunToKey();
+  EXPECT_EQ(rival.CurrentNavigationTarget(), &GetEngine().Find("/Beyond")->GetNode()) << "the player's open door";
 }
 
 }  // namespace
