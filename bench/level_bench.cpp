@@ -86,6 +86,10 @@ void TimeLevelStart(benchmark::State& state, const std::string& scene, Start sta
   // A restart finds what the earlier play of the level left in the process.
   if (start == Start::Restart) {
     LevelPlay earlierPlay(scene, 1);
+    if (!earlierPlay.Loaded()) {
+      state.SkipWithError(earlierPlay.Error().c_str());
+      return;
+    }
     earlierPlay.Frame();
   }
   for (auto _ : state) {

@@ -16,7 +16,7 @@
 #include "game/core/animator_parameters.h"
 #include "game/core/tags.h"
 #include "game/core/trace.h"
-#include "game/flow/game_controller.h"
+#include "game/flow/game_controller.h"  // calls up: a decided level holds every character still
 #include "game/tween/vexa_library.h"
 #include "game/world/booster.h"
 #include "game/world/finish_stand.h"

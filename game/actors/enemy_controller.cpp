@@ -7,8 +7,8 @@
 #include "game/actors/enemy.h"
 #include "game/actors/player.h"
 #include "game/actors/way_on.h"
-#include "game/flow/game_controller.h"
-#include "game/ui/game_ui.h"
+#include "game/flow/game_controller.h"  // calls up: the last rival out wins, a player shut in loses
+#include "game/ui/game_ui.h"            // calls up: the progress bar counts the rivals out
 #include "game/world/booster.h"
 #include "game/world/key_door.h"
 #include "game/world/trap.h"

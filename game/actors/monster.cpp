@@ -14,7 +14,7 @@
 #include "game/core/animator_parameters.h"
 #include "game/core/tags.h"
 #include "game/core/trace.h"
-#include "game/flow/game_controller.h"
+#include "game/flow/game_controller.h"  // calls up: a monster's blow during play loses the level
 #include "game/tween/vexa_library.h"
 #include "game/world/runtime_circle_clipper.h"
 

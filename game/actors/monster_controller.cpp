@@ -6,9 +6,9 @@
 #include "game/actors/monster.h"
 #include "game/actors/player.h"
 #include "game/core/trace.h"
-#include "game/flow/game_controller.h"
-#include "game/ui/game_ui.h"
-#include "game/ui/wave_panels.h"
+#include "game/flow/game_controller.h"  // calls up: a wave is won only while the level is played
+#include "game/ui/game_ui.h"            // calls up: a wave panel ends the steering under way
+#include "game/ui/wave_panels.h"        // calls up: a won or lost wave opens its panel
 
 namespace tc {
 

@@ -16,14 +16,14 @@
 #include "game/actors/monster_controller.h"
 #include "game/actors/player_level.h"
 #include "game/audio/sound_manager.h"
-#include "game/camera/camera_control.h"
+#include "game/camera/camera_control.h"  // calls up: the camera follows the player's size and crown
 #include "game/core/animator_parameters.h"
 #include "game/core/haptic_gate.h"
 #include "game/core/tags.h"
 #include "game/core/trace.h"
-#include "game/flow/game_controller.h"
+#include "game/flow/game_controller.h"  // calls up: the player's crown wins the level, its death loses it
 #include "game/tween/vexa_library.h"
-#include "game/ui/game_ui.h"
+#include "game/ui/game_ui.h"  // calls up: a pushed or dead player steers no more
 #include "game/world/booster.h"
 #include "game/world/finish_stand.h"
 #include "game/world/key_door.h"

@@ -8,11 +8,11 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
-#include "game/actors/character.h"
-#include "game/actors/racers.h"
+#include "game/actors/character.h"  // calls up: an arrow costs a character a level
+#include "game/actors/racers.h"     // calls up: the post shoots at the nearest racer in sight
 #include "game/audio/sound_manager.h"
 #include "game/core/trace.h"
-#include "game/flow/game_controller.h"
+#include "game/flow/game_controller.h"  // calls up: the post shoots during play only
 #include "game/world/flying_arrow.h"
 
 namespace tc {

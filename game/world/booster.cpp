@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
-#include "game/actors/character.h"
+#include "game/actors/character.h"  // calls up: whoever takes a booster gains its levels
 #include "game/core/tags.h"
 #include "game/core/trace.h"
 #include "game/world/buried_cover.h"

@@ -9,8 +9,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/render/particle_system.h"
-#include "game/actors/character.h"
-#include "game/actors/enemy_controller.h"
+#include "game/actors/character.h"         // calls up: a carrier opens the door, which closes behind it
+#include "game/actors/enemy_controller.h"  // calls up: keys and doors change the race the director watches
 #include "game/audio/sound_manager.h"
 #include "game/core/tags.h"
 #include "game/core/trace.h"

@@ -9,10 +9,10 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 #include "engine/render/particle_system.h"
-#include "game/actors/character.h"
-#include "game/actors/monster.h"
-#include "game/actors/monster_controller.h"
-#include "game/actors/racers.h"
+#include "game/actors/character.h"           // calls up: a trap turns on the others than whoever set it off
+#include "game/actors/monster.h"             // calls up: the player's bombs and rockets knock monsters down
+#include "game/actors/monster_controller.h"  // calls up: the player's rocket hunts its room's monsters
+#include "game/actors/racers.h"              // calls up: a rocket aims at the nearest other racer
 #include "game/audio/sound_manager.h"
 #include "game/core/tags.h"
 #include "game/core/trace.h"

@@ -3,7 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/reflection.h"
 #include "game/core/tags.h"
-#include "game/flow/game_controller.h"
+#include "game/flow/game_controller.h"  // calls up: a pointer reached shows the tutorial's next
 
 namespace tc {
 

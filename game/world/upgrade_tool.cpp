@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
-#include "game/actors/character.h"
+#include "game/actors/character.h"  // calls up: the first character to touch it digs faster
 #include "game/core/tags.h"
 #include "game/core/trace.h"
 #include "game/world/taken_pickup.h"

@@ -35,45 +35,6 @@ namespace {
 constexpr const char* kFolderOrder[] = {"core",   "tween",  "maps", "audio", "world",
                                         "actors", "camera", "feel", "ui",    "flow"};
 
-// Upward includes in actors/ and world/ (and core's trace) that their rework is turning round:
-// each line is deleted once its include is gone or carries its rule.
-struct PendingInclude {
-  const char* file;
-  const char* header;
-};
-constexpr PendingInclude kStillToTurn[] = {
-    {"game/core/trace.cpp", "game/actors/player.h"},
-    {"game/actors/enemy.cpp", "game/flow/game_controller.h"},
-    {"game/actors/enemy_controller.cpp", "game/flow/game_controller.h"},
-    {"game/actors/enemy_controller.cpp", "game/ui/game_ui.h"},
-    {"game/actors/monster.cpp", "game/flow/game_controller.h"},
-    {"game/actors/monster_controller.cpp", "game/flow/game_controller.h"},
-    {"game/actors/monster_controller.cpp", "game/ui/game_ui.h"},
-    {"game/actors/monster_controller.cpp", "game/ui/wave_panels.h"},
-    {"game/actors/player.cpp", "game/camera/camera_control.h"},
-    {"game/actors/player.cpp", "game/flow/game_controller.h"},
-    {"game/actors/player.cpp", "game/ui/game_ui.h"},
-    {"game/actors/tool.cpp", "game/flow/game_controller.h"},
-    {"game/world/archer_post.cpp", "game/actors/enemy.h"},
-    {"game/world/archer_post.cpp", "game/actors/enemy_controller.h"},
-    {"game/world/archer_post.cpp", "game/actors/player.h"},
-    {"game/world/archer_post.cpp", "game/flow/game_controller.h"},
-    {"game/world/booster.cpp", "game/actors/enemy.h"},
-    {"game/world/booster.cpp", "game/actors/player.h"},
-    {"game/world/key_door.cpp", "game/actors/enemy.h"},
-    {"game/world/key_door.cpp", "game/actors/enemy_controller.h"},
-    {"game/world/key_door.cpp", "game/actors/player.h"},
-    {"game/world/key_door.cpp", "game/flow/game_controller.h"},
-    {"game/world/trap.cpp", "game/actors/enemy.h"},
-    {"game/world/trap.cpp", "game/actors/enemy_controller.h"},
-    {"game/world/trap.cpp", "game/actors/monster.h"},
-    {"game/world/trap.cpp", "game/actors/monster_controller.h"},
-    {"game/world/trap.cpp", "game/actors/player.h"},
-    {"game/world/tutorial_arrow.cpp", "game/flow/game_controller.h"},
-    {"game/world/upgrade_tool.cpp", "game/actors/enemy.h"},
-    {"game/world/upgrade_tool.cpp", "game/actors/player.h"},
-};
-
 std::optional<size_t> RankOf(const std::string& folder) {
   auto found = std::find(std::begin(kFolderOrder), std::end(kFolderOrder), folder);
   if (found == std::end(kFolderOrder)) return std::nullopt;
@@ -122,28 +83,15 @@ std::vector<UpwardInclude> UpwardIncludesOfGame(const std::filesystem::path& roo
   return found;
 }
 
-bool IsStillToTurn(const UpwardInclude& include) {
-  return std::any_of(std::begin(kStillToTurn), std::end(kStillToTurn), [&](const PendingInclude& pending) {
-    return include.file == pending.file && include.header == pending.header;
-  });
-}
-
 TEST(IncludeOrder, GameFoldersIncludeOnlyDownwardUnlessARuleCallsUp) {
   std::filesystem::path root = RunnerOptions::DefaultAssetsFolder().parent_path();
   ASSERT_TRUE(std::filesystem::exists(root / "game" / "core" / "tags.h")) << "no game/ sources under " << root;
   std::vector<UpwardInclude> upward = UpwardIncludesOfGame(root);
   for (const UpwardInclude& include : upward) {
-    if (include.givesItsRule || IsStillToTurn(include)) continue;
+    if (include.givesItsRule) continue;
     ADD_FAILURE() << include.file << ":" << include.line << ": includes " << include.header
                   << ", a folder above its own; include downward, or end the line in "
                   << "`// calls up: <the rule that asks for it>`";
-  }
-  for (const PendingInclude& pending : kStillToTurn) {
-    bool stillThere = std::any_of(upward.begin(), upward.end(), [&](const UpwardInclude& include) {
-      return include.file == pending.file && include.header == pending.header && !include.givesItsRule;
-    });
-    EXPECT_TRUE(stillThere) << pending.file << " no longer includes " << pending.header
-                            << " without its rule: delete its line from kStillToTurn";
   }
 }
 
