@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <sstream>
 
 #include <SDL.h>
 
@@ -13,14 +14,19 @@
 #include "app/map_picture.h"
 #include "app/run_replay.h"
 #include "app/scene_renderer.h"
+#include "app/screen_caption.h"
 #include "app/screenshot.h"
 #include "autoplay/level_session.h"
 #include "engine/runner/headless_runner.h"
+#include "engine/runner/replay_saving.h"
 #include "game/ui/pause_panel.h"
 
 namespace tc {
 
 namespace {
+
+// How long the line saying where a replay went stays on screen.
+constexpr std::chrono::seconds kSavedNoticeShown{4};
 
 int RunScreenshot(const AppOptions& options, std::ostream& out, std::ostream& err) {
   RunnerOptions runnerOptions = RunnerOptionsFor(options);
@@ -100,14 +106,15 @@ class WindowedRun {
     if (!warning.empty()) runner.GetEngine().Log().Warning(warning);
     _dataFolder = RunnerOptionsFor(_options).dataFolder;
     Engine& engine = runner.GetEngine();
+    if (replay && !ResumeReplay(runner, replay->header, _err)) return 1;
     RunRecording recording(engine, _options, /*always=*/true);
     _recording = &recording;
-    bool started =
-        replay ? StartReplay(runner, _options, replay->header, _err) : LoadFirstScene(runner, _options, _err);
-    if (!started) return 1;
+    if (!LoadFirstScene(runner, _options, _err)) return 1;
     SdlAudioOutput audio;
     SoundFile sound(engine, _options, &audio);
     AppCore core(runner, _renderer, _options, _out);
+    // The pause panel's button saves as F9 does, once the frame it was pressed in is over.
+    engine.Module<ReplaySaving>().Offer([this] { _replaySaveWanted = true; });
     std::optional<ReplayPlayer> player;
     if (replay) {
       player.emplace(std::move(*replay));
@@ -142,7 +149,8 @@ class WindowedRun {
       bool goesOn = core.Frame(seconds, width, height);
       if (_screenshotWanted) TakeScreenshot(engine, width, height);
       if (_replaySaveWanted) SaveReplay(engine);
-      if (_player) ShowReplayFrame();
+      if (_player) ShowReplayFrame(engine);
+      if (std::chrono::steady_clock::now() > _savedNoticeUntil) _savedNotice.Hide();
       _window->Swap();
       if (!goesOn) break;
     }
@@ -204,20 +212,31 @@ class WindowedRun {
     std::filesystem::create_directories(_dataFolder, error);
     std::filesystem::path file = NextReplayName(_dataFolder);
     std::string problem;
-    if (_recording->SaveTo(file, problem)) {
+    if (_recording->SaveLevelTo(file, problem)) {
       engine.Log().Log("Replay saved to " + file.string());
       _out << "tunnelcrown: replay saved to " << file.string() << "\n" << std::flush;
+      _savedNotice.Show(engine, "Replay saved to " + file.string());
     } else {
       engine.Log().Warning(problem);
+      _savedNotice.Show(engine, "Replay not saved: " + problem);
     }
+    _savedNoticeUntil = std::chrono::steady_clock::now() + kSavedNoticeShown;
   }
 
-  // The frame counter of a replay, in the window's title.
-  void ShowReplayFrame() {
+  // The frame counter of a replay and its speed, on screen and in the window's title; once played
+  // out, said on the console as well.
+  void ShowReplayFrame(Engine& engine) {
     if (_player->FramesPlayed() == _shownReplayFrame) return;
     _shownReplayFrame = _player->FramesPlayed();
-    _window->SetTitle("Tunnel Crown replay: frame " + std::to_string(_shownReplayFrame) + " of " +
-                      std::to_string(_player->FramesInAll()));
+    std::string counter =
+        "frame " + std::to_string(_shownReplayFrame) + " of " + std::to_string(_player->FramesInAll());
+    std::ostringstream speed;
+    speed << _options.speed;
+    _replayCounter.Show(engine, "REPLAY  " + counter + "  at " + speed.str() + "x");
+    _window->SetTitle("Tunnel Crown replay: " + counter);
+    if (_shownReplayFrame == _player->FramesInAll())
+      _out << "tunnelcrown: the replay is played out (" << _shownReplayFrame << " frames); close the window to end\n"
+           << std::flush;
   }
 
   AppOptions _options;
@@ -234,6 +253,9 @@ class WindowedRun {
   RunRecording* _recording = nullptr;
   ReplayPlayer* _player = nullptr;
   std::int64_t _shownReplayFrame = -1;
+  ScreenCaption _replayCounter{-900, Color(1, 1, 1, 0.9f)};
+  ScreenCaption _savedNotice{-840, Color(1.0f, 0.85f, 0.3f, 1.0f)};
+  std::chrono::steady_clock::time_point _savedNoticeUntil;
   Input _watchersInput;
 };
 

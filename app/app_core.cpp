@@ -1,5 +1,6 @@
 #include "app/app_core.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <locale>
@@ -16,8 +17,6 @@ namespace tc {
 namespace {
 
 constexpr int kHeadlessFrames = 600;
-// A real frame longer than this (a stall, a drag of the window) counts as this long.
-constexpr float kLongestFrame = 0.1f;
 
 // The decimal separator of the player's locale, for the game's number texts.
 std::string LocaleDecimalSeparator() {
@@ -134,6 +133,14 @@ int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err)
   return sound.Write(out, err) && recording.Write(out, err) ? 0 : 1;
 }
 
+float FrameClock::Next(float realSeconds) {
+  _carried = std::clamp(_carried + static_cast<double>(realSeconds), 0.0, static_cast<double>(kLongestFrame));
+  // A hair over, so that a step of exactly so many milliseconds is that many.
+  double milliseconds = std::floor(_carried * 1000 + 1e-6);
+  _carried = std::max(0.0, _carried - milliseconds / 1000);
+  return static_cast<float>(milliseconds / 1000);
+}
+
 AppCore::AppCore(HeadlessRunner& runner, SceneRenderer& renderer, const AppOptions& options, std::ostream& out)
     : _runner(runner), _renderer(renderer), _out(out), _watch(runner.GetEngine(), out), _botKind(options.bot) {
   if (options.autoplay) _bot.emplace(runner.GetEngine(), BotSettingsFor(options));
@@ -181,7 +188,7 @@ bool AppCore::Frame(float seconds, int width, int height) {
     goesOn = PlayReplayFrames(seconds);
   } else if (engine.Paused()) {
     // The pause panel is the player's to close: the bot keeps its finger off it meanwhile.
-    engine.Frame(std::min(kLongestFrame, seconds));
+    engine.Frame(_clock.Next(seconds));
   } else if (_session) {
     // The bot's levels run at the fixed frame time, whatever the screen's rate, so a seed plays the
     // same everywhere.
@@ -189,7 +196,7 @@ bool AppCore::Frame(float seconds, int width, int height) {
   } else {
     // The bot's finger comes after the real one's events, so it wins where both touch.
     if (_bot) _bot->BeforeFrame();
-    engine.Frame(std::min(kLongestFrame, seconds));
+    engine.Frame(_clock.Next(seconds));
   }
   _watch.AfterFrame();
   _notice.AfterFrame(engine, _runner.GetPlatform());

@@ -18,6 +18,9 @@
 
 namespace tc {
 
+// A real frame longer than this (a stall, a drag of the window) counts as this long.
+constexpr float kLongestFrame = 0.1f;
+
 // A level the bot has not decided in this much game time counts as lost.
 constexpr double kAutoplaySecondsPerLevel = 180;
 
@@ -66,6 +69,17 @@ class SoundFile {
   std::optional<AudioFanOut> _fanOut;
 };
 
+// A screen's frames are whole milliseconds of the real clock, the rest carried into the next: game
+// time keeps to the clock, and a replay stores most steps as a change of 0 or 1 ms from the last.
+class FrameClock {
+ public:
+  // The game step for a frame that took `realSeconds`, at most kLongestFrame.
+  float Next(float realSeconds);
+
+ private:
+  double _carried = 0;
+};
+
 // One run on a screen: the platform reads its events into the engine's input, then calls Frame()
 // once for every frame it shows and swaps (or lets the browser present) afterwards.
 class AppCore {
@@ -98,6 +112,7 @@ class AppCore {
   std::optional<AutoplayBot> _bot;
   std::optional<LevelSession> _session;
   int _framesLeft = -1;
+  FrameClock _clock;
   ReplayPlayer* _replay = nullptr;
   double _replaySpeed = 1;
   double _replayClock = 0;

@@ -31,18 +31,20 @@ RunRecording::RunRecording(Engine& engine, const AppOptions& options, bool alway
     _recorder.emplace(engine, HeaderForRun(engine, TC_VERSION, options.seed, options.scene));
 }
 
-bool RunRecording::SaveTo(const std::filesystem::path& file, std::string& problem) const {
+std::string RunRecording::LevelBytes() const { return _recorder ? _recorder->LevelBytes() : std::string(); }
+
+bool RunRecording::SaveLevelTo(const std::filesystem::path& file, std::string& problem) const {
   if (!_recorder) {
     problem = "the run is not being recorded";
     return false;
   }
-  return WriteReplayFile(file, _recorder->Bytes(), problem);
+  return WriteReplayFile(file, _recorder->LevelBytes(), problem);
 }
 
 bool RunRecording::Write(std::ostream& out, std::ostream& err) const {
   if (_file.empty()) return true;
   std::string problem;
-  if (!SaveTo(_file, problem)) {
+  if (!WriteReplayFile(_file, _recorder->Bytes(), problem)) {
     err << "tunnelcrown: " << problem << "\n";
     return false;
   }
@@ -81,7 +83,7 @@ AppOptions OptionsOfReplay(const AppOptions& options, const ReplayHeader& header
   return replayed;
 }
 
-bool StartReplay(HeadlessRunner& runner, const AppOptions& options, const ReplayHeader& header, std::ostream& err) {
+bool ResumeReplay(HeadlessRunner& runner, const ReplayHeader& header, std::ostream& err) {
   Engine& engine = runner.GetEngine();
   KeyValueStore& store = engine.Store();
   // The run began from these values; a folder's own progress is not replaced by them.
@@ -90,8 +92,11 @@ bool StartReplay(HeadlessRunner& runner, const AppOptions& options, const Replay
     return false;
   }
   for (const auto& [key, value] : header.stored) store.SetInt(key, value);
+  // Loading the start-up scene ahead of a level draws no random number and runs no frame, so the
+  // level awakes at the moment it did.
+  engine.ResumeFrom(header.start);
   engine.SetScreen(header.screen);
-  return LoadFirstScene(runner, options, err);
+  return true;
 }
 
 int RunReplayHeadless(const AppOptions& options, std::ostream& out, std::ostream& err) {
@@ -103,8 +108,9 @@ int RunReplayHeadless(const AppOptions& options, std::ostream& out, std::ostream
   if (options.dataFolder.empty()) runnerOptions.dataFolder.clear();
   runnerOptions.stderrMinimum = LogLevel::Warning;
   HeadlessRunner runner(runnerOptions);
+  if (!ResumeReplay(runner, replay->header, err)) return 1;
   RunRecording recording(runner.GetEngine(), replayed);
-  if (!StartReplay(runner, replayed, replay->header, err)) return 1;
+  if (!LoadFirstScene(runner, replayed, err)) return 1;
   Engine& engine = runner.GetEngine();
   SoundFile sound(engine, replayed);
   LevelSession session(runner);

@@ -18,14 +18,17 @@ namespace tc {
 void ApplyPauseRequest(Engine& engine, PauseRequest request);
 
 // --record FILE: from its making (before the first scene) to Write, the run's input is recorded.
-// A window records always, so that F9 can save the run so far.
+// A window and the browser record always, so that the player can save the last level's replay.
 class RunRecording {
  public:
   RunRecording(Engine& engine, const AppOptions& options, bool always = false);
   // Writes the --record file, if asked for; false, with the reason told, when it cannot be written.
   bool Write(std::ostream& out, std::ostream& err) const;
-  // Writes the input so far to `file`; false with the reason in `problem`.
-  bool SaveTo(const std::filesystem::path& file, std::string& problem) const;
+  // The replay of the level now played, or just decided, from its start; empty when nothing is
+  // being recorded.
+  std::string LevelBytes() const;
+  // Writes that replay to `file`; false with the reason in `problem`.
+  bool SaveLevelTo(const std::filesystem::path& file, std::string& problem) const;
 
  private:
   std::string _file;
@@ -37,8 +40,10 @@ class RunRecording {
 std::optional<Replay> OpenReplay(const AppOptions& options, std::ostream& err);
 // The options the replay's run starts with: its seed and scene, a data folder only when given.
 AppOptions OptionsOfReplay(const AppOptions& options, const ReplayHeader& header);
-// Loads the recorded store values and the first scene; false with the reason told.
-bool StartReplay(HeadlessRunner& runner, const AppOptions& options, const ReplayHeader& header, std::ostream& err);
+// Puts the engine where the recording began (the store's values, the moment and the screen), for
+// LoadFirstScene with the options of the replay to go on from; a recorder of the replayed run is
+// made in between. False with the reason told.
+bool ResumeReplay(HeadlessRunner& runner, const ReplayHeader& header, std::ostream& err);
 
 // Plays a replay file without a window, as fast as it goes, printing each level's line.
 int RunReplayHeadless(const AppOptions& options, std::ostream& out, std::ostream& err);

@@ -2,6 +2,8 @@
 // hears of it in the game and not only in the log; shown once, and kept across scene loads.
 #pragma once
 
+#include "app/screen_caption.h"
+
 namespace tc {
 
 class Engine;
@@ -13,10 +15,11 @@ class StorageNotice {
   // Shows the platform's storage problem the first time there is one; called after every frame.
   void AfterFrame(Engine& engine, const Platform& platform);
   // The line on screen, or null while there is none.
-  const UiText* Line() const { return _line; }
+  const UiText* Line() const { return _caption.Line(); }
 
  private:
-  UiText* _line = nullptr;
+  ScreenCaption _caption{930, Color(1.0f, 0.85f, 0.3f, 1.0f)};
+  bool _shown = false;
 };
 
 }  // namespace tc

@@ -210,7 +210,9 @@ void AutoplayBot::LiftFinger() {
 
 Vec2 AutoplayBot::SteeringAnchor() const {
   const Screen& screen = _engine.GetScreen();
-  return {static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.35f};
+  // On a whole pixel, as the game reads the finger: a stroke then measures the same from it on every
+  // screen, whatever fraction of a pixel its proportions would put the anchor on.
+  return OnWholePixels({static_cast<float>(screen.width) * 0.5f, static_cast<float>(screen.height) * 0.35f});
 }
 
 std::optional<Vec2> FirstTappableButton(Engine& engine, const Behaviour& panel) {

@@ -211,8 +211,9 @@ std::optional<Goal> WeakerRivalGoal::Next(Engine& engine) {
   // A rival pushed is back on its way a moment later, having lost nothing but its key: one
   // without a key the player needs would only keep the player from the keys and the crown.
   Enemy* prey =
-      NearestRival(engine, std::numeric_limits<float>::infinity(), [](const Enemy& rival, const Player& player) {
-        return rival.Level() <= player.Level() && !rival.IsPushed() && rival.CarriesKey() && !player.HasKey;
+      NearestRival(engine, std::numeric_limits<float>::infinity(), [this](const Enemy& rival, const Player& player) {
+        return rival.Level() <= player.Level() && !rival.IsPushed() && rival.CarriesKey() && !player.HasKey &&
+               _sight.InView(rival.GetNode().Position());
       });
   if (!prey) return std::nullopt;
   return Goal{prey->GetNode().Position(), "weaker rival with a key"};
@@ -279,7 +280,7 @@ std::vector<std::unique_ptr<GoalSource>> DefaultGoalSources(Sight& sight, Slips&
   sources.push_back(std::make_unique<MonsterWeaponGoal>(sight));
   sources.push_back(std::make_unique<StrongerRivalAvoidance>());
   sources.push_back(std::make_unique<TrapGoal>(sight));
-  sources.push_back(std::make_unique<WeakerRivalGoal>());
+  sources.push_back(std::make_unique<WeakerRivalGoal>(sight));
   sources.push_back(std::make_unique<PickupGoal>(sight));
   sources.push_back(std::make_unique<KeysAndDoorsGoal>(sight, slips));
   sources.push_back(std::make_unique<CrownGoal>());

@@ -60,10 +60,11 @@ class StrongerRivalAvoidance : public GoalSource {
 };
 
 // A rival the player can beat (a tie goes to the player) carrying a key the player needs, while it
-// is near: the fight hands the key over. A push costs a rival only a moment, so one without a key
-// is not worth the way.
-class WeakerRivalGoal : public GoalSource {
+// is near (and in view, for a bot that sees only the screen): the fight hands the key over. A push costs a rival only a
+// moment, so one without a key is not worth the way.
+class WeakerRivalGoal : public SightedGoalSource {
  public:
+  explicit WeakerRivalGoal(Sight& sight = Sight::AllKnowing()) : SightedGoalSource(sight) {}
   std::optional<Goal> Next(Engine& engine) override;
 };
 

@@ -51,12 +51,14 @@ void Sight::Watch(Engine& engine) {
   if (_reach == Reach::Everything) return;
   GameController* level = GameController::Instance.Get();
   if (_level.Get() != level) StartLevel(level);
-  std::optional<Mat4> viewProjection = MainViewProjection(engine, Shake::LeftOut);
-  if (!level || !viewProjection) return;
+  _view = MainViewProjection(engine, Shake::LeftOut);
+  if (!level || !_view) return;
   if (_ground.empty()) GatherGround(engine);
-  TakeInMarkers(engine, *viewProjection);
-  TakeInGround(*viewProjection);
+  TakeInMarkers(engine, *_view);
+  TakeInGround(*_view);
 }
+
+bool Sight::InView(Vec3 point) const { return _reach == Reach::Everything || (_view && OnScreen(*_view, point)); }
 
 bool Sight::Knows(const Component& thing) const {
   if (_reach == Reach::Everything || _everythingFound) return true;
@@ -93,6 +95,7 @@ std::optional<Vec3> Sight::UnseenGround(Engine& engine, Vec3 from) {
 
 void Sight::StartLevel(GameController* level) {
   _level = level;
+  _view.reset();
   _seenThings.clear();
   _ground.clear();
   _searchedCell.reset();

@@ -29,6 +29,8 @@ class Sight {
   void Watch(Engine& engine);
   // Whether the bot knows where `thing` is: it lies in the open, or its marker has been seen.
   bool Knows(const Component& thing) const;
+  // Whether `point` is on the screen now, in the steady view.
+  bool InView(Vec3 point) const;
   // The nearest ground the player can walk to that has not been on screen in this level; none
   // when every such place has been seen, or the search has gone on too long — then every buried
   // thing counts as found, as a person looking long enough finds it.
@@ -51,6 +53,8 @@ class Sight {
 
   Reach _reach;
   Ref<GameController> _level;
+  // This frame's steady view.
+  std::optional<Mat4> _view;
   std::vector<Ref<GameObject>> _seenThings;
   std::vector<GroundCell> _ground;
   std::optional<size_t> _searchedCell;

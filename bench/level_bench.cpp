@@ -12,8 +12,8 @@
 //   cuts) and game seconds played per real second.
 // - BM_LevelFrame_Rivals/N: one generated map with N rivals, for how the cost grows with them.
 //
-// The biggest levels of the cycle by map: CrownOfStone (15 x 20 cells, all stone, the slowest
-// ground to dig), GrandCrown (13 x 19) and DeepVault (13 x 18).
+// The biggest levels of the cycle by ground: SandSea (21 x 26 cells of 3 units), GrandCrown
+// (27 x 35) and CrownOfStone (30 x 31, all stone, the slowest ground to dig).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -86,6 +86,10 @@ void TimeLevelStart(benchmark::State& state, const std::string& scene, Start sta
   // A restart finds what the earlier play of the level left in the process.
   if (start == Start::Restart) {
     LevelPlay earlierPlay(scene, 1);
+    if (!earlierPlay.Loaded()) {
+      state.SkipWithError(earlierPlay.Error().c_str());
+      return;
+    }
     earlierPlay.Frame();
   }
   for (auto _ : state) {
@@ -180,13 +184,13 @@ void BM_LevelStart_CrownOfStone(benchmark::State& state) {
 void BM_LevelStart_GrandCrown(benchmark::State& state) {
   TimeLevelStart(state, "GrandCrown", static_cast<Start>(state.range(0)));
 }
-void BM_LevelStart_DeepVault(benchmark::State& state) {
-  TimeLevelStart(state, "DeepVault", static_cast<Start>(state.range(0)));
+void BM_LevelStart_SandSea(benchmark::State& state) {
+  TimeLevelStart(state, "SandSea", static_cast<Start>(state.range(0)));
 }
 
 void BM_LevelFrame_RoomOne(benchmark::State& state) { TimeSteadyFrames(state, "Boot", kRoomOneLevel); }
 void BM_LevelFrame_ThreeRooms(benchmark::State& state) { TimeSteadyFrames(state, "ThreeRooms", 1); }
-void BM_LevelFrame_DeepVault(benchmark::State& state) { TimeSteadyFrames(state, "DeepVault", 1); }
+void BM_LevelFrame_SandSea(benchmark::State& state) { TimeSteadyFrames(state, "SandSea", 1); }
 void BM_LevelFrame_GrandCrown(benchmark::State& state) { TimeSteadyFrames(state, "GrandCrown", 1); }
 void BM_LevelFrame_CrownOfStone(benchmark::State& state) { TimeSteadyFrames(state, "CrownOfStone", 1); }
 void BM_LevelFrame_Rivals(benchmark::State& state) {
@@ -199,13 +203,13 @@ void StartCases(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_LevelStart_CrownOfStone)->Apply(StartCases);
 BENCHMARK(BM_LevelStart_GrandCrown)->Apply(StartCases);
-BENCHMARK(BM_LevelStart_DeepVault)->Apply(StartCases);
+BENCHMARK(BM_LevelStart_SandSea)->Apply(StartCases);
 
 // Each iteration plays the level once; the time column is its mean steady frame.
 void FrameCases(benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond); }
 BENCHMARK(BM_LevelFrame_RoomOne)->Apply(FrameCases);
 BENCHMARK(BM_LevelFrame_ThreeRooms)->Apply(FrameCases);
-BENCHMARK(BM_LevelFrame_DeepVault)->Apply(FrameCases);
+BENCHMARK(BM_LevelFrame_SandSea)->Apply(FrameCases);
 BENCHMARK(BM_LevelFrame_GrandCrown)->Apply(FrameCases);
 BENCHMARK(BM_LevelFrame_CrownOfStone)->Apply(FrameCases);
 BENCHMARK(BM_LevelFrame_Rivals)->ArgName("rivals")->Arg(0)->Arg(3)->Arg(12)->Arg(50)->Apply(FrameCases);

@@ -1,6 +1,6 @@
 // Rendering off screen at 540 x 960 on whatever GL the machine has (the renderer's name is the
 // benchmark's label: Mesa's llvmpipe on a machine without a GPU). Two cases: the sandbox while both
-// clippers dig, and the biggest level of the cycle, CrownOfStone, in the middle of a bot's play.
+// clippers dig, and the cycle's last and busiest level, CrownOfStone, in the middle of a bot's play.
 // What is timed is drawing, uploads included, until the GL is done; the game's frames run outside
 // the timing. The renderer's own CPU work is counted apart, and every GL draw call. Each case also counts the heap
 // allocations its drawing makes on this thread.

@@ -19,5 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tc::ReplayError error;
   std::optional<tc::Replay> again = tc::DecodeReplay(writer.Bytes(), error);
   if (!again || again->Frames() != replay->Frames() || again->header.stored != replay->header.stored) std::abort();
+  const tc::EngineMoment& start = again->header.start;
+  if (start.random != replay->header.start.random || start.time.frameCount != replay->header.start.time.frameCount ||
+      start.pointer.pending != replay->header.start.pointer.pending)
+    std::abort();
   return 0;
 }

@@ -11,10 +11,12 @@
 
 #include "app/app_core.h"
 #include "app/options.h"
+#include "app/run_replay.h"
 #include "app/scene_renderer.h"
 #include "app/web/web_platform.h"
 #include "autoplay/autoplay_bot.h"
 #include "engine/platform/platform.h"
+#include "engine/runner/replay_saving.h"
 #include "game/actors/player.h"
 #include "game/ui/lose_panel.h"
 #include "game/ui/pause_panel.h"
@@ -25,6 +27,7 @@ extern "C" {
 char* tc_page_query();
 void tc_page_first_frame();
 void tc_page_failed(const char* message);
+void tc_page_download(const char* name, const char* bytes, std::size_t size);
 }
 
 namespace tc {
@@ -47,6 +50,10 @@ class BrowserRun {
     _runner = std::make_unique<HeadlessRunner>(runnerOptions);
     if (!warning.empty()) _runner->GetEngine().Log().Warning(warning);
     _runner->GetPlatform().GetHaptics().SetDevice(&_haptics);
+    // The player's input is recorded from the first scene on, so that the pause panel can hand them
+    // the last level's replay.
+    _recording = std::make_unique<RunRecording>(_runner->GetEngine(), _options, /*always=*/true);
+    _runner->GetEngine().Module<ReplaySaving>().Offer([this] { _replayWanted = true; });
     std::ostringstream loadError;
     if (!LoadFirstScene(*_runner, _options, loadError)) return Fail(loadError.str());
     _sound = std::make_unique<SoundFile>(_runner->GetEngine(), _options, &_audio);
@@ -78,6 +85,12 @@ class BrowserRun {
       Vec2 page = PointerToPage(*button);
       line << " button " << page.x << " " << page.y;
     }
+    // The pause panel's SAVE REPLAY, while it is up.
+    const Behaviour* saveButton = engine.FindFirst<SaveReplayButton>();
+    if (std::optional<Vec2> button = saveButton ? FirstTappableButton(engine, *saveButton) : std::nullopt) {
+      Vec2 page = PointerToPage(*button);
+      line << " save-replay " << page.x << " " << page.y;
+    }
     // The CPU's share of a frame (the game and the render calls), averaged since the start.
     if (_framesTimed > 0) line << " frame-ms " << _frameWorkMs / _framesTimed;
     std::cout << line.str() << std::endl;
@@ -90,6 +103,7 @@ class BrowserRun {
     _last = now;
     CanvasSize size = MeasureCanvas();
     bool goesOn = _core->Frame(seconds, size.width, size.height);
+    if (_replayWanted) DownloadReplay();
     _frameWorkMs += emscripten_get_now() - now;
     ++_framesTimed;
     if (!goesOn) End();
@@ -117,6 +131,17 @@ class BrowserRun {
     return true;
   }
 
+  // The last level's replay as a download, named by its level and frame.
+  void DownloadReplay() {
+    _replayWanted = false;
+    Engine& engine = _runner->GetEngine();
+    std::string bytes = _recording->LevelBytes();
+    std::string name =
+        "tunnelcrown-" + engine.ActiveSceneName() + "-" + std::to_string(engine.GetTime().frameCount) + ".tcr";
+    tc_page_download(name.c_str(), bytes.data(), bytes.size());
+    engine.Log().Log("Replay saved as the download " + name);
+  }
+
   bool Fail(const std::string& message) {
     std::cerr << "tunnelcrown: " << message << "\n";
     tc_page_failed(message.c_str());
@@ -138,7 +163,7 @@ class BrowserRun {
     run._audio.SetPaused(run._paused);
     if (run._paused) BrowserStorage::Flush();
     // The player looked away: the pause panel waits for them on return. The bot plays on.
-    if (run._paused && !run._options.autoplay) PauseFor(run._runner->GetEngine());
+    if (run._paused && !run._options.autoplay) ApplyPauseRequest(run._runner->GetEngine(), PauseRequest::Away);
     // The clock does not run on behind a hidden page.
     run._last = emscripten_get_now();
     return EM_TRUE;
@@ -149,7 +174,10 @@ class BrowserRun {
     auto& run = *static_cast<BrowserRun*>(self);
     std::string key = event->key;
     if (event->repeat || (key != "Escape" && key != "p" && key != "P")) return EM_FALSE;
-    return TogglePauseOf(run._runner->GetEngine()) ? EM_TRUE : EM_FALSE;
+    Engine& engine = run._runner->GetEngine();
+    bool panelHere = engine.FindFirst<PausePanel>() != nullptr;
+    ApplyPauseRequest(engine, PauseRequest::Toggle);
+    return panelHere ? EM_TRUE : EM_FALSE;
   }
 
   AppOptions _options;
@@ -158,6 +186,7 @@ class BrowserRun {
   WebHaptics _haptics;
   BrowserStorage _storage;
   std::unique_ptr<HeadlessRunner> _runner;
+  std::unique_ptr<RunRecording> _recording;
   std::unique_ptr<SoundFile> _sound;
   std::unique_ptr<AppCore> _core;
   std::unique_ptr<WebPointer> _pointer;
@@ -165,6 +194,7 @@ class BrowserRun {
   double _frameWorkMs = 0;
   std::int64_t _framesTimed = 0;
   bool _paused = false;
+  bool _replayWanted = false;
   bool _over = false;
   bool _shown = false;
 };

@@ -78,6 +78,18 @@ mergeInto(LibraryManager.library, {
     if (Module.onFirstFrame) Module.onFirstFrame();
   },
 
+  // Bytes the game made, handed to the player as a file of the given name.
+  tc_page_download: function (name, bytes, size) {
+    const blob = new Blob([HEAPU8.slice(bytes, bytes + size)], { type: 'application/octet-stream' });
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = UTF8ToString(name);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  },
+
   tc_page_failed: function (message) {
     if (Module.onFailure) Module.onFailure(UTF8ToString(message));
   },

@@ -84,6 +84,18 @@ void Engine::Frame(float realSeconds) {
   _inFrame = false;
 }
 
+EngineMoment Engine::Moment() const {
+  return EngineMoment{_time, _physicsBacklog, _paused, _random.GetState(), _input.State()};
+}
+
+void Engine::ResumeFrom(const EngineMoment& moment) {
+  _time = moment.time;
+  _physicsBacklog = moment.physicsBacklog;
+  _paused = moment.paused;
+  _random = Random::FromState(moment.random);
+  _input.Restore(moment.pointer);
+}
+
 void Engine::RunStarts() {
   if (_awaitingStart.empty()) return;
   // Behaviours added during a Start wait for the next frame.
@@ -279,6 +291,8 @@ void Engine::SwitchScene(const nlohmann::json& document, const std::string& name
   SceneBuilder builder(*this, *_assets);
   StagedObjects staged = builder.BuildScene(document, file);
   UnloadScene();
+  // The new scene's objects awake from here: a recording's level begins at this moment.
+  if (InputTap* tap = _input.Tap()) tap->SceneStarting(name);
   _activeSceneName = name;
   Activate(std::move(staged));
   for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnSceneActivated();
@@ -339,8 +353,14 @@ const std::vector<Component*>& Engine::CandidatesOf(const std::type_info& type, 
   if (!added) return cached.components;
   cached.isA = isA;
   _candidateListsOf.clear();
+  // The first search after a level loads meets thousands of components of a few dozen types:
+  // each concrete type is cast once, the rest are found by the address of their type's record.
+  std::unordered_map<const std::type_info*, bool> typeIsA;
   for (Component* component : _components) {
-    if (component && isA(component)) cached.components.push_back(component);
+    if (!component) continue;
+    auto [known, first] = typeIsA.try_emplace(&typeid(*component));
+    if (first) known->second = isA(component);
+    if (known->second) cached.components.push_back(component);
   }
   return cached.components;
 }
@@ -349,6 +369,8 @@ void Engine::Register(Component& component, HookMask hooks) {
   component._creationId = _nextCreationId++;
   _components.push_back(&component);
   for (TypeCandidates* cached : CandidateListsOf(component)) cached->components.push_back(&component);
+  // Most of a level's components (its blocks' meshes and walls) have no per-frame hook: no cast.
+  if (hooks == kHookNone) return;
   auto* behaviour = dynamic_cast<Behaviour*>(&component);
   if (!behaviour) return;
   if (hooks & kHookUpdate) _updaters.push_back(behaviour);

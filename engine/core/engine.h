@@ -31,6 +31,17 @@ class AsyncSceneLoad;
 class PrefabTemplate;
 struct StagedObjects;
 
+// What a frame carries over from the frames before it besides the objects: the clocks, the physics
+// step's backlog, the pause, the random sequence and the pointer. A replay that begins at a level
+// starts the engine from the moment its recording began.
+struct EngineMoment {
+  Time time;
+  double physicsBacklog = 0;
+  bool paused = false;
+  Random::State random = Random(1).GetState();
+  PointerState pointer;
+};
+
 struct EngineOptions {
   std::filesystem::path assetsFolder;
   float fixedDeltaTime = 0.02f;
@@ -59,6 +70,9 @@ class Engine {
   const Screen& GetScreen() const { return _screen; }
   void SetScreen(Screen screen) { _screen = screen; }
   Random& GetRandom() { return _random; }
+  // Between frames only (the first scene of a run may come after the resume).
+  EngineMoment Moment() const;
+  void ResumeFrom(const EngineMoment& moment);
   const Services& GetServices() const { return _services; }
   Logger& Log() const { return *_services.log; }
   KeyValueStore& Store() const { return *_services.store; }

@@ -1,8 +1,23 @@
 #include "engine/core/input.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tc {
 
+namespace {
+
+float OnWholePixel(float value) {
+  if (!std::isfinite(value)) return 0;
+  return std::clamp(std::round(value), -kFarthestPointer, kFarthestPointer);
+}
+
+}  // namespace
+
+Vec2 OnWholePixels(Vec2 position) { return Vec2(OnWholePixel(position.x), OnWholePixel(position.y)); }
+
 void Input::PressAt(Vec2 position) {
+  position = OnWholePixels(position);
   if (_tap) _tap->Pressed(position);
   _pendingPosition = position;
   _pressPosition = position;
@@ -11,6 +26,7 @@ void Input::PressAt(Vec2 position) {
 }
 
 void Input::MoveTo(Vec2 position) {
+  position = OnWholePixels(position);
   if (_tap) _tap->Moved(position);
   _pendingPosition = position;
 }
@@ -31,6 +47,13 @@ void Input::BeginFrame() {
   _releasedThisFrame = _pendingRelease;
   _pendingPress = false;
   _pendingRelease = false;
+}
+
+void Input::Restore(const PointerState& state) {
+  _held = _pendingHeld = state.held;
+  _position = state.position;
+  _pendingPosition = state.pending;
+  _pendingPress = _pendingRelease = _pressedThisFrame = _releasedThisFrame = false;
 }
 
 }  // namespace tc

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/math.h"
 
@@ -10,6 +11,20 @@ namespace tc {
 struct Screen {
   int width = 540;
   int height = 960;
+};
+
+// The game reads the pointer on whole pixels, whatever fed it (a mouse, a finger on a phone's
+// fractional pixels, the bot's computed finger): a run's recording then holds exactly what the
+// game read, in small steps. Positions stay within this many pixels of the origin.
+constexpr float kFarthestPointer = 1 << 20;
+Vec2 OnWholePixels(Vec2 position);
+
+// The pointer as it stands between two frames: what the last frame read, and where the next one
+// will see it if nothing more comes in.
+struct PointerState {
+  bool held = false;
+  Vec2 position{0};
+  Vec2 pending{0};
 };
 
 // What the player asks of the game outside the pointer: a key or the back action toggling the pause
@@ -25,6 +40,8 @@ class InputTap {
   virtual void Released() = 0;
   virtual void PauseRequested(PauseRequest request) = 0;
   virtual void FrameStarted(float realSeconds, Screen screen) = 0;
+  // A scene is about to be built into the engine, the last one gone: a level starts from here.
+  virtual void SceneStarting(std::string_view name) = 0;
 };
 
 class Input {
@@ -34,7 +51,8 @@ class Input {
   InputTap* Tap() const { return _tap; }
 
   // Fed by the app or the bot between frames; several presses and lifts may come before a frame.
-  // A frame with a press shows the pointer where the latest press went down.
+  // A frame with a press shows the pointer where the latest press went down. Positions are taken
+  // on whole pixels.
   void PressAt(Vec2 position);
   void MoveTo(Vec2 position);
   void Release();
@@ -47,6 +65,11 @@ class Input {
 
   // The first step of a frame: what came in since the last frame becomes this frame's state.
   void BeginFrame();
+
+  // Between frames only: where the pointer stands, and the same put back (a replay that starts
+  // at a level).
+  PointerState State() const { return PointerState{_held, _position, _pendingPosition}; }
+  void Restore(const PointerState& state);
 
  private:
   InputTap* _tap = nullptr;

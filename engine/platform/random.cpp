@@ -23,6 +23,12 @@ Random::Random(std::uint64_t seed) {
   for (std::uint64_t& word : _state) word = SplitMix64(seed);
 }
 
+Random Random::FromState(const State& state) {
+  Random random;
+  random._state = state;
+  return random;
+}
+
 std::uint64_t Random::NextBits() {
   std::uint64_t result = RotateLeft(_state[1] * 5, 7) * 9;
   std::uint64_t shifted = _state[1] << 17;

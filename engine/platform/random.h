@@ -8,7 +8,12 @@ namespace tc {
 
 class Random {
  public:
+  // Where the sequence stands: a generator made from it goes on from there. Never all zero.
+  using State = std::array<std::uint64_t, 4>;
+
   explicit Random(std::uint64_t seed);
+  static Random FromState(const State& state);
+  const State& GetState() const { return _state; }
 
   // Integers from minInclusive up to but not including maxExclusive; max <= min gives min.
   std::int32_t Range(std::int32_t minInclusive, std::int32_t maxExclusive);
@@ -22,7 +27,9 @@ class Random {
   double UnitInclusive();
 
   // xoshiro256**: small, fast and fully specified, unlike the standard distributions.
-  std::array<std::uint64_t, 4> _state{};
+  Random() = default;
+
+  State _state{};
 };
 
 }  // namespace tc

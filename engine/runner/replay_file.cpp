@@ -13,35 +13,41 @@ namespace tc {
 namespace {
 
 constexpr std::string_view kMagic = "TCRP";
-constexpr std::uint8_t kFormat = 1;
+// Format 1 kept every position and window step as it came, at several bytes a frame.
+constexpr std::uint8_t kFormat = 2;
 
-// Record codes. A Step record is one frame of a new step; Frames adds a count at the current step.
+// Record codes. Each step record and each compact frame is one frame; Frames adds a count of
+// frames at the current step with no input before them.
 enum Code : std::uint8_t {
   kEnd = 0,
   kFrames = 1,
-  kStepMicroseconds = 2,
+  kStepMilliseconds = 2,
   kStepRaw = 3,
-  kPressQuarter = 4,
-  kPressRaw = 5,
-  kMoveQuarter = 6,
-  kMoveRaw = 7,
-  kRelease = 8,
-  kPause = 9,
-  kScreen = 10,
-  // The step in whole microseconds, as the change from the last such step: a window's frames.
-  kStepChange = 11,
+  kStepChange = 4,
+  kPress = 5,
+  kMove = 6,
+  kRelease = 7,
+  kPause = 8,
+  kScreen = 9,
+  // From here to 255: one frame, its step changed by up to kCompactChange ms, after a move of up
+  // to kCompactReach pixels each way (none when both are 0).
+  kFirstCompact = 11,
 };
+constexpr int kCompactChange = 2;
+constexpr int kCompactReach = 3;
+constexpr int kCompactMoves = (2 * kCompactReach + 1) * (2 * kCompactReach + 1);
+static_assert(kFirstCompact + (2 * kCompactChange + 1) * kCompactMoves == 256);
 
 constexpr std::size_t kLongestText = 4096;
 constexpr std::size_t kMostStored = 256;
 constexpr int kLargestSide = 1 << 15;
 // A frame longer than a second is never played: the app clamps its real frames far below that.
 constexpr float kLongestStep = 1.0f;
-constexpr std::int64_t kMicrosecondsInAStep = 1'000'000;
-// Quarter-pixel positions are exact in a float up to this many quarters.
-constexpr std::int64_t kLargestQuarters = 1 << 22;
+constexpr std::int64_t kMillisecondsInAStep = 1000;
+constexpr auto kFarthestPixel = static_cast<std::int64_t>(kFarthestPointer);
 // Sixty frames a second for a week; more is no run of this game.
 constexpr std::int64_t kMostFrames = 60ll * 3600 * 24 * 7;
+constexpr float kFastestTimeScale = 100;
 
 void PutNumber(std::string& out, std::uint64_t value) {
   while (value >= 0x80) {
@@ -60,27 +66,59 @@ void PutText(std::string& out, std::string_view text) {
   out.append(text);
 }
 
-void PutFloat(std::string& out, float value) {
-  std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(bits >> (8 * i) & 0xff));
+void PutBits(std::string& out, std::uint64_t bits, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(bits >> (8 * i) & 0xff));
 }
 
-// The position in whole quarter pixels, when it is exactly that.
-std::optional<std::int64_t> Quarters(float value) {
-  float scaled = value * 4;
-  if (!std::isfinite(scaled) || std::abs(scaled) >= kLargestQuarters || scaled != std::floor(scaled))
-    return std::nullopt;
-  return static_cast<std::int64_t>(scaled);
+void PutFloat(std::string& out, float value) { PutBits(out, std::bit_cast<std::uint32_t>(value), 4); }
+void PutDouble(std::string& out, double value) { PutBits(out, std::bit_cast<std::uint64_t>(value), 8); }
+
+void PutScreen(std::string& out, Screen screen) {
+  PutNumber(out, static_cast<std::uint64_t>(screen.width));
+  PutNumber(out, static_cast<std::uint64_t>(screen.height));
 }
 
-float SecondsOf(std::int64_t microseconds) { return static_cast<float>(static_cast<double>(microseconds) / 1e6); }
+void PutPixel(std::string& out, Vec2 position) {
+  Vec2 pixel = OnWholePixels(position);
+  PutSigned(out, static_cast<std::int64_t>(pixel.x));
+  PutSigned(out, static_cast<std::int64_t>(pixel.y));
+}
 
-// The step in whole microseconds, when it is exactly that (a window's frames are).
-std::optional<std::int64_t> WholeMicroseconds(float seconds) {
+void PutMoment(std::string& out, const EngineMoment& moment) {
+  const Time& time = moment.time;
+  PutDouble(out, time.time);
+  PutFloat(out, time.deltaTime);
+  PutFloat(out, time.timeScale);
+  PutFloat(out, time.fixedDeltaTime);
+  PutDouble(out, time.unscaledTime);
+  PutFloat(out, time.unscaledDeltaTime);
+  PutNumber(out, static_cast<std::uint64_t>(time.frameCount));
+  PutDouble(out, moment.physicsBacklog);
+  out.push_back(static_cast<char>(moment.paused ? 1 : 0));
+  for (std::uint64_t word : moment.random) PutBits(out, word, 8);
+  out.push_back(static_cast<char>(moment.pointer.held ? 1 : 0));
+  PutPixel(out, moment.pointer.position);
+  PutPixel(out, moment.pointer.pending);
+}
+
+float SecondsOf(std::int64_t milliseconds) { return static_cast<float>(static_cast<double>(milliseconds) / 1000.0); }
+
+// The step in whole milliseconds, when it is exactly that (a window's frames are).
+std::optional<std::int64_t> WholeMilliseconds(float seconds) {
   if (!(seconds >= 0 && seconds <= kLongestStep)) return std::nullopt;
-  std::int64_t micros = std::llround(static_cast<double>(seconds) * 1e6);
-  if (SecondsOf(micros) != seconds) return std::nullopt;
-  return micros;
+  std::int64_t milliseconds = std::llround(static_cast<double>(seconds) * 1000.0);
+  if (SecondsOf(milliseconds) != seconds) return std::nullopt;
+  return milliseconds;
+}
+
+std::uint8_t CompactCode(std::int64_t stepChange, std::int64_t dx, std::int64_t dy) {
+  auto side = 2 * kCompactReach + 1;
+  auto move = (dx + kCompactReach) * side + (dy + kCompactReach);
+  return static_cast<std::uint8_t>(kFirstCompact + (stepChange + kCompactChange) * kCompactMoves + move);
+}
+
+bool FitsCompact(std::int64_t dx, std::int64_t dy) {
+  return std::abs(dx) <= kCompactReach && std::abs(dy) <= kCompactReach;
 }
 
 // Reads the bytes front to back; the first fault stops it and is kept with its offset.
@@ -106,6 +144,17 @@ class Cursor {
       return std::nullopt;
     }
     return static_cast<std::uint8_t>(_bytes[_at++]);
+  }
+
+  std::optional<bool> Flag(std::string_view what) {
+    std::size_t start = _at;
+    std::optional<std::uint8_t> byte = Byte(what);
+    if (!byte) return std::nullopt;
+    if (*byte > 1) {
+      Fail(start, std::string(what) + " is " + std::to_string(*byte) + ", not 0 or 1");
+      return std::nullopt;
+    }
+    return *byte == 1;
   }
 
   std::optional<std::uint64_t> Number(std::string_view what, std::uint64_t most) {
@@ -152,17 +201,27 @@ class Cursor {
     return text;
   }
 
-  std::optional<float> Float(std::string_view what) {
-    std::size_t start = _at;
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) {
+  std::optional<std::uint64_t> Bits(std::string_view what, int bytes) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < bytes; ++i) {
       std::optional<std::uint8_t> byte = Byte(what);
       if (!byte) return std::nullopt;
-      bits |= static_cast<std::uint32_t>(*byte) << (8 * i);
+      bits |= static_cast<std::uint64_t>(*byte) << (8 * i);
     }
-    auto value = std::bit_cast<float>(bits);
-    if (!std::isfinite(value)) {
-      Fail(start, std::string(what) + " is not a finite number");
+    return bits;
+  }
+
+  // A float or double from least to most.
+  template <class Real>
+  std::optional<Real> Finite(std::string_view what, Real least, Real most) {
+    std::size_t start = _at;
+    using Word = std::conditional_t<sizeof(Real) == 4, std::uint32_t, std::uint64_t>;
+    std::optional<std::uint64_t> bits = Bits(what, sizeof(Real));
+    if (!bits) return std::nullopt;
+    auto value = std::bit_cast<Real>(static_cast<Word>(*bits));
+    if (!std::isfinite(value) || value < least || value > most) {
+      Fail(start, std::string(what) + " is " + std::to_string(value) + ", outside " + std::to_string(least) + " to " +
+                      std::to_string(most));
       return std::nullopt;
     }
     return value;
@@ -180,6 +239,51 @@ std::optional<Screen> ReadScreen(Cursor& in) {
   auto height = in.Number("the screen height", kLargestSide);
   if (!width || !height) return std::nullopt;
   return Screen{static_cast<int>(*width), static_cast<int>(*height)};
+}
+
+std::optional<Vec2> ReadPixel(Cursor& in, std::string_view what) {
+  auto x = in.Signed(what, -kFarthestPixel, kFarthestPixel);
+  auto y = in.Signed(what, -kFarthestPixel, kFarthestPixel);
+  if (!x || !y) return std::nullopt;
+  return Vec2(static_cast<float>(*x), static_cast<float>(*y));
+}
+
+bool ReadMoment(Cursor& in, EngineMoment& moment) {
+  constexpr double kLongest = 1e12;
+  auto time = in.Finite<double>("the game time", 0, kLongest);
+  auto deltaTime = in.Finite<float>("the frame time", 0, kLongestStep * kFastestTimeScale);
+  auto timeScale = in.Finite<float>("the time scale", 0, kFastestTimeScale);
+  auto fixedDeltaTime = in.Finite<float>("the physics step", 0, kLongestStep);
+  auto unscaledTime = in.Finite<double>("the real time", 0, kLongest);
+  auto unscaledDeltaTime = in.Finite<float>("the real frame time", 0, kLongestStep);
+  auto frameCount = in.Number("the frame count", kMostFrames);
+  auto backlog = in.Finite<double>("the physics backlog", 0, kLongestStep);
+  auto paused = in.Flag("the pause");
+  if (!time || !deltaTime || !timeScale || !fixedDeltaTime || !unscaledTime || !unscaledDeltaTime || !frameCount ||
+      !backlog || !paused)
+    return false;
+  moment.time = Time{*time,
+                     *deltaTime,
+                     *timeScale,
+                     *fixedDeltaTime,
+                     *unscaledTime,
+                     *unscaledDeltaTime,
+                     static_cast<std::int64_t>(*frameCount)};
+  moment.physicsBacklog = *backlog;
+  moment.paused = *paused;
+  std::size_t randomAt = in.Offset();
+  for (std::uint64_t& word : moment.random) {
+    auto bits = in.Bits("the random state", 8);
+    if (!bits) return false;
+    word = *bits;
+  }
+  if (moment.random == Random::State{}) return in.Fail(randomAt, "a random state of all zeros");
+  auto held = in.Flag("the pointer's hold");
+  auto position = ReadPixel(in, "the pointer position");
+  auto pending = ReadPixel(in, "the pointer position");
+  if (!held || !position || !pending) return false;
+  moment.pointer = PointerState{*held, *position, *pending};
+  return true;
 }
 
 bool ReadHeader(Cursor& in, ReplayHeader& header) {
@@ -210,44 +314,35 @@ bool ReadHeader(Cursor& in, ReplayHeader& header) {
     if (!key || !value) return false;
     header.stored[*key] = static_cast<std::int32_t>(*value);
   }
-  return true;
-}
-
-std::optional<float> CheckedStep(Cursor& in, std::size_t at, std::optional<float> step) {
-  if (step && (*step < 0 || *step > kLongestStep)) {
-    in.Fail(at, "a frame step of " + std::to_string(*step) + " s, outside 0 to 1 s");
-    return std::nullopt;
-  }
-  return step;
+  return ReadMoment(in, header.start);
 }
 
 struct BodyState {
   std::optional<float> step;
-  // The step in whole microseconds; -1 while it is not one.
-  std::int64_t stepMicroseconds = -1;
+  // The step in whole milliseconds; empty while it is not one.
+  std::optional<std::int64_t> stepMilliseconds;
   std::int64_t x = 0;
   std::int64_t y = 0;
   std::int64_t frames = 0;
 };
 
-std::optional<Vec2> ReadQuarterPosition(Cursor& in, BodyState& state) {
-  auto dx = in.Signed("a pointer step", -2 * kLargestQuarters, 2 * kLargestQuarters);
-  auto dy = in.Signed("a pointer step", -2 * kLargestQuarters, 2 * kLargestQuarters);
-  if (!dx || !dy) return std::nullopt;
-  state.x += *dx;
-  state.y += *dy;
-  if (std::abs(state.x) >= kLargestQuarters || std::abs(state.y) >= kLargestQuarters) {
-    in.Fail(in.Offset(), "a pointer position far off any screen");
+// The pointer `dx`, `dy` pixels on from where it was, if that stays within reach.
+std::optional<Vec2> Stepped(Cursor& in, std::size_t at, BodyState& state, std::int64_t dx, std::int64_t dy) {
+  std::int64_t x = state.x + dx, y = state.y + dy;
+  if (std::abs(x) > kFarthestPixel || std::abs(y) > kFarthestPixel) {
+    in.Fail(at, "a pointer position far off any screen");
     return std::nullopt;
   }
-  return Vec2(static_cast<float>(state.x) / 4, static_cast<float>(state.y) / 4);
+  state.x = x;
+  state.y = y;
+  return Vec2(static_cast<float>(x), static_cast<float>(y));
 }
 
-std::optional<Vec2> ReadRawPosition(Cursor& in) {
-  auto x = in.Float("a pointer position");
-  auto y = in.Float("a pointer position");
-  if (!x || !y) return std::nullopt;
-  return Vec2(*x, *y);
+std::optional<Vec2> ReadStepped(Cursor& in, std::size_t at, BodyState& state) {
+  auto dx = in.Signed("a pointer step", -2 * kFarthestPixel, 2 * kFarthestPixel);
+  auto dy = in.Signed("a pointer step", -2 * kFarthestPixel, 2 * kFarthestPixel);
+  if (!dx || !dy) return std::nullopt;
+  return Stepped(in, at, state, *dx, *dy);
 }
 
 // Frames at the current step; a run of them right after the step's own frame joins it.
@@ -264,12 +359,58 @@ bool AddFrames(Cursor& in, std::size_t at, BodyState& state, Replay& replay, std
   return true;
 }
 
+// A frame whose step is the last one's changed by `change` milliseconds.
+bool AddChangedFrame(Cursor& in, std::size_t at, BodyState& state, Replay& replay, std::int64_t change) {
+  if (!state.step) return in.Fail(at, "a frame before any frame step");
+  if (change != 0 && !state.stepMilliseconds) return in.Fail(at, "a change of a frame step in no whole milliseconds");
+  if (change != 0) {
+    std::int64_t milliseconds = *state.stepMilliseconds + change;
+    if (milliseconds < 0 || milliseconds > kMillisecondsInAStep) return in.Fail(at, "a frame step outside 0 to 1 s");
+    state.stepMilliseconds = milliseconds;
+    state.step = SecondsOf(milliseconds);
+  }
+  return AddFrames(in, at, state, replay, 1);
+}
+
+bool ReadCompactFrame(Cursor& in, std::size_t at, std::uint8_t code, BodyState& state, Replay& replay) {
+  int index = code - kFirstCompact;
+  int change = index / kCompactMoves - kCompactChange;
+  int move = index % kCompactMoves;
+  int side = 2 * kCompactReach + 1;
+  int dx = move / side - kCompactReach, dy = move % side - kCompactReach;
+  if (dx != 0 || dy != 0) {
+    std::optional<Vec2> position = Stepped(in, at, state, dx, dy);
+    if (!position) return false;
+    replay.events.push_back(ReplayEvent::MoveTo(*position));
+  }
+  return AddChangedFrame(in, at, state, replay, change);
+}
+
+bool ReadStepRecord(Cursor& in, std::size_t at, std::uint8_t code, BodyState& state, Replay& replay) {
+  if (code == kStepChange) {
+    auto change = in.Signed("a frame step's change", -kMillisecondsInAStep, kMillisecondsInAStep);
+    return change && AddChangedFrame(in, at, state, replay, *change);
+  }
+  if (code == kStepMilliseconds) {
+    auto milliseconds = in.Number("a frame step", kMillisecondsInAStep);
+    if (!milliseconds) return false;
+    state.stepMilliseconds = static_cast<std::int64_t>(*milliseconds);
+    state.step = SecondsOf(*state.stepMilliseconds);
+  } else {
+    auto step = in.Finite<float>("a frame step", 0, kLongestStep);
+    if (!step) return false;
+    state.step = *step;
+    state.stepMilliseconds.reset();
+  }
+  return AddFrames(in, at, state, replay, 1);
+}
+
 // One record into `replay`; false at the end mark or a fault.
 bool ReadRecord(Cursor& in, BodyState& state, Replay& replay) {
   std::size_t at = in.Offset();
   std::optional<std::uint8_t> code = in.Byte("a record (the end mark is missing)");
   if (!code) return false;
-  ReplayEvent event;
+  if (*code >= kFirstCompact) return ReadCompactFrame(in, at, *code, state, replay);
   switch (*code) {
     case kEnd:
       return false;
@@ -280,58 +421,35 @@ bool ReadRecord(Cursor& in, BodyState& state, Replay& replay) {
       if (*count == 0) return in.Fail(at, "a frame count of 0");
       return AddFrames(in, at, state, replay, static_cast<std::int64_t>(*count));
     }
-    case kStepMicroseconds:
-    case kStepChange: {
-      if (*code == kStepChange && state.stepMicroseconds < 0)
-        return in.Fail(at, "a change of a frame step never given");
-      std::optional<std::int64_t> micros;
-      if (*code == kStepMicroseconds) {
-        micros = in.Number("a frame step", kMicrosecondsInAStep);
-      } else {
-        auto change = in.Signed("a frame step's change", -kMicrosecondsInAStep, kMicrosecondsInAStep);
-        if (change) micros = state.stepMicroseconds + *change;
-      }
-      if (!micros) return false;
-      if (*micros < 0 || *micros > kMicrosecondsInAStep) return in.Fail(at, "a frame step outside 0 to 1 s");
-      state.stepMicroseconds = *micros;
-      state.step = SecondsOf(*micros);
-      return AddFrames(in, at, state, replay, 1);
-    }
+    case kStepMilliseconds:
     case kStepRaw:
-      state.step = CheckedStep(in, at, in.Float("a frame step"));
-      state.stepMicroseconds = -1;
-      return state.step && AddFrames(in, at, state, replay, 1);
-    case kPressQuarter:
-    case kMoveQuarter:
-    case kPressRaw:
-    case kMoveRaw: {
-      bool quarter = *code == kPressQuarter || *code == kMoveQuarter;
-      std::optional<Vec2> position = quarter ? ReadQuarterPosition(in, state) : ReadRawPosition(in);
+    case kStepChange:
+      return ReadStepRecord(in, at, *code, state, replay);
+    case kPress:
+    case kMove: {
+      std::optional<Vec2> position = ReadStepped(in, at, state);
       if (!position) return false;
-      bool press = *code == kPressQuarter || *code == kPressRaw;
-      event = press ? ReplayEvent::PressAt(*position) : ReplayEvent::MoveTo(*position);
-      break;
+      replay.events.push_back(*code == kPress ? ReplayEvent::PressAt(*position) : ReplayEvent::MoveTo(*position));
+      return true;
     }
     case kRelease:
-      event = ReplayEvent::Release();
-      break;
+      replay.events.push_back(ReplayEvent::Release());
+      return true;
     case kPause: {
       auto request = in.Number("a pause request", static_cast<std::uint64_t>(PauseRequest::Away));
       if (!request) return false;
-      event = ReplayEvent::Paused(static_cast<PauseRequest>(*request));
-      break;
+      replay.events.push_back(ReplayEvent::Paused(static_cast<PauseRequest>(*request)));
+      return true;
     }
     case kScreen: {
       auto screen = ReadScreen(in);
       if (!screen) return false;
-      event = ReplayEvent::Resized(*screen);
-      break;
+      replay.events.push_back(ReplayEvent::Resized(*screen));
+      return true;
     }
     default:
       return in.Fail(at, "an unknown record (code " + std::to_string(*code) + ")");
   }
-  replay.events.push_back(event);
-  return true;
 }
 
 }  // namespace
@@ -389,6 +507,9 @@ std::optional<Replay> DecodeReplay(std::string_view bytes, ReplayError& error) {
   Replay replay;
   if (!ReadHeader(in, replay.header)) return std::nullopt;
   BodyState state;
+  Vec2 pending = replay.header.start.pointer.pending;
+  state.x = static_cast<std::int64_t>(pending.x);
+  state.y = static_cast<std::int64_t>(pending.y);
   while (ReadRecord(in, state, replay)) {
   }
   if (in.Failed()) return std::nullopt;
@@ -422,99 +543,128 @@ ReplayWriter::ReplayWriter(const ReplayHeader& header) : _screen(header.screen) 
   PutText(_bytes, header.version);
   PutNumber(_bytes, header.seed);
   PutText(_bytes, header.scene);
-  PutNumber(_bytes, static_cast<std::uint64_t>(header.screen.width));
-  PutNumber(_bytes, static_cast<std::uint64_t>(header.screen.height));
+  PutScreen(_bytes, header.screen);
   PutNumber(_bytes, header.stored.size());
   for (const auto& [key, value] : header.stored) {
     PutText(_bytes, key);
     PutSigned(_bytes, value);
   }
+  PutMoment(_bytes, header.start);
+  Vec2 pending = OnWholePixels(header.start.pointer.pending);
+  _pointer = Pixel{static_cast<std::int64_t>(pending.x), static_cast<std::int64_t>(pending.y)};
 }
 
 void ReplayWriter::FlushFrames() {
   if (_pendingFrames == 0) return;
-  _bytes.push_back(static_cast<char>(kFrames));
-  PutNumber(_bytes, static_cast<std::uint64_t>(_pendingFrames));
+  if (_pendingFrames == 1) {
+    _bytes.push_back(static_cast<char>(CompactCode(0, 0, 0)));
+  } else {
+    _bytes.push_back(static_cast<char>(kFrames));
+    PutNumber(_bytes, static_cast<std::uint64_t>(_pendingFrames));
+  }
   _pendingFrames = 0;
 }
 
-void ReplayWriter::PutPosition(std::uint8_t quarterCode, std::uint8_t rawCode, Vec2 position) {
-  std::optional<std::int64_t> x = Quarters(position.x), y = Quarters(position.y);
-  if (x && y) {
-    _bytes.push_back(static_cast<char>(quarterCode));
-    PutSigned(_bytes, *x - _lastX);
-    PutSigned(_bytes, *y - _lastY);
-    _lastX = *x;
-    _lastY = *y;
-    return;
-  }
-  _bytes.push_back(static_cast<char>(rawCode));
-  PutFloat(_bytes, position.x);
-  PutFloat(_bytes, position.y);
+void ReplayWriter::PutStepOf(Pixel position) {
+  PutSigned(_bytes, position.x - _pointer.x);
+  PutSigned(_bytes, position.y - _pointer.y);
+  _pointer = position;
 }
 
 void ReplayWriter::FlushMove() {
   if (!_pendingMove) return;
-  PutPosition(kMoveQuarter, kMoveRaw, *_pendingMove);
+  _bytes.push_back(static_cast<char>(kMove));
+  PutStepOf(*_pendingMove);
   _pendingMove.reset();
 }
 
 void ReplayWriter::PutStep(float seconds) {
-  std::optional<std::int64_t> micros = WholeMicroseconds(seconds);
-  if (micros && _stepMicroseconds) {
+  std::optional<std::int64_t> milliseconds = WholeMilliseconds(seconds);
+  if (milliseconds && _stepMilliseconds) {
     _bytes.push_back(static_cast<char>(kStepChange));
-    PutSigned(_bytes, *micros - *_stepMicroseconds);
-  } else if (micros) {
-    _bytes.push_back(static_cast<char>(kStepMicroseconds));
-    PutNumber(_bytes, static_cast<std::uint64_t>(*micros));
+    PutSigned(_bytes, *milliseconds - *_stepMilliseconds);
+  } else if (milliseconds) {
+    _bytes.push_back(static_cast<char>(kStepMilliseconds));
+    PutNumber(_bytes, static_cast<std::uint64_t>(*milliseconds));
   } else {
     _bytes.push_back(static_cast<char>(kStepRaw));
     PutFloat(_bytes, seconds);
   }
+}
+
+void ReplayWriter::AddFrame(float seconds) {
+  bool sameStep = _step == seconds;
+  if (sameStep && !_pendingMove) {
+    ++_pendingFrames;
+    return;
+  }
+  FlushFrames();
+  std::optional<std::int64_t> milliseconds = WholeMilliseconds(seconds);
+  std::optional<std::int64_t> change;
+  if (sameStep) {
+    change = 0;
+  } else if (milliseconds && _stepMilliseconds && std::abs(*milliseconds - *_stepMilliseconds) <= kCompactChange) {
+    change = *milliseconds - *_stepMilliseconds;
+  }
+  if (!change) {
+    FlushMove();
+    PutStep(seconds);
+  } else {
+    // A long move goes first, on its own; the frame is then one byte all the same.
+    Pixel move = _pendingMove.value_or(_pointer);
+    if (!FitsCompact(move.x - _pointer.x, move.y - _pointer.y)) FlushMove();
+    move = _pendingMove.value_or(_pointer);
+    _bytes.push_back(static_cast<char>(CompactCode(*change, move.x - _pointer.x, move.y - _pointer.y)));
+    _pointer = move;
+    _pendingMove.reset();
+  }
   _step = seconds;
-  _stepMicroseconds = micros;
+  _stepMilliseconds = milliseconds;
 }
 
 void ReplayWriter::Add(const ReplayEvent& event) {
   using Kind = ReplayEvent::Kind;
-  if (event.kind == Kind::Move) {
-    // Only the last of the moves between two other events tells: the input keeps no more of them.
-    FlushFrames();
-    _pendingMove = event.position;
-    return;
-  }
-  FlushMove();
-  if (event.kind == Kind::Frame && _step == event.seconds) {
-    _pendingFrames += event.frames;
+  if (event.kind == Kind::Frame) {
+    if (event.frames <= 0) return;
+    AddFrame(event.seconds);
+    // The rest of a run of equal frames has nothing before it.
+    _pendingFrames += event.frames - 1;
     return;
   }
   // A screen that did not change is no news.
   if (event.kind == Kind::Screen && event.screen.width == _screen.width && event.screen.height == _screen.height)
     return;
   FlushFrames();
+  Vec2 pixel = OnWholePixels(event.position);
+  Pixel position{static_cast<std::int64_t>(pixel.x), static_cast<std::int64_t>(pixel.y)};
   switch (event.kind) {
-    case Kind::Frame:
-      // The step's record is its first frame.
-      PutStep(event.seconds);
-      _pendingFrames = event.frames - 1;
+    case Kind::Move:
+      // Only the last of the moves between two other events tells: the input keeps no more of them.
+      _pendingMove.reset();
+      if (position != _pointer) _pendingMove = position;
       return;
     case Kind::Press:
-      PutPosition(kPressQuarter, kPressRaw, event.position);
-      return;
-    case Kind::Move:
+      // A press puts the pointer where it goes down, whatever moved it before.
+      _pendingMove.reset();
+      _bytes.push_back(static_cast<char>(kPress));
+      PutStepOf(position);
       return;
     case Kind::Release:
+      FlushMove();
       _bytes.push_back(static_cast<char>(kRelease));
       return;
     case Kind::Pause:
+      FlushMove();
       _bytes.push_back(static_cast<char>(kPause));
       PutNumber(_bytes, static_cast<std::uint64_t>(event.pause));
       return;
     case Kind::Screen:
+      FlushMove();
       _screen = event.screen;
       _bytes.push_back(static_cast<char>(kScreen));
-      PutNumber(_bytes, static_cast<std::uint64_t>(event.screen.width));
-      PutNumber(_bytes, static_cast<std::uint64_t>(event.screen.height));
+      PutScreen(_bytes, event.screen);
+      return;
+    case Kind::Frame:
       return;
   }
 }

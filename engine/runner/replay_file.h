@@ -1,11 +1,14 @@
-// A run's input as a file: what it started from (build, seed, scene, screen, stored values) and,
-// frame by frame, what went into the engine's input and how long each frame was. Played back
-// through the same input, it gives the same run.
+// A run's input as a file: what it started from (build, seed, scene, screen, stored values and the
+// engine's moment: clocks, random sequence, pointer) and, frame by frame, what went into the
+// engine's input and how long each frame was. Played back through the same input, it gives the
+// same run — of a whole launch, or of one level cut from the middle of one.
 //
 // The file is binary and small: a header, then records of one byte and little-endian base-128
-// numbers. Frames of the same length with nothing between them are one record with a count;
-// pointer positions on a quarter pixel are stored as the step from the last one, and of several
-// moves between two frames only the last, which is all the input keeps.
+// numbers. The input reads the pointer on whole pixels, so positions are stored as the step in
+// pixels from the last one; a window's frames are whole milliseconds, stored as the change from
+// the frame before. Most frames of play are one byte: a frame whose step changed by up to 2 ms
+// and whose finger moved by up to 3 pixels each way. Frames with nothing in them are a count, and
+// a fixed step is written once.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/input.h"
+#include "engine/core/engine.h"
 
 namespace tc {
 
@@ -25,15 +28,17 @@ struct ReplayHeader {
   std::uint64_t seed = 1;
   std::string scene;
   Screen screen;
-  // The store's values when the run began: the level, money and skins it played with.
+  // The store's values when the recording began: the level, money and skins it played with.
   std::map<std::string, std::int32_t, std::less<>> stored;
+  // The engine as the recording found it: a fresh one for a whole run, mid-run for a level.
+  EngineMoment start;
 };
 
 // One thing the run did between frames, or one frame.
 struct ReplayEvent {
   enum class Kind : std::uint8_t { Press, Move, Release, Pause, Screen, Frame };
   Kind kind = Kind::Frame;
-  Vec2 position{0};         // Press, Move
+  Vec2 position{0};         // Press, Move: on whole pixels
   PauseRequest pause{};     // Pause
   Screen screen;            // Screen
   float seconds = 0;        // Frame: its real time step
@@ -67,7 +72,8 @@ std::optional<Replay> DecodeReplay(std::string_view bytes, ReplayError& error);
 // Reads FILE; `message` then says "FILE: byte N: what" (or why it cannot be read).
 std::optional<Replay> ReadReplay(const std::filesystem::path& file, std::string& message);
 
-// Builds the file as the run goes: header first, then each event as it happens.
+// Builds the file as the run goes: header first, then each event as it happens. Positions are
+// taken on whole pixels, as the input takes them.
 class ReplayWriter {
  public:
   explicit ReplayWriter(const ReplayHeader& header);
@@ -76,18 +82,27 @@ class ReplayWriter {
   std::string Bytes() const;
 
  private:
+  struct Pixel {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    bool operator==(const Pixel&) const = default;
+  };
+
+  void AddFrame(float seconds);
   void FlushFrames();
   void FlushMove();
   void PutStep(float seconds);
-  void PutPosition(std::uint8_t quarterCode, std::uint8_t rawCode, Vec2 position);
+  void PutStepOf(Pixel position);
 
   std::string _bytes;
   std::optional<float> _step;
-  std::optional<std::int64_t> _stepMicroseconds;
-  std::optional<Vec2> _pendingMove;
+  // The step in whole milliseconds, while it is one.
+  std::optional<std::int64_t> _stepMilliseconds;
+  // Where the input will see the pointer, by what is written so far.
+  Pixel _pointer;
+  std::optional<Pixel> _pendingMove;
+  // Frames at the current step with nothing before them, not yet written.
   std::int64_t _pendingFrames = 0;
-  std::int64_t _lastX = 0;
-  std::int64_t _lastY = 0;
   Screen _screen;
 };
 

@@ -4,7 +4,8 @@
 
 namespace tc {
 
-ReplayRecorder::ReplayRecorder(Engine& engine, ReplayHeader header) : _engine(engine), _writer(header) {
+ReplayRecorder::ReplayRecorder(Engine& engine, ReplayHeader header)
+    : _engine(engine), _runHeader(std::move(header)), _run(_runHeader) {
   _engine.GetInput().SetTap(this);
 }
 
@@ -12,18 +13,34 @@ ReplayRecorder::~ReplayRecorder() {
   if (_engine.GetInput().Tap() == this) _engine.GetInput().SetTap(nullptr);
 }
 
-void ReplayRecorder::Pressed(Vec2 position) { _writer.Add(ReplayEvent::PressAt(position)); }
+void ReplayRecorder::Add(const ReplayEvent& event) {
+  _run.Add(event);
+  if (_level) _level->Add(event);
+}
 
-void ReplayRecorder::Moved(Vec2 position) { _writer.Add(ReplayEvent::MoveTo(position)); }
+void ReplayRecorder::Pressed(Vec2 position) { Add(ReplayEvent::PressAt(position)); }
 
-void ReplayRecorder::Released() { _writer.Add(ReplayEvent::Release()); }
+void ReplayRecorder::Moved(Vec2 position) { Add(ReplayEvent::MoveTo(position)); }
 
-void ReplayRecorder::PauseRequested(PauseRequest request) { _writer.Add(ReplayEvent::Paused(request)); }
+void ReplayRecorder::Released() { Add(ReplayEvent::Release()); }
+
+void ReplayRecorder::PauseRequested(PauseRequest request) { Add(ReplayEvent::Paused(request)); }
 
 void ReplayRecorder::FrameStarted(float realSeconds, Screen screen) {
-  _writer.Add(ReplayEvent::Resized(screen));
-  _writer.Add(ReplayEvent::FrameOf(realSeconds));
+  Add(ReplayEvent::Resized(screen));
+  Add(ReplayEvent::FrameOf(realSeconds));
   ++_frames;
+}
+
+void ReplayRecorder::SceneStarting(std::string_view name) {
+  ReplayHeader header = _runHeader;
+  // A level named by its file on the command line is found again by that path, not by its name.
+  bool runScene = std::filesystem::path(_runHeader.scene).stem() == name;
+  header.scene = runScene ? _runHeader.scene : std::string(name);
+  header.screen = _engine.GetScreen();
+  header.stored = _engine.Store().Values();
+  header.start = _engine.Moment();
+  _level.emplace(header);
 }
 
 ReplayHeader HeaderForRun(Engine& engine, std::string version, std::uint64_t seed, std::string scene) {
@@ -33,6 +50,7 @@ ReplayHeader HeaderForRun(Engine& engine, std::string version, std::uint64_t see
   header.scene = std::move(scene);
   header.screen = engine.GetScreen();
   header.stored = engine.Store().Values();
+  header.start = engine.Moment();
   return header;
 }
 

@@ -9,16 +9,21 @@
 
 namespace tc {
 
-// While it lives, every pointer event, pause request and frame of the engine goes into the file.
+// While it lives, every pointer event, pause request and frame of the engine goes into the file of
+// the whole run, and into that of the level now played, begun afresh as each scene starts.
 class ReplayRecorder : public InputTap {
  public:
-  // The header is taken from the engine as it stands: start recording before the first frame.
+  // The header is taken from the engine as it stands: start recording before the first scene.
   ReplayRecorder(Engine& engine, ReplayHeader header);
   ReplayRecorder(const ReplayRecorder&) = delete;
   ReplayRecorder& operator=(const ReplayRecorder&) = delete;
   ~ReplayRecorder() override;
 
-  std::string Bytes() const { return _writer.Bytes(); }
+  // The whole run since the recorder was made.
+  std::string Bytes() const { return _run.Bytes(); }
+  // The running scene's level from its start (a result screen's level until the next one starts),
+  // with what it started from: replayed alone, it plays that level as it went.
+  std::string LevelBytes() const { return _level ? _level->Bytes() : Bytes(); }
   std::int64_t Frames() const { return _frames; }
 
   void Pressed(Vec2 position) override;
@@ -26,15 +31,20 @@ class ReplayRecorder : public InputTap {
   void Released() override;
   void PauseRequested(PauseRequest request) override;
   void FrameStarted(float realSeconds, Screen screen) override;
+  void SceneStarting(std::string_view name) override;
 
  private:
+  void Add(const ReplayEvent& event);
+
   Engine& _engine;
-  ReplayWriter _writer;
+  ReplayHeader _runHeader;
+  ReplayWriter _run;
+  std::optional<ReplayWriter> _level;
   std::int64_t _frames = 0;
 };
 
-// The header for a run that starts now: the build's version, the seed and scene, the screen and the
-// store.
+// The header for a run that starts now: the build's version, the seed and scene, the screen, the
+// store and the engine's moment.
 ReplayHeader HeaderForRun(Engine& engine, std::string version, std::uint64_t seed, std::string scene);
 
 // Plays the events back into an engine's input, one frame at a time.

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "game/actors/enemy_controller.h"
 #include "game/flow/game_controller.h"  // calls up: the touch area steers through the level controller
 #include "game/tween/vexa_library.h"
@@ -31,6 +32,7 @@ constexpr float kScreenWidthShare = 0.2f;
 void GameUI::Reflect(TypeBuilder<GameUI>& t) {
   t.Field("_progressPanel", &GameUI::_progressPanel)
       .Field("_progressFiller", &GameUI::_progressFiller)
+      .Field("_progressLabel", &GameUI::_progressLabel)
       .Field("_tutorialSwipe", &GameUI::_tutorialSwipe)
       .Field("_hint", &GameUI::_hint)
       .Field("_joystickPanel", &GameUI::_joystickPanel)
@@ -71,6 +73,8 @@ void GameUI::Start() {
     _progressPanel->GetGameObject().SetActive(false);
     return;
   }
+  _rivalsAtStart = static_cast<int>(EnemyController::Instance->Enemies.size());
+  ShowRivalsOut(0);
   _progressPanelPos = _progressPanel->LocalPosition();
   _progressPanel->SetLocalPosition(_progressPanelPos + Vec3(0, _hideDistance, 0));
   StartRoutine(VexaLibrary::LocalSmoothMovementPoping(_progressPanel, _progressPanelPos, kProgressSlide));
@@ -157,8 +161,14 @@ void GameUI::HideBlackCurtain(float delay) {
 }
 
 void GameUI::UpdateProgressFiller(float f) {
+  ShowRivalsOut(static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * static_cast<float>(_rivalsAtStart))));
   if (!_progressFiller) return;
   StartRoutine(VexaLibrary::SmoothFillerAmount(_progressFiller, _progressFiller->FillAmount(), f, kProgressEase));
+}
+
+void GameUI::ShowRivalsOut(int knockedOut) {
+  if (!_progressLabel) return;
+  _progressLabel->SetText("RIVALS KNOCKED OUT " + std::to_string(knockedOut) + "/" + std::to_string(_rivalsAtStart));
 }
 
 void GameUI::ShowWinPanelDelay(float delay) { Invoke(&GameUI::ShowWinPanel, "ShowWinPanel", delay); }

@@ -10,6 +10,7 @@
 namespace tc {
 
 class UiImage;
+class UiText;
 class WinPanel;
 class LosePanel;
 
@@ -30,7 +31,7 @@ class GameUI : public Behaviour {
   void ShowBlackCurtain();
   // Fades the curtain out over 0.5 s after `delay`.
   void HideBlackCurtain(float delay);
-  // Eases the progress bar to `f` over 0.3 s.
+  // Eases the progress bar to `f` over 0.3 s, and counts the rivals out on its label.
   void UpdateProgressFiller(float f);
   // Opens the win screen `delay` seconds from now, with the level's reward.
   void ShowWinPanelDelay(float delay);
@@ -58,9 +59,13 @@ class GameUI : public Behaviour {
   void HidePlayParts();
   Vec3 PointerPosition() const;
   void PlaceKnob(Vec3 fromTouchDown);
+  void ShowRivalsOut(int knockedOut);
 
   Ref<Node> _progressPanel;
   Ref<UiImage> _progressFiller;
+  // Says what the bar counts and how far it is, so a newcomer never reads it as news.
+  Ref<UiText> _progressLabel;
+  int _rivalsAtStart = 0;
   Ref<GameObject> _tutorialSwipe;
   // The level's line of advice, when it has one.
   Ref<GameObject> _hint;

@@ -100,11 +100,7 @@ test('a tap on the result screen\'s button presses it', async () => {
     // The tutorial's crown lies straight up the screen: a finger dragged up and held digs there.
     await phone.touch('touchStart', 195, 640);
     for (let y = 630; y >= 540; y -= 10) await phone.touch('touchMove', 195, y);
-    let shown = null;
-    for (const end = Date.now() + 60_000; !shown && Date.now() < end; await phone.page.waitForTimeout(200)) {
-      const now = await phone.report();
-      if (now.button) shown = now;
-    }
+    const shown = await phone.untilReport((now) => now.button);
     await phone.touch('touchEnd', 195, 540);
     assert.ok(shown, 'the win screen came up with a button to tap');
     // A short pause, as a person reads the screen, then one tap on the button.
@@ -162,6 +158,32 @@ test('a hidden tab stops game time, and the player comes back to the pause panel
       resumed = await phone.report();
     }
     assert.ok(resumed.time > paused.time + 0.1, 'game time runs again once the panel is closed');
+  } finally {
+    await phone.close();
+  }
+});
+
+test('the pause panel\'s SAVE REPLAY downloads the level\'s replay, which the desktop program plays', async () => {
+  const phone = await openPhone(browser, server.url, '/');
+  try {
+    await phone.firstFrame();
+    await phone.untilFrame(30);
+    // A stroke of play, then the pause key.
+    await phone.touch('touchStart', 195, 600);
+    for (let y = 590; y >= 540; y -= 10) await phone.touch('touchMove', 195, y);
+    await phone.waitGameSeconds(0.5);
+    await phone.touch('touchEnd', 195, 540);
+    await phone.page.keyboard.press('Escape');
+    const shown = await phone.untilReport((now) => now.saveReplay, 30_000);
+    assert.ok(shown, 'the pause panel offers SAVE REPLAY');
+    const download = phone.page.waitForEvent('download', { timeout: 30_000 });
+    await phone.touch('touchStart', shown.saveReplay.x, shown.saveReplay.y);
+    await phone.touch('touchEnd', shown.saveReplay.x, shown.saveReplay.y);
+    const file = await (await download).path();
+    assert.match((await download).suggestedFilename(), /^tunnelcrown-Tutorial-\d+\.tcr$/);
+    // A valid replay of this build: the desktop program plays it through, headless.
+    const output = execFileSync(nativeProgram, ['--headless', '--replay', file], { encoding: 'utf8' });
+    assert.match(output, /^tunnelcrown: done after \d+ frames in scene 'Tutorial'$/m);
   } finally {
     await phone.close();
   }

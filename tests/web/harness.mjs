@@ -48,11 +48,11 @@ export function launchBrowser(chromium) {
   });
 }
 
-const report = /^tunnelcrown: report scene '([^']*)' frame (\d+) time ([\d.e+-]+)(?: player ([\d.e+-]+) ([\d.e+-]+))?(?: button ([\d.e+-]+) ([\d.e+-]+))?(?: frame-ms ([\d.e+-]+))?/;
+const report = /^tunnelcrown: report scene '([^']*)' frame (\d+) time ([\d.e+-]+)(?: player ([\d.e+-]+) ([\d.e+-]+))?(?: button ([\d.e+-]+) ([\d.e+-]+))?(?: save-replay ([\d.e+-]+) ([\d.e+-]+))?(?: frame-ms ([\d.e+-]+))?/;
 
 export async function openPhone(browser, origin, address, { pixelRatio = 1 } = {}) {
   const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: pixelRatio, isMobile: true, hasTouch: true,
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: pixelRatio, isMobile: true, hasTouch: true, acceptDownloads: true,
   });
   const page = await context.newPage();
   const devtools = await context.newCDPSession(page);
@@ -81,10 +81,11 @@ export async function openPhone(browser, origin, address, { pixelRatio = 1 } = {
       const from = this.lines.length;
       await page.evaluate(() => Module._tc_web_report());
       const match = report.exec(await this.untilLine(report, 10_000, from));
-      const [, scene, frame, time, x, z, buttonX, buttonY, frameMs] = match;
+      const [, scene, frame, time, x, z, buttonX, buttonY, saveX, saveY, frameMs] = match;
       return {
         scene, frame: Number(frame), time: Number(time), player: x === undefined ? null : { x: Number(x), z: Number(z) },
         button: buttonX === undefined ? null : { x: Number(buttonX), y: Number(buttonY) },
+        saveReplay: saveX === undefined ? null : { x: Number(saveX), y: Number(saveY) },
         frameMs: frameMs === undefined ? null : Number(frameMs),
       };
     },
@@ -96,6 +97,14 @@ export async function openPhone(browser, origin, address, { pixelRatio = 1 } = {
         if (Date.now() > end) throw new Error(`the game is at frame ${now.frame}, not ${frame}`);
         await page.waitForTimeout(100);
       }
+    },
+    // The first report within `timeout` for which `wanted` holds; null if none came.
+    async untilReport(wanted, timeout = 60_000) {
+      for (const end = Date.now() + timeout; Date.now() < end; await page.waitForTimeout(200)) {
+        const now = await this.report();
+        if (wanted(now)) return now;
+      }
+      return null;
     },
     async waitGameSeconds(seconds) {
       const start = await this.report();

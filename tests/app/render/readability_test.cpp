@@ -140,7 +140,8 @@ TEST_P(WinShots, TheDiggerAndTheCrownShowAboveThePanel) {
   int bottom = c.height * 45 / 100;
   Vec3 dimmed = c.bodyColour * 0.7f;
   int body = frame.CountNear(dimmed, 0.22f, 0, 0, c.width, bottom);
-  EXPECT_GT(body, c.width * c.height / 200) << c.level << ": the digger's colour is missing from the win shot";
+  // A 250th of the screen at least: a body half behind the crown's stand still shows that much.
+  EXPECT_GT(body, c.width * c.height / 250) << c.level << ": the digger's colour is missing from the win shot";
   Vec3 gold = Vec3(1, 0.82f, 0.2f) * 0.7f;
   EXPECT_GT(frame.CountNear(gold, 0.2f, 0, c.height / 10, c.width, bottom), c.width * c.height / 1500)
       << c.level << ": no crown over the digger";

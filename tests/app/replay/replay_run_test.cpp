@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "app/app.h"
 #include "app/app_core.h"
 #include "app/run_replay.h"
 #include "autoplay/autoplay_bot.h"
+#include "autoplay/level_session.h"
+#include "tests/app/replay/replay_test_support.h"
 #include "tests/engine/platform/temp_folder.h"
 
 namespace tc {
@@ -28,11 +31,6 @@ AppRun RunGame(AppOptions options) {
   run.out = out.str();
   run.err = err.str();
   return run;
-}
-
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The lines of the output that say how a level ended.
@@ -89,17 +87,13 @@ PersonRun PlayAsAPerson(const std::string& scene) {
   AppOptions options;
   options.scene = scene;
   options.seed = 5;
-  RunnerOptions runnerOptions = RunnerOptionsFor(options);
-  runnerOptions.dataFolder.clear();
-  runnerOptions.logToStderr = false;
-  HeadlessRunner runner(runnerOptions);
-  Engine& engine = runner.GetEngine();
-  ReplayRecorder recorder(engine, HeaderForRun(engine, TC_VERSION, options.seed, options.scene));
-  EXPECT_TRUE(LoadFirstScene(runner, options, std::cerr));
+  RecordedRun recorded(options);
+  Engine& engine = recorded.GetEngine();
   Input& input = engine.GetInput();
   // The person leaves the steering to the bot between their own strokes, so the level is played
   // through to its end.
   AutoplayBot bot(engine);
+  FrameClock clock;
   PersonRun run;
   for (int frame = 0; frame < kPersonFrames; ++frame) {
     int t = frame % 300;
@@ -124,20 +118,13 @@ PersonRun PlayAsAPerson(const std::string& scene) {
     if (frame == 430) ApplyPauseRequest(engine, PauseRequest::Toggle);
     if (frame == 600) ApplyPauseRequest(engine, PauseRequest::Away);
     if (frame == 640) ApplyPauseRequest(engine, PauseRequest::Toggle);
-    // A window's frames follow the real clock: never quite equal.
-    engine.Frame(static_cast<float>((16000 + (frame * 7919) % 2500) / 1e6));
+    // A window's frames follow the real clock, never quite equal, in whole milliseconds.
+    engine.Frame(clock.Next(static_cast<float>((16000 + (frame * 7919) % 2500) / 1e6)));
     run.pointer.push_back(input.PointerPosition());
   }
-  run.bytes = recorder.Bytes();
-  run.trace = runner.GetPlatform().Trace().Entries();
+  run.bytes = recorded.Recorder().Bytes();
+  run.trace = recorded.Trace();
   return run;
-}
-
-std::vector<nlohmann::json> TraceLines(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::vector<nlohmann::json> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  return lines;
 }
 
 TEST(ReplayRun, APersonsStrokesPausesAndUnevenFramesReplayToTheSameTrace) {
@@ -160,11 +147,9 @@ TEST(ReplayRun, AFingerDownAndMovedInOneFrameIsSeenWhereItWentDownThenWhereItMov
   std::optional<Replay> replay = DecodeReplay(person.bytes, error);
   ASSERT_TRUE(replay) << error.what;
   AppOptions options = OptionsOfReplay(AppOptions{}, replay->header);
-  RunnerOptions runnerOptions = RunnerOptionsFor(options);
-  runnerOptions.dataFolder.clear();
-  runnerOptions.logToStderr = false;
-  HeadlessRunner runner(runnerOptions);
-  ASSERT_TRUE(StartReplay(runner, options, replay->header, std::cerr));
+  HeadlessRunner runner(InMemoryRunnerOptions(options));
+  ASSERT_TRUE(ResumeReplay(runner, replay->header, std::cerr));
+  ASSERT_TRUE(LoadFirstScene(runner, options, std::cerr));
   Engine& engine = runner.GetEngine();
   ReplayPlayer player(std::move(*replay));
   auto pause = [&engine](PauseRequest request) { ApplyPauseRequest(engine, request); };
@@ -178,6 +163,114 @@ TEST(ReplayRun, AFingerDownAndMovedInOneFrameIsSeenWhereItWentDownThenWhereItMov
   // The press frame shows the touch-down point; the move shows a frame later.
   EXPECT_EQ(pointer[10], Vec2(270, 300));
   EXPECT_EQ(pointer[11], Vec2(273, 340));
+}
+
+// The bot's levels from the start-up scene, with each level's replay kept as F9 keeps it: once when
+// the result screen is up, and once partway through a level.
+constexpr int kBotLevels = 3;
+// Into the last level: its keys and doors are under way.
+constexpr int kPartwayFrames = 420;
+
+struct BotRun {
+  std::vector<std::string> levelReplays;
+  std::vector<std::string> levelLines;
+  std::string partwayReplay;
+  std::string whole;
+  std::vector<nlohmann::json> trace;
+  double minutes = 0;
+};
+
+BotRun PlayWithTheBot(std::uint64_t seed) {
+  AppOptions options;
+  options.seed = seed;
+  RecordedRun recorded(options);
+  HeadlessRunner& runner = recorded.Runner();
+  Engine& engine = recorded.GetEngine();
+  const ReplayRecorder& recorder = recorded.Recorder();
+  LevelSession session(runner);
+  BotRun run;
+  session.Begin(kBotLevels, kAutoplaySecondsPerLevel, [&](const LevelOutcome& outcome) {
+    run.levelReplays.push_back(recorder.LevelBytes());
+    run.levelLines.push_back(outcome.Line() + "\n");
+  });
+  std::string scene = engine.ActiveSceneName();
+  int framesInScene = 0;
+  while (session.Step()) {
+    framesInScene = engine.ActiveSceneName() == scene ? framesInScene + 1 : 0;
+    scene = engine.ActiveSceneName();
+    bool inLastLevel = run.levelReplays.size() == kBotLevels - 1;
+    if (inLastLevel && framesInScene == kPartwayFrames) run.partwayReplay = recorder.LevelBytes();
+  }
+  run.whole = recorder.Bytes();
+  run.trace = recorded.Trace();
+  run.minutes = engine.GetTime().time / 60;
+  return run;
+}
+
+// The run's trace lines from the replay's first frame to its last.
+std::vector<nlohmann::json> LinesOfTheReplay(const std::vector<nlohmann::json>& trace, const std::string& bytes) {
+  ReplayError error;
+  std::optional<Replay> replay = DecodeReplay(bytes, error);
+  EXPECT_TRUE(replay) << error.what;
+  if (!replay) return {};
+  std::int64_t first = replay->header.start.time.frameCount + 1;
+  std::int64_t last = first + replay->Frames() - 1;
+  std::vector<nlohmann::json> lines;
+  for (const nlohmann::json& line : trace) {
+    std::int64_t frame = line["frame"];
+    if (frame >= first && frame <= last) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(ReplayRun, ALevelsReplayAlonePlaysThatLevelToTheSameTraceLines) {
+  TempFolder folder;
+  BotRun bot = PlayWithTheBot(3);
+  ASSERT_EQ(bot.levelReplays.size(), static_cast<size_t>(kBotLevels));
+  ASSERT_FALSE(bot.partwayReplay.empty());
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string levelLine;
+  };
+  std::vector<Case> cases;
+  for (int level = 0; level < kBotLevels; ++level)
+    cases.push_back({"level " + std::to_string(level + 1), bot.levelReplays[level], bot.levelLines[level]});
+  // Cut partway: the level goes on undecided when the replay ends.
+  cases.push_back({"partway", bot.partwayReplay, ""});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<nlohmann::json> expected = LinesOfTheReplay(bot.trace, c.bytes);
+    ASSERT_FALSE(expected.empty());
+    std::string problem;
+    ASSERT_TRUE(WriteReplayFile(folder / "level.tcr", c.bytes, problem)) << problem;
+    AppOptions options = ReplayOf(folder / "level.tcr", folder);
+    options.dataFolder = (folder / c.name).string();
+    AppRun replayed = RunGame(options);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(TraceLines(folder / "replayed-trace.jsonl"), expected);
+    EXPECT_EQ(LevelLines(replayed.out), c.levelLine);
+    // A level's replay is of that level alone: far smaller than the run's.
+    EXPECT_LT(c.bytes.size(), bot.whole.size());
+  }
+}
+
+TEST(ReplayRun, AMinuteOfPlayIsAFewKilobytes) {
+  BotRun bot = PlayWithTheBot(3);
+  PersonRun person = PlayAsAPerson("RoomOne");
+  double personMinutes = 0;
+  ReplayError error;
+  std::optional<Replay> replay = DecodeReplay(person.bytes, error);
+  ASSERT_TRUE(replay) << error.what;
+  for (const ReplayEvent& event : replay->events)
+    if (event.kind == ReplayEvent::Kind::Frame) personMinutes += event.seconds * event.frames / 60;
+  double botPerMinute = bot.whole.size() / bot.minutes;
+  double personPerMinute = person.bytes.size() / personMinutes;
+  RecordProperty("bot_bytes_per_minute", static_cast<int>(botPerMinute));
+  RecordProperty("person_bytes_per_minute", static_cast<int>(personPerMinute));
+  std::cout << "bot: " << botPerMinute << " B/min, person: " << personPerMinute << " B/min\n";
+  EXPECT_LT(botPerMinute, 6000);
+  EXPECT_LT(personPerMinute, 6000);
 }
 
 std::string Corrupted(std::string bytes, size_t at, char value) {
@@ -200,7 +293,7 @@ TEST(ReplayRun, AFileThatCannotBePlayedGetsOneMessageAndExitCodeOne) {
   const Case cases[] = {
       {"cut short", person.bytes.substr(0, person.bytes.size() / 2), "Boot", "(cut short?)"},
       {"foreign", "{\"not\": \"a replay\"}\n", "Boot", "byte 0: not a replay file"},
-      {"damaged record", Corrupted(person.bytes, person.bytes.size() - 1, 42), "Boot", "unknown record"},
+      {"damaged record", Corrupted(person.bytes, person.bytes.size() - 1, 10), "Boot", "unknown record"},
       {"another level's", person.bytes, "ThreeRooms", "is a run of 'RoomOne', not of 'ThreeRooms'"},
       {"another version's", otherVersion, "Boot", "was recorded by tunnelcrown 9"},
   };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <fstream>
 
 #include "engine/runner/replay_file.h"
@@ -20,29 +21,55 @@ ReplayHeader SomeHeader() {
   header.scene = "ThreeRooms";
   header.screen = Screen{390, 844};
   header.stored = {{"Level", 4}, {"Money", 2147483647}, {"Odd", -2147483647 - 1}};
+  // A level's moment, mid-run: its clocks, a slow motion, the finger held down across the switch.
+  Time& time = header.start.time;
+  time.time = 123.456789012345;
+  time.deltaTime = 0.0081f;
+  time.timeScale = 0.5f;
+  time.fixedDeltaTime = 0.01f;
+  time.unscaledTime = 130.25;
+  time.unscaledDeltaTime = 0.0162f;
+  time.frameCount = 7777;
+  header.start.physicsBacklog = 0.0049;
+  header.start.paused = true;
+  header.start.random = Random(99).GetState();
+  header.start.pointer = PointerState{true, Vec2(120, 301), Vec2(-3, 299)};
   return header;
 }
 
+// A window's frame of so many whole milliseconds, as the app makes them.
+float Milliseconds(int count) { return static_cast<float>(count / 1000.0); }
+
 std::vector<ReplayEvent> SomeEvents() {
   return {
+      // The headless step, which is no whole number of milliseconds.
       ReplayEvent::FrameOf(1.0f / 60.0f),
       ReplayEvent::FrameOf(1.0f / 60.0f),
-      // A mouse on whole pixels, a finger on a fraction of one, the bot anywhere.
+      // Down and moved in one frame, a long way off and then a short step.
       ReplayEvent::PressAt(Vec2(200, 400)),
-      ReplayEvent::MoveTo(Vec2(212.25f, 380.5f)),
-      ReplayEvent::FrameOf(0.016981f),
-      ReplayEvent::MoveTo(Vec2(213.3333f, -1.0f / 3.0f)),
-      ReplayEvent::FrameOf(0.017002f),
+      ReplayEvent::MoveTo(Vec2(212, 380)),
+      ReplayEvent::FrameOf(1.0f / 60.0f),
+      ReplayEvent::MoveTo(Vec2(213, 377)),
+      // A window's frames: a step, its changes by one and by more, and moves near and far.
+      ReplayEvent::FrameOf(Milliseconds(17)),
+      ReplayEvent::MoveTo(Vec2(209, 381)),
+      ReplayEvent::FrameOf(Milliseconds(16)),
+      ReplayEvent::FrameOf(Milliseconds(17)),
+      ReplayEvent::FrameOf(Milliseconds(17)),
+      ReplayEvent::MoveTo(Vec2(240, 381)),
+      ReplayEvent::FrameOf(Milliseconds(18)),
+      ReplayEvent::FrameOf(Milliseconds(40)),
       // Several moves between two frames: the input keeps the last.
       ReplayEvent::MoveTo(Vec2(1, 2)),
       ReplayEvent::MoveTo(Vec2(3, 4)),
-      ReplayEvent::FrameOf(0.016981f),
+      ReplayEvent::FrameOf(Milliseconds(41)),
       ReplayEvent::Paused(PauseRequest::Away),
       ReplayEvent::Resized(Screen{844, 390}),
       ReplayEvent::FrameOf(0.1f),
       ReplayEvent::Release(),
       ReplayEvent::Paused(PauseRequest::Toggle),
       ReplayEvent::FrameOf(0.0f),
+      ReplayEvent::MoveTo(Vec2(-1000000, 1000000)),
   };
 }
 
@@ -95,20 +122,62 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
   EXPECT_EQ(replay->header.screen.width, 390);
   EXPECT_EQ(replay->header.screen.height, 844);
   EXPECT_EQ(replay->header.stored, header.stored);
+  const EngineMoment& start = replay->header.start;
+  EXPECT_EQ(start.time.time, header.start.time.time);
+  EXPECT_EQ(start.time.deltaTime, header.start.time.deltaTime);
+  EXPECT_EQ(start.time.timeScale, header.start.time.timeScale);
+  EXPECT_EQ(start.time.fixedDeltaTime, header.start.time.fixedDeltaTime);
+  EXPECT_EQ(start.time.unscaledTime, header.start.time.unscaledTime);
+  EXPECT_EQ(start.time.unscaledDeltaTime, header.start.time.unscaledDeltaTime);
+  EXPECT_EQ(start.time.frameCount, header.start.time.frameCount);
+  EXPECT_EQ(start.physicsBacklog, header.start.physicsBacklog);
+  EXPECT_EQ(start.paused, header.start.paused);
+  EXPECT_EQ(start.random, header.start.random);
+  EXPECT_EQ(start.pointer.held, true);
+  EXPECT_EQ(start.pointer.position, header.start.pointer.position);
+  EXPECT_EQ(start.pointer.pending, header.start.pointer.pending);
   std::vector<ReplayEvent> expected = Merged(events);
   ASSERT_EQ(replay->events.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
     ExpectSame(replay->events[i], expected[i]);
   }
-  EXPECT_EQ(replay->Frames(), 7);
+  EXPECT_EQ(replay->Frames(), 12);
+}
+
+TEST(ReplayFile, PositionsAreKeptOnWholePixelsAsTheInputReadsThem) {
+  ReplayHeader header = SomeHeader();
+  std::string bytes = Encode(header, {ReplayEvent::PressAt(Vec2(10.4f, -3.5f)), ReplayEvent::MoveTo(Vec2(11.6f, 2.2f)),
+                                      ReplayEvent::FrameOf(1.0f / 60.0f)});
+  ReplayError error;
+  std::optional<Replay> replay = DecodeReplay(bytes, error);
+  ASSERT_TRUE(replay) << error.what;
+  ASSERT_EQ(replay->events.size(), 3u);
+  EXPECT_EQ(replay->events[0].position, OnWholePixels(Vec2(10.4f, -3.5f)));
+  EXPECT_EQ(replay->events[1].position, Vec2(12, 2));
+}
+
+TEST(ReplayFile, AFrameOfSmallStepsIsOneByte) {
+  // A drag in a window: every frame's step a millisecond either way, the finger a few pixels on.
+  ReplayWriter writer(SomeHeader());
+  writer.Add(ReplayEvent::PressAt(Vec2(100, 100)));
+  size_t before = writer.Bytes().size();
+  constexpr int kFrames = 600;
+  for (int i = 0; i < kFrames; ++i) {
+    writer.Add(ReplayEvent::MoveTo(
+        Vec2(100 + std::round(20 * std::sin(i * 0.1f)), 100 + std::round(9 * std::cos(i * 0.05f)))));
+    writer.Add(ReplayEvent::FrameOf(Milliseconds(16 + i % 2)));
+  }
+  EXPECT_LE(writer.Bytes().size() - before, static_cast<size_t>(kFrames) + 4);
 }
 
 TEST(ReplayFile, AMinuteOfSteadyFramesIsAFewBytes) {
+  size_t header = Encode(SomeHeader(), {}).size();
   ReplayWriter writer(SomeHeader());
   for (int i = 0; i < 3600; ++i) writer.Add(ReplayEvent::FrameOf(1.0f / 60.0f));
   std::string bytes = writer.Bytes();
-  EXPECT_LT(bytes.size(), 80u);
+  // The step once, then a count.
+  EXPECT_LE(bytes.size() - header, 8u);
   ReplayError error;
   std::optional<Replay> replay = DecodeReplay(bytes, error);
   ASSERT_TRUE(replay);
@@ -141,7 +210,7 @@ TEST(ReplayFile, DamagedBytesAreNamedWhereTheyAre) {
   std::string wrongFormat = good;
   wrongFormat[4] = 7;
   std::string unknownRecord = good;
-  unknownRecord[body] = 99;
+  unknownRecord[body] = 10;
   std::string trailing = good + "x";
   std::string hugeScreen = good;
   // The screen width (390: two bytes) follows the version, seed and scene.
@@ -150,13 +219,25 @@ TEST(ReplayFile, DamagedBytesAreNamedWhereTheyAre) {
   hugeScreen[widthAt] = static_cast<char>(0xff), hugeScreen[widthAt + 1] = static_cast<char>(0xff);
   hugeScreen.insert(widthAt + 2, "\x7f");
   std::string badStep = Encode(SomeHeader(), {ReplayEvent::FrameOf(5.0f)});
+  // A change of step before any step in whole milliseconds, and a move past the farthest pixel.
+  std::string changeFirst = Encode(SomeHeader(), {ReplayEvent::FrameOf(1.0f / 60.0f)});
+  changeFirst.insert(body + 5, "\x04\x02");
+  // A step of 2^20 + 10 pixels right, from a pointer left of the origin: past the farthest pixel.
+  std::string farOff = good.substr(0, body) + std::string("\x06\x94\x80\x80\x01\x00\x00", 7);
+  std::string zeroRandom = good;
+  std::uint64_t firstWord = SomeHeader().start.random[0];
+  size_t randomAt = good.find(std::string(reinterpret_cast<const char*>(&firstWord), 8));
+  for (size_t i = 0; i < 32; ++i) zeroRandom[randomAt + i] = 0;
   const Case cases[] = {
       {"foreign", "PK\x03\x04 a zip file", 0, "not a replay file"},
       {"wrong format", wrongFormat, 4, "replay format 7"},
       {"unknown record", unknownRecord, body, "unknown record"},
       {"bytes after the end", trailing, good.size(), "after the end mark"},
       {"a screen far too large", hugeScreen, widthAt, "screen width"},
-      {"a step of five seconds", badStep, body, "frame step"},
+      {"a step of five seconds", badStep, body + 1, "frame step"},
+      {"a change of no whole step", changeFirst, body + 5, "no whole milliseconds"},
+      {"a pointer far off", farOff, body, "far off any screen"},
+      {"a random state of zeros", zeroRandom, randomAt, "all zeros"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

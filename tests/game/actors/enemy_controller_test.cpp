@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "game/flow/game_controller.h"
 #include "game/world/key_door.h"
 #include "game/world/upgrade_tool.h"
@@ -36,6 +37,7 @@ class EnemyControllerTest : public RivalFixture {
     Step(2);
   }
   float ProgressFill() { return Get<UiImage>("/HUD/Progress/Filler").FillAmount(); }
+  std::string ProgressLabel() { return Get<UiText>("/HUD/Progress/Label").Text(); }
 };
 
 TEST_F(EnemyControllerTest, RoomPointsExistOnlyForRoomsOneToFour) {
@@ -70,8 +72,9 @@ TEST_F(EnemyControllerTest, TheFirstRivalNeverFindsAnAttackTarget) {
   EXPECT_TRUE(Director().CheckEnemyIsMinimum(Rival("R2")));
 }
 
-TEST_F(EnemyControllerTest, EachDeathFillsTheBarByOneThirdAndTheLastWinsTheLevel) {
+TEST_F(EnemyControllerTest, EachDeathFillsTheBarByOneThirdCountsItOnTheLabelAndTheLastWinsTheLevel) {
   StartLevel();
+  EXPECT_EQ(ProgressLabel(), "RIVALS KNOCKED OUT 0/3");
   GameController::Instance->StartControl();
   // With a key in hand the player is never shut in, whoever drops out.
   GetPlayer().OnTriggerEnter(*Object("/KeyA/Collect").GetComponent<Collider>());
@@ -83,6 +86,7 @@ TEST_F(EnemyControllerTest, EachDeathFillsTheBarByOneThirdAndTheLastWinsTheLevel
     Rival(names[i]).GetDamage(TrapTypes::Frost, 10, Vec3(0));
     StepSeconds(0.4);
     EXPECT_NEAR(ProgressFill(), fills[i], 1e-3);
+    EXPECT_EQ(ProgressLabel(), "RIVALS KNOCKED OUT " + std::to_string(i + 1) + "/3");
     EXPECT_EQ(Director().Enemies.size(), static_cast<size_t>(2 - i));
   }
   EXPECT_TRUE(GameController::Instance->IsDecided());

@@ -74,11 +74,13 @@ inline nlohmann::json LevelObjects() {
     {"name": "HUD", "components": [
       {"type": "Canvas"},
       {"type": "GameUI", "_progressPanel": "/HUD/Progress", "_progressFiller": "/HUD/Progress/Filler",
+       "_progressLabel": "/HUD/Progress/Label",
        "_tutorialSwipe": "/HUD/Swipe", "_joystickPanel": "/HUD/Joystick", "_joystickCircle": "/HUD/Joystick/Knob",
        "_winPanel": "/HUD/Win", "_losePanel": "/HUD/Lose", "_blackCurtain": "/HUD/Curtain"}],
      "children": [
       {"name": "Progress", "position": [0, 800, 0], "children": [
-        {"name": "Filler", "components": [{"type": "UiImage", "_filled": true}]}]},
+        {"name": "Filler", "components": [{"type": "UiImage", "_filled": true}]},
+        {"name": "Label", "components": [{"type": "UiText"}]}]},
       {"name": "Swipe", "components": [{"type": "UiImage", "_raycastTarget": false}]},
       {"name": "Joystick", "active": false, "children": [{"name": "Knob", "components": [{"type": "UiImage"}]}]},
       {"name": "Curtain", "components": [{"type": "UiImage", "_size": [1080, 1920]}]},

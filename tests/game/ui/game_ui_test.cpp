@@ -72,7 +72,7 @@ TEST_P(JoystickMaths, KnobAndCommandFollowTheFingerFromWhereItWentDown) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JoystickMaths,
     testing::Values(JoystickCase{"OnePixel", {1, 0}, {0, 0, 0}, false, {}},
-                    JoystickCase{"OneAndAHalfPixels", {1.5f, 0}, {0, 0, 0}, true, {1.5f / 216, 0, 0}},
+                    JoystickCase{"TwoPixels", {2, 0}, {0, 0, 0}, true, {2.0f / 216, 0, 0}},
                     JoystickCase{"NineHundredPixels", {900, 0}, {83, 0, 0}, true, {900.0f / 216, 0, 0}},
                     JoystickCase{"ThreeHundredRight", {300, 0}, {300.0f * 83 / 450, 0, 0}, true, {300.0f / 216, 0, 0}},
                     JoystickCase{"StraightLeft", {-300, 0}, {-300.0f * 83 / 450, 0, 0}, true, {-300.0f / 216, 0, 0}},
