@@ -27,7 +27,7 @@ class EnemyController : public Behaviour {
   static inline RegisteredInstance<EnemyController> Instance;
 
   // The first touch of the level sets the rivals going, unless the level keeps them standing.
-  virtual void StartGame();
+  void StartGame();
   // A random wandering point of room `n` (1 to 4); none for any other room.
   Node* GetTargetPoint(std::int32_t n);
   // A random point in front of the door out of room `n`; none for any other room.

@@ -25,7 +25,7 @@ class MonsterController : public Behaviour {
   static inline RegisteredInstance<MonsterController> Instance;
 
   // The first touch of the level wakes the monsters of the first room.
-  virtual void StartGame();
+  void StartGame();
   // The player handed its key in at a door and moved on to the next room.
   void PlayerMoveToNextRoom();
 

@@ -28,12 +28,12 @@ class Player : public Character {
   static inline RegisteredInstance<Player> Instance;
 
   // Every touch-down.
-  virtual void StartMovePlayer();
+  void StartMovePlayer();
   // Every physics step while steering during play: heads toward the finger's displacement
   // (screen x to world x, screen y to world z) at the speed of the moment.
-  virtual void MovePlayer(Vec3 delta);
+  void MovePlayer(Vec3 delta);
   // The finger lifts, or the level ends; the body coasts to rest on its own drag.
-  virtual void FinishMovePlayer();
+  void FinishMovePlayer();
   // Sets the rivals going, when the level has any.
   void StartGame();
 
