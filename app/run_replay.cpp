@@ -117,6 +117,9 @@ int RunReplayHeadless(const AppOptions& options, std::ostream& out, std::ostream
   session.Begin(INT_MAX, kReplaySecondsPerLevel, [&out](const LevelOutcome& outcome) {
     out << outcome.Line() << "\n" << std::flush;
   });
+  // A level's replay resumes at the end of the frame that brought the level in, which is where
+  // the recorded run's session first saw it: seen now, its time is counted from the same moment.
+  session.AfterFrame();
   ReplayPlayer player(std::move(*replay));
   auto pause = [&engine](PauseRequest request) { ApplyPauseRequest(engine, request); };
   while (std::optional<float> step = player.FeedNextFrame(engine, pause)) {
