@@ -1,6 +1,6 @@
 // The game's results on the web equal the desktop's: the same headless core, compiled to
-// WebAssembly and run under node, plays the levels with one seed and prints the same level lines
-// and frame counts as the desktop program.
+// WebAssembly and run under node, plays the whole cycle of levels with one seed and prints the
+// same level lines and frame counts as the desktop program.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -12,12 +12,8 @@ const root = path.resolve(import.meta.dirname, '../..');
 const siteDir = path.resolve(root, process.env.TC_WEB_DIR ?? 'build-web');
 const nativeProgram = path.resolve(root, process.env.TC_NATIVE ?? 'build/bin/tunnelcrown');
 const webProgram = path.join(siteDir, 'node', 'tunnelcrown-node.js');
-// The first half of the cycle. The game reads a finger on whole pixels, so a last-bit difference
-// between the two platforms' maths libraries (their sines and cosines are not correctly rounded)
-// can, once in a long while, move the bot's finger by a pixel; over the whole cycle of long
-// levels that happens in some seeds, and the runs part from there on. Sixteen levels are far more
-// frames than that takes to show any difference of the engine's own making.
-const levels = Math.ceil(readdirSync(path.join(root, 'assets', 'levels')).filter((name) => name.endsWith('.level')).length / 2);
+// Once round the cycle and into the next round, so the wrap-around is compared too.
+const levels = readdirSync(path.join(root, 'assets', 'levels')).filter((name) => name.endsWith('.level')).length + 1;
 
 function play(command, args, seed) {
   const data = mkdtempSync(path.join(tmpdir(), 'tunnelcrown-equal-'));
@@ -33,7 +29,7 @@ function play(command, args, seed) {
 }
 
 for (const seed of [1, 9]) {
-  test(`seed ${seed} plays the first half of the cycle alike on the desktop and in WebAssembly`, () => {
+  test(`seed ${seed} plays the whole cycle alike on the desktop and in WebAssembly`, () => {
     const desktop = play(nativeProgram, [], seed);
     const web = play(process.execPath, [webProgram], seed);
     assert.ok(desktop.lines.length >= 2, `the desktop played: ${desktop.lines.join(' / ')}`);
