@@ -74,7 +74,7 @@ void GameUI::Start() {
     return;
   }
   _rivalsAtStart = static_cast<int>(EnemyController::Instance->Enemies.size());
-  ShowRivalsOut(0);
+  ShowRivalsOut();
   _progressPanelPos = _progressPanel->LocalPosition();
   _progressPanel->SetLocalPosition(_progressPanelPos + Vec3(0, _hideDistance, 0));
   StartRoutine(VexaLibrary::LocalSmoothMovementPoping(_progressPanel, _progressPanelPos, kProgressSlide));
@@ -161,13 +161,15 @@ void GameUI::HideBlackCurtain(float delay) {
 }
 
 void GameUI::UpdateProgressFiller(float f) {
-  ShowRivalsOut(static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * static_cast<float>(_rivalsAtStart))));
+  ShowRivalsOut();
   if (!_progressFiller) return;
   StartRoutine(VexaLibrary::SmoothFillerAmount(_progressFiller, _progressFiller->FillAmount(), f, kProgressEase));
 }
 
-void GameUI::ShowRivalsOut(int knockedOut) {
-  if (!_progressLabel) return;
+void GameUI::ShowRivalsOut() {
+  if (!_progressLabel || !EnemyController::Instance) return;
+  // The director keeps only the rivals still in the race.
+  int knockedOut = _rivalsAtStart - static_cast<int>(EnemyController::Instance->Enemies.size());
   _progressLabel->SetText("RIVALS KNOCKED OUT " + std::to_string(knockedOut) + "/" + std::to_string(_rivalsAtStart));
 }
 

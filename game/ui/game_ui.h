@@ -59,7 +59,7 @@ class GameUI : public Behaviour {
   void HidePlayParts();
   Vec3 PointerPosition() const;
   void PlaceKnob(Vec3 fromTouchDown);
-  void ShowRivalsOut(int knockedOut);
+  void ShowRivalsOut();
 
   Ref<Node> _progressPanel;
   Ref<UiImage> _progressFiller;
