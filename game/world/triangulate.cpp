@@ -244,9 +244,15 @@ void Triangulate::Execute(const std::vector<Vec3>& vertices, int begin, int end,
   if (sorted) remaining.Sort(vertices, begin, end);
   auto anyStrictlyInside = [&](int a, int b, int c) {
     if (sorted) return remaining.AnyStrictlyInside(vertices, a, b, c);
+    const Vec3 &pa = vertices[a], &pb = vertices[b], &pc = vertices[c];
+    // Outside the triangle's box nothing lies inside it (the signs Cross finds are exact).
+    float minX = std::min({pa.x, pb.x, pc.x}), maxX = std::max({pa.x, pb.x, pc.x});
+    float minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
     for (int i = begin; i < end; ++i) {
+      const Vec3& p = vertices[i];
+      if (p.x < minX || p.x > maxX || p.y < minY || p.y > maxY) continue;
       if (removed[static_cast<size_t>(i - begin)] || i == a || i == b || i == c) continue;
-      if (StrictlyInside(vertices[a], vertices[b], vertices[c], vertices[i])) return true;
+      if (StrictlyInside(pa, pb, pc, p)) return true;
     }
     return false;
   };
