@@ -147,7 +147,9 @@ bool NavWorld::Build() {
   GatherGeometry(input);
   GatherObstacles(input);
   std::string error;
-  NavMeshData data = NavMeshBuilder::Build(input, error);
+  std::string bakeProblem;
+  NavMeshData data = NavMeshBuilder::Build(input, error, _engine.GetServices().bakeFolder, &bakeProblem);
+  if (!bakeProblem.empty()) _engine.Log().Warning("navigation mesh for scene '" + scene + "': " + bakeProblem);
   if (!data.data) {
     _engine.Log().Error("navigation mesh for scene '" + scene + "' was not built: " + error);
     return false;

@@ -40,18 +40,20 @@ int OwnerOf(const IntPolygon& hole, const IntPolygons& polygons, const std::vect
 
 }  // namespace
 
-void BlockGeometry::Rebuild(const IntPolygons& inPolygons, const BlockSimplification& simplification, float width,
+bool BlockGeometry::Rebuild(const IntPolygons& inPolygons, const BlockSimplification& simplification, float width,
                             float height, float depth) {
+  bool sameSlab = _built && width == _width && height == _height && depth == _depth;
+  if (!Simplify(inPolygons, simplification) && sameSlab) return false;
+  _built = true;
+  _width = width;
+  _height = height;
+  _depth = depth;
   // The lists of the last rebuild are refilled rather than freed: a block is rebuilt every frame
   // something digs in it.
   for (WallChainPoints& chain : _wallChains) _spareChains.push_back(std::move(chain));
   _wallChains.clear();
-  size_t kept = 0;
-  for (const IntPolygon& polygon : inPolygons) {
-    if (kept == _polygons.size()) _polygons.emplace_back();
-    if (simplification.ExecuteInto(polygon, _polygons[kept], _wallChains, _spareChains)) ++kept;
-  }
-  _polygons.resize(kept);
+  for (const IntPolygon& polygon : _polygons) simplification.CollectWallChains(polygon, _wallChains, _spareChains);
+  MeasureAreas();
   size_t faceVertices = 0;
   for (const IntPolygon& polygon : _polygons) faceVertices += polygon.size();
   size_t wallVertices = 0;
@@ -68,6 +70,32 @@ void BlockGeometry::Rebuild(const IntPolygons& inPolygons, const BlockSimplifica
   _faceTriangleCount = static_cast<int>(_triangles.size() / 3);
   BuildFaceNormals();
   BuildWalls(depth);
+  return true;
+}
+
+bool BlockGeometry::Simplify(const IntPolygons& inPolygons, const BlockSimplification& simplification) {
+  size_t kept = 0;
+  for (const IntPolygon& polygon : inPolygons) {
+    if (kept == _simplified.size()) _simplified.emplace_back();
+    if (simplification.SimplifyInto(polygon, _simplified[kept])) ++kept;
+  }
+  // Is it the ground the block has? A shape that only grazed it leaves what thinning takes back
+  // out, and then mesh and walls stay as they are.
+  bool unchanged = kept == _polygons.size() && std::equal(_polygons.begin(), _polygons.end(), _simplified.begin());
+  if (unchanged) return false;
+  // Swapped rather than copied, so both lists keep their room.
+  _simplified.swap(_polygons);
+  _polygons.resize(kept);
+  return true;
+}
+
+void BlockGeometry::MeasureAreas() {
+  _signedAreas.clear();
+  _signedAreaSum = 0;
+  for (const IntPolygon& polygon : _polygons) {
+    _signedAreas.push_back(PolygonClip::SignedArea(polygon));
+    _signedAreaSum += _signedAreas.back();
+  }
 }
 
 void BlockGeometry::BuildFaceNormals() {
@@ -102,7 +130,7 @@ void BlockGeometry::BuildFace(float width, float height) {
       _uv.emplace_back(uv.x / width, uv.y / height);
     }
     ranges.push_back(VertexRange{begin, static_cast<int>(_vertices.size())});
-    isOuter[i] = PolygonClip::SignedArea(polygon) > 0;
+    isOuter[i] = _signedAreas[i] > 0;
     anyHole = anyHole || !isOuter[i];
   }
   if (!anyHole) {
@@ -160,10 +188,6 @@ double BlockGeometry::FaceArea() const {
   return area;
 }
 
-double BlockGeometry::PolygonArea() const {
-  double area = 0;
-  for (const IntPolygon& polygon : _polygons) area += PolygonClip::SignedArea(polygon);
-  return UnitsSquared(area);
-}
+double BlockGeometry::PolygonArea() const { return UnitsSquared(_signedAreaSum); }
 
 }  // namespace tc

@@ -15,8 +15,9 @@ class BlockGeometry {
  public:
   // Replaces everything from `inPolygons`, simplified with `simplification` (whose bounds must be
   // the block's). `width` and `height` are the grid's, for the face's texture coordinates;
-  // `depth` is the walls' height.
-  void Rebuild(const IntPolygons& inPolygons, const BlockSimplification& simplification, float width, float height,
+  // `depth` is the walls' height. False, and nothing rebuilt, when the simplified polygons are
+  // the ones the block has and the slab is the same.
+  bool Rebuild(const IntPolygons& inPolygons, const BlockSimplification& simplification, float width, float height,
                float depth);
 
   const IntPolygons& Polygons() const { return _polygons; }
@@ -34,13 +35,29 @@ class BlockGeometry {
   double FaceArea() const;
   // The area of the material the polygons describe: outer boundaries less holes.
   double PolygonArea() const;
+  // The polygons' signed areas summed, in integer units squared: holes wind against their
+  // outlines, so its size is the net area in either winding.
+  double SignedAreaSum() const { return _signedAreaSum; }
 
  private:
   void BuildFace(float width, float height);
   void BuildWalls(float depth);
   void BuildFaceNormals();
+  void MeasureAreas();
+  // Simplifies into `_polygons`; false when that leaves them as they were.
+  bool Simplify(const IntPolygons& inPolygons, const BlockSimplification& simplification);
 
   IntPolygons _polygons;
+  // The next rebuild's polygons, simplified here first to be compared with the block's.
+  IntPolygons _simplified;
+  // The slab the last rebuild was for; none before the first.
+  bool _built = false;
+  float _width = 0;
+  float _height = 0;
+  float _depth = 0;
+  // Each polygon's signed area, and their sum.
+  std::vector<double> _signedAreas;
+  double _signedAreaSum = 0;
   std::vector<WallChainPoints> _wallChains;
   // The last rebuild's chain lists, emptied, for the next one to fill.
   std::vector<WallChainPoints> _spareChains;

@@ -38,6 +38,12 @@ std::optional<IntPolygon> BlockSimplification::Execute(const IntPolygon& inPolyg
 bool BlockSimplification::ExecuteInto(const IntPolygon& inPolygon, IntPolygon& simplified,
                                       std::vector<WallChainPoints>& outEdges,
                                       std::vector<WallChainPoints>& spareChains) const {
+  if (!SimplifyInto(inPolygon, simplified)) return false;
+  CollectWallChains(simplified, outEdges, spareChains);
+  return true;
+}
+
+bool BlockSimplification::SimplifyInto(const IntPolygon& inPolygon, IntPolygon& simplified) const {
   if (inPolygon.size() < 2) return false;
   // Kept between calls, as a block is rebuilt every frame something digs in it.
   thread_local std::vector<char> removed;
@@ -48,7 +54,6 @@ bool BlockSimplification::ExecuteInto(const IntPolygon& inPolygon, IntPolygon& s
   for (size_t i = 0; i < inPolygon.size(); ++i) {
     if (!removed[i]) simplified.push_back(inPolygon[i]);
   }
-  CollectWallChains(simplified, outEdges, spareChains);
   return true;
 }
 
@@ -90,37 +95,43 @@ void BlockSimplification::CollectWallChains(const IntPolygon& polygon, std::vect
                                             std::vector<WallChainPoints>& spareChains) const {
   size_t count = polygon.size();
   if (count == 0) return;
-  // No chain holds more than the polygon's points and its first again: each spare is given that
-  // room at once, so it does not grow point by point when it is refilled with a longer chain.
-  auto takeSpare = [&spareChains, count] {
-    WallChainPoints spare;
-    if (!spareChains.empty()) {
-      spare = std::move(spareChains.back());
+  // The chain being collected is always the last of `outEdges`. No chain holds more than the
+  // polygon's points and its first again: each list is given that room at once, so a spare does
+  // not grow point by point when it is refilled with a longer chain.
+  auto openChain = [&] {
+    if (spareChains.empty()) {
+      outEdges.emplace_back();
+    } else {
+      outEdges.push_back(std::move(spareChains.back()));
       spareChains.pop_back();
-      spare.clear();
+      outEdges.back().clear();
     }
-    ReserveWithRoom(spare, count + 1);
-    return spare;
+    ReserveWithRoom(outEdges.back(), count + 1);
   };
-  WallChainPoints chain = takeSpare();
+  // A chain of one point is no wall: its list starts the next chain instead.
   auto endChain = [&] {
-    if (chain.size() < 2) {
-      chain.clear();
+    if (outEdges.back().size() < 2) {
+      outEdges.back().clear();
       return;
     }
-    outEdges.push_back(std::move(chain));
-    chain = takeSpare();
+    openChain();
   };
+  openChain();
+  int firstMask = EdgeMaskOf(polygon.front());
+  int previousMask = EdgeMaskOf(polygon.back());
   for (size_t j = 0; j < count; ++j) {
-    const IntPoint& previous = polygon[j == 0 ? count - 1 : j - 1];
+    int mask = j == 0 ? firstMask : EdgeMaskOf(polygon[j]);
     // Does the edge into j run along a block bound? Then no wall there.
-    if (EdgeMaskOf(polygon[j]) & EdgeMaskOf(previous)) endChain();
-    chain.push_back(VectorEx::ToVector2(polygon[j]));
+    if (mask & previousMask) endChain();
+    outEdges.back().push_back(VectorEx::ToVector2(polygon[j]));
+    previousMask = mask;
   }
-  if (EdgeMaskOf(polygon.back()) & EdgeMaskOf(polygon.front())) endChain();
-  chain.push_back(VectorEx::ToVector2(polygon.front()));
+  if (previousMask & firstMask) endChain();
+  outEdges.back().push_back(VectorEx::ToVector2(polygon.front()));
   endChain();
-  spareChains.push_back(std::move(chain));
+  // The list opened last holds no chain.
+  spareChains.push_back(std::move(outEdges.back()));
+  outEdges.pop_back();
 }
 
 }  // namespace tc

@@ -2,6 +2,7 @@
 // mesh built from them, and one wall-chain collider per wall chain.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,7 @@ class DestructibleBlock : public Component {
   void RebuildMesh();
   void RebuildColliders(float depth);
   WallChainCollider* TakeCollider();
+  void SetWallHeights(WallChainCollider& collider) const;
 
   const BlockSimplification* _simplification = nullptr;
   BlockGeometry _geometry;
@@ -53,6 +55,8 @@ class DestructibleBlock : public Component {
   // Colliders of earlier rebuilds, switched off until a later one needs them again, since no
   // component can be removed and a block is rebuilt many times a second.
   std::vector<WallChainCollider*> _spareColliders;
+  // The slab depth the colliders' heights were set for.
+  float _wallDepth = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace tc

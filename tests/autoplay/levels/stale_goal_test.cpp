@@ -35,6 +35,18 @@ TEST(StaleGoal, AKeyJustPastADoorwayIsTakenByEitherBot) {
   }
 }
 
+// Holding no key just past a door another had left open, the bot once went back through it for a
+// key of the room behind, was shut in there as the door came down, and pressed against the wall
+// toward a door it could no longer reach until time ran out.
+TEST(StaleGoal, NoKeyBackThroughADoorPassedShutsTheBotIn) {
+  TempFolder folder;
+  MapRun run = PlayMap(folder, "SandSea", ReadText(GameLevelFile("SandSea")), 2, BotKind::Human);
+  EXPECT_FALSE(run.outcome.TimedOut()) << run.outcome.Line();
+  for (const nlohmann::json& room : run.Events("room")) {
+    if (room["who"] == "Player") EXPECT_LE(room["room"].get<int>(), 4) << "the player counted a room twice";
+  }
+}
+
 TEST(ProgressWatch, APlayerHeldToOneSpotBacksUpThenSteersCarefullyWhileOneOnTheMoveNeverDoes) {
   constexpr double kFrame = 1.0 / 60;
   ProgressWatch moving;
