@@ -112,7 +112,14 @@ class KeysAndDoorsGoal : public SightedGoalSource {
  private:
   // Away from the closing trigger of a door passed that stands open still, while carrying a key.
   std::optional<Goal> ClearOfPassedDoorways(Vec3 from) const;
-  Door* OnwardDoor(Engine& engine, Vec3 from) const;
+  bool Passed(const Door& door) const;
+  // Does the walk to `at` lead back through a door the player has come through?
+  bool BehindPassedDoor(Engine& engine, Vec3 from, Vec3 at) const;
+  // The nearest door not yet passed; when it is out of reach and the player carries a key, a
+  // passed one that is the way on from where the player stands.
+  Door* OnwardDoor(Engine& engine, Vec3 from, bool carryingKey) const;
+  // A key the player may make for: one it can take, knows of, and that lies ahead of it.
+  bool Wanted(Engine& engine, const Key& key, Vec3 from) const;
   std::optional<Goal> NearestKey(Engine& engine, Vec3 from) const;
   std::optional<Goal> KeyOrSearch(Engine& engine, Vec3 from);
   // The key chosen after a slip, while it can still be taken and walked to.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "autoplay/goals.h"
@@ -91,6 +92,24 @@ class NearestReachable {
   bool _bestReachable = false;
 };
 
+// Does the walk from `from` along the corners of `walk` go through `door`'s doorway, crossing the
+// plane of its span between its jambs?
+bool CrossesDoorway(const Door& door, const std::vector<Vec3>& walk, Vec3 from) {
+  const Node& span = door.GetNode();
+  Vec3 centre = span.Position();
+  float halfWidth = span.LossyScale().x * 0.5f + kBeyondDoorway;
+  for (Vec3 to : walk) {
+    float fromSide = glm::dot(from - centre, span.Forward());
+    float toSide = glm::dot(to - centre, span.Forward());
+    if ((fromSide < 0) != (toSide < 0)) {
+      Vec3 crossing = glm::mix(from, to, fromSide / (fromSide - toSide));
+      if (std::abs(glm::dot(crossing - centre, span.Right())) < halfWidth) return true;
+    }
+    from = to;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<Goal> KeysAndDoorsGoal::Next(Engine& engine) {
@@ -100,7 +119,7 @@ std::optional<Goal> KeysAndDoorsGoal::Next(Engine& engine) {
   // Out of the doorway first: the door closes behind the player and must not close on it.
   if (_leaving && InOrBeforeDoorway(*_leaving, from)) return Goal{DoorPoint(*_leaving, 1), "out of the doorway"};
   _leaving = nullptr;
-  Door* door = OnwardDoor(engine, from);
+  Door* door = OnwardDoor(engine, from, player->HasKey);
   if (!door) return std::nullopt;
   if (!player->HasKey) return KeyOrSearch(engine, from);
   if (std::optional<Goal> clear = ClearOfPassedDoorways(from)) return clear;
@@ -152,19 +171,48 @@ std::optional<Goal> KeysAndDoorsGoal::ClearOfPassedDoorways(Vec3 from) const {
   return std::nullopt;
 }
 
-Door* KeysAndDoorsGoal::OnwardDoor(Engine& engine, Vec3 from) const {
-  NearestReachable<Door> nearest(engine, from);
-  for (Door* door : engine.EachActive<Door>()) {
-    if (std::find(_passedDoors.begin(), _passedDoors.end(), Ref<Door>(door)) != _passedDoors.end()) continue;
-    nearest.Offer(*door, DoorPoint(*door, -1));
+bool KeysAndDoorsGoal::Passed(const Door& door) const {
+  return std::any_of(_passedDoors.begin(), _passedDoors.end(),
+                     [&](const Ref<Door>& passed) { return passed.Get() == &door; });
+}
+
+bool KeysAndDoorsGoal::BehindPassedDoor(Engine& engine, Vec3 from, Vec3 at) const {
+  NavWorld* navigation = engine.FindModule<NavWorld>();
+  if (_passedDoors.empty() || !navigation || !navigation->HasMesh()) return false;
+  // Kept between calls: every key in view is walked to every frame.
+  thread_local std::vector<Vec3> walk;
+  if (!navigation->FindPath(from, at, walk)) return false;
+  for (const Ref<Door>& door : _passedDoors) {
+    if (door && CrossesDoorway(*door, walk, from)) return true;
   }
-  return nearest.Best();
+  return false;
+}
+
+Door* KeysAndDoorsGoal::OnwardDoor(Engine& engine, Vec3 from, bool carryingKey) const {
+  NearestReachable<Door> ahead(engine, from);
+  for (Door* door : engine.EachActive<Door>()) {
+    if (!Passed(*door)) ahead.Offer(*door, DoorPoint(*door, -1));
+  }
+  if (!ahead.Best() || ahead.BestIsReachable() || !carryingKey) return ahead.Best();
+  // The way on is out of reach: the player is back behind a door it came through (a closing leaf
+  // pushed it out on the near side, say). With a key in hand, that door is the way on again.
+  NearestReachable<Door> behind(engine, from);
+  for (Door* door : engine.EachActive<Door>()) {
+    if (Passed(*door) && !door->IsOpened()) behind.Offer(*door, DoorPoint(*door, -1));
+  }
+  return behind.Best() && behind.BestIsReachable() ? behind.Best() : ahead.Best();
+}
+
+bool KeysAndDoorsGoal::Wanted(Engine& engine, const Key& key, Vec3 from) const {
+  // A key back through a door already passed is no use: that door closes behind the player, who
+  // would be shut in the room it left.
+  return key.CanBeTaken() && _sight.Knows(key) && !BehindPassedDoor(engine, from, key.GetNode().Position());
 }
 
 std::optional<Goal> KeysAndDoorsGoal::NearestKey(Engine& engine, Vec3 from) const {
   NearestReachable<Key> nearest(engine, from);
   for (Key* key : engine.EachActive<Key>()) {
-    if (key->CanBeTaken() && _sight.Knows(*key)) nearest.Offer(*key, key->GetNode().Position());
+    if (Wanted(engine, *key, from)) nearest.Offer(*key, key->GetNode().Position());
   }
   // A key behind a closed door is none of the player's business: with none in reach, the other
   // goals (the crown, if the player got past the door some other way) get their turn.
@@ -184,7 +232,7 @@ std::optional<Goal> KeysAndDoorsGoal::KeyOrSearch(Engine& engine, Vec3 from) {
 }
 
 std::optional<Goal> KeysAndDoorsGoal::OtherKey(Engine& engine, Vec3 from) {
-  if (_otherKey && _otherKey->CanBeTaken() && Reachable(engine, from, _otherKey->GetNode().Position()))
+  if (_otherKey && Wanted(engine, *_otherKey, from) && Reachable(engine, from, _otherKey->GetNode().Position()))
     return Goal{_otherKey->GetNode().Position(), "another key"};
   _otherKey = nullptr;
   return std::nullopt;
@@ -196,8 +244,7 @@ void KeysAndDoorsGoal::ChooseOtherKey(Engine& engine, Vec3 from, Vec3 nearest) {
   std::vector<Key*> others;
   for (Key* key : engine.EachActive<Key>()) {
     Vec3 at = key->GetNode().Position();
-    if (key->CanBeTaken() && _sight.Knows(*key) && GroundDistance(at, nearest) > kInFrontDistance)
-      others.push_back(key);
+    if (GroundDistance(at, nearest) > kInFrontDistance && Wanted(engine, *key, from)) others.push_back(key);
   }
   // With one key in view there is nothing to choose yet.
   if (others.empty()) return;

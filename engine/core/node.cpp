@@ -69,6 +69,14 @@ void Node::SetLocalPosition(Vec3 position) {
   MarkWorldDirty();
 }
 
+void Node::SetLocalPositionAndRotation(Vec3 position, Quat rotation) {
+  Quat normalized = glm::normalize(rotation);
+  if (position == _localPosition && normalized == _localRotation) return;
+  _localPosition = position;
+  _localRotation = normalized;
+  MarkWorldDirty();
+}
+
 void Node::SetLocalRotation(Quat rotation) {
   Quat normalized = glm::normalize(rotation);
   if (normalized == _localRotation) return;
@@ -86,6 +94,11 @@ Vec3 Node::Position() const { return Vec3(LocalToWorld()[3]); }
 
 void Node::SetPosition(Vec3 position) {
   SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
+}
+
+void Node::SetPositionAndRotation(Vec3 position, Quat rotation) {
+  SetLocalPositionAndRotation(_parent ? _parent->InverseTransformPoint(position) : position,
+                              _parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
 }
 
 Quat Node::Rotation() const {

@@ -34,6 +34,7 @@ class Node {
   void SetLocalPosition(Vec3 position);
   Quat LocalRotation() const { return _localRotation; }
   void SetLocalRotation(Quat rotation);
+  void SetLocalPositionAndRotation(Vec3 position, Quat rotation);
   Vec3 LocalEulerAngles() const { return EulerFromQuat(_localRotation); }
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
   Vec3 LocalScale() const { return _localScale; }
@@ -44,6 +45,8 @@ class Node {
   void SetPosition(Vec3 position);
   Quat Rotation() const;
   void SetRotation(Quat rotation);
+  // Both at once, marking the subtree moved once: for movers and poses that set both every frame.
+  void SetPositionAndRotation(Vec3 position, Quat rotation);
   Vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
   // The world scale as far as a scale vector can say it (exact without skew).

@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, BuriedMarks,
                          testing::Values(BuriedMark{"KeyLesson", true, Vec3(1, 0.82f, 0.2f)},
                                          BuriedMark{"ToolShed", true, Vec3(1, 0.82f, 0.2f)},
                                          BuriedMark{"StoneSteps", true, Vec3(1, 0.82f, 0.2f)},
-                                         BuriedMark{"ToolShed", false, Vec3(0.35f, 0.95f, 0.45f)}),
+                                         BuriedMark{"RocketRidge", false, Vec3(0.35f, 0.95f, 0.45f)}),
                          [](const auto& info) {
                            return std::string(info.param.level) + (info.param.key ? "Key" : "Booster");
                          });

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "game/maps/level_map.h"
 #include "tests/autoplay/levels/map_run.h"
@@ -36,6 +39,54 @@ TEST(CycleDesign, EveryRivalStartsClearOfThePlayer) {
         EXPECT_GE(apart, kNearestRivalStart) << "a rival starts at column " << rival.x + 1 << ", row " << rival.y + 1;
       }
     }
+  }
+}
+
+// The cycle's levels in playing order, from the Boot scene's list.
+std::vector<std::string> CycleLevels() {
+  nlohmann::json boot = nlohmann::json::parse(ReadText(RunnerOptions::DefaultAssetsFolder() / "scenes" / "Boot.json"));
+  for (const nlohmann::json& object : boot["objects"]) {
+    for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
+      if (component.value("type", "") == "GlobalGameManager") return component["_sceneNames"];
+    }
+  }
+  return {};
+}
+
+// A level brings in at most this many kinds of thing the cycle has not shown before (a key with its
+// door, a booster with the tool, a monster with the bomb that knocks it down), beside at most this
+// many it has, so each is met nearly alone before a level combines it with others.
+constexpr size_t kMostNewKindsALevel = 2;
+constexpr size_t kMostKnownKindsBesideNewOnes = 2;
+
+TEST(CycleDesign, EachKindOfThingIsMetNearlyAloneBeforeLevelsCombineIt) {
+  // Walls, ground, open floor, the start, the crown and tutorial pointers are in every level.
+  constexpr std::string_view kEverywhere = "#._PC123456789";
+  // Keys and doors are the frame of every level past the first rooms, not a thing combined.
+  constexpr std::string_view kFrame = "KD";
+  std::set<char> seen;
+  for (const std::string& level : CycleLevels()) {
+    LevelMap map = ReadLevelMap(ReadText(GameLevelFile(level)), level);
+    std::set<char> brought;
+    std::set<char> known;
+    for (const std::string& row : map.rows) {
+      for (char mark : row) {
+        if (kEverywhere.find(mark) != std::string_view::npos) continue;
+        if (!seen.contains(mark)) {
+          brought.insert(mark);
+        } else if (kFrame.find(mark) == std::string_view::npos) {
+          known.insert(mark);
+        }
+      }
+    }
+    EXPECT_LE(brought.size(), kMostNewKindsALevel)
+        << level << " brings in " << std::string(brought.begin(), brought.end()) << " at once";
+    if (!brought.empty()) {
+      EXPECT_LE(known.size(), kMostKnownKindsBesideNewOnes)
+          << level << " brings in " << std::string(brought.begin(), brought.end()) << " among "
+          << std::string(known.begin(), known.end());
+    }
+    seen.insert(brought.begin(), brought.end());
   }
 }
 

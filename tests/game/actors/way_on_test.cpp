@@ -13,22 +13,10 @@
 #include "game/flow/game_controller.h"
 #include "game/world/key_door.h"
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/game/maps/example_maps.h"
 
 namespace tc {
 namespace {
-
-// Three rooms from the bottom: the player's with Key2, the rival's with Key1, and the crown's.
-constexpr const char* kRivalBeyondTheDoor =
-    "rivals: 1\n"
-    "map:\n"
-    "#######\n"
-    "#__C__#\n"
-    "###D###\n"
-    "#.K.R.#\n"
-    "###D###\n"
-    "#.K...#\n"
-    "#__P__#\n"
-    "#######\n";
 
 // Two rooms: the player and a rival share the first and its one key.
 constexpr const char* kRivalAlongside =
@@ -67,7 +55,7 @@ class WayOnTest : public testing::Test {
 };
 
 TEST_F(WayOnTest, WhileAKeyIsToBeHadTheRaceGoesOn) {
-  Play(kRivalBeyondTheDoor);
+  Play(kRivalBeyondTheDoorMap);
   // The key beyond the door is gone, but the player's own room still has one.
   CarryOff("/Key1");
   StepSeconds(5);
@@ -75,7 +63,7 @@ TEST_F(WayOnTest, WhileAKeyIsToBeHadTheRaceGoesOn) {
 }
 
 TEST_F(WayOnTest, WithNoKeyLeftThePlayerIsShutInAtOnce) {
-  Play(kRivalBeyondTheDoor);
+  Play(kRivalBeyondTheDoorMap);
   CarryOff("/Key1");
   CarryOff("/Key2");
   _runner.Step(2);
@@ -84,7 +72,7 @@ TEST_F(WayOnTest, WithNoKeyLeftThePlayerIsShutInAtOnce) {
 }
 
 TEST_F(WayOnTest, KeysOnlyARivalBehindAClosedDoorCanReachAreNoWayOn) {
-  Play(kRivalBeyondTheDoor);
+  Play(kRivalBeyondTheDoorMap);
   // The rival can still take the key of its room, but never bring it through the door it is
   // shut behind.
   CarryOff("/Key2");

@@ -16,4 +16,17 @@ inline constexpr const char* kTwoRoomMap =
     "#___P____#\n"
     "##########\n";
 
+// Three rooms from the bottom: the player's with Key2, the rival's with Key1, and the crown's.
+inline constexpr const char* kRivalBeyondTheDoorMap =
+    "rivals: 1\n"
+    "map:\n"
+    "#######\n"
+    "#__C__#\n"
+    "###D###\n"
+    "#.K.R.#\n"
+    "###D###\n"
+    "#.K...#\n"
+    "#__P__#\n"
+    "#######\n";
+
 }  // namespace tc

@@ -14,6 +14,7 @@
 #include "game/ui/level_card.h"
 #include "game/ui/race_board.h"
 #include "tests/engine/platform/temp_folder.h"
+#include "tests/game/maps/example_maps.h"
 
 namespace tc {
 namespace {
@@ -82,17 +83,7 @@ TEST_F(LevelScreen, ALevelPlayedOnItsOwnHasNoCycleToCountIn) {
 
 // A rival that starts in a later room has covered none of its own way before it moves.
 TEST_F(LevelScreen, ARivalStartingPastTheFirstRoomShowsNoProgressBeforeItMoves) {
-  Play(false,
-       "rivals: 1\n"
-       "map:\n"
-       "#######\n"
-       "#__C__#\n"
-       "###D###\n"
-       "#.K.R.#\n"
-       "###D###\n"
-       "#.K...#\n"
-       "#__P__#\n"
-       "#######\n");
+  Play(false, kRivalBeyondTheDoorMap);
   _runner.Step(90);
   RaceBoard* board = Engine().FindFirst<RaceBoard>();
   ASSERT_NE(board, nullptr);
