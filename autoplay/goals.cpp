@@ -181,7 +181,7 @@ std::optional<Goal> MonsterWeaponGoal::Next(Engine& engine) {
   Player* player = Player::Instance.Get();
   if (!navigation || !navigation->HasMesh() || !player) return std::nullopt;
   Vec3 from = player->GetNode().Position();
-  if (MonstersHuntingThePlayer(from, kWeaponWatchDistance).empty()) return std::nullopt;
+  if (!AnyMonsterHuntsThePlayer(from, kWeaponWatchDistance)) return std::nullopt;
   std::optional<Goal> nearest;
   float nearestLength = kWeaponReach;
   for (Trap* trap : engine.EachActive<Trap>()) {

@@ -53,25 +53,38 @@ bool IsOpen(NavWorld* navigation, Vec3 from, Vec3 to) {
   return true;
 }
 
-}  // namespace
-
-std::vector<Vec3> MonstersHuntingThePlayer(Vec3 from, float range) {
-  std::vector<Vec3> found;
+// Calls `visit(position)` for each monster of the player's room that hunts it within `range`.
+template <class Visit>
+void ForEachMonsterHuntingThePlayer(Vec3 from, float range, Visit&& visit) {
   MonsterController* director = MonsterController::Instance.Get();
   Player* player = Player::Instance.Get();
-  if (!director || !player) return found;
+  if (!director || !player) return;
   const std::vector<Ref<Monster>>* room = director->RoomMonsters(player->Room());
-  if (!room) return found;
+  if (!room) return;
   for (const Ref<Monster>& monster : *room) {
     if (!monster || !Hunts(*monster)) continue;
     Vec3 at = monster->GetNode().Position();
-    if (GroundDistance(at, from) <= range) found.push_back(at);
+    if (GroundDistance(at, from) <= range) visit(at);
   }
-  return found;
+}
+
+}  // namespace
+
+void MonstersHuntingThePlayer(Vec3 from, float range, std::vector<Vec3>& found) {
+  found.clear();
+  ForEachMonsterHuntingThePlayer(from, range, [&found](Vec3 at) { found.push_back(at); });
+}
+
+bool AnyMonsterHuntsThePlayer(Vec3 from, float range) {
+  bool any = false;
+  ForEachMonsterHuntingThePlayer(from, range, [&any](Vec3) { any = true; });
+  return any;
 }
 
 Vec2 KeepClearOfMonsters(Engine& engine, Vec3 from, Vec2 direction) {
-  std::vector<Vec3> monsters = MonstersHuntingThePlayer(from, kWatchDistance);
+  // Kept between calls: the bot steers clear every frame.
+  thread_local std::vector<Vec3> monsters;
+  MonstersHuntingThePlayer(from, kWatchDistance, monsters);
   auto probeAlong = [&](Vec2 heading) { return from + Vec3(heading.x, 0, heading.y) * kLookAhead; };
   if (monsters.empty() || Danger(probeAlong(direction), monsters) <= 0) return direction;
   NavWorld* navigation = engine.FindModule<NavWorld>();

@@ -10,8 +10,11 @@ namespace tc {
 
 class Engine;
 
-// Positions of the monsters of the player's room that hunt it, within `range` of `from`.
-std::vector<Vec3> MonstersHuntingThePlayer(Vec3 from, float range);
+// Positions of the monsters of the player's room that hunt it, within `range` of `from`, into
+// `found` (whose room is kept: the bot asks every frame).
+void MonstersHuntingThePlayer(Vec3 from, float range, std::vector<Vec3>& found);
+// Whether any such monster is within `range` of `from`.
+bool AnyMonsterHuntsThePlayer(Vec3 from, float range);
 
 // `direction` (unit, on the ground plane) when it leads nowhere near such a monster; otherwise the
 // nearest heading over open navigation mesh that does, or `direction` when none does.

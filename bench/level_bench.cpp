@@ -2,9 +2,10 @@
 // tweens) but no drawing.
 //
 // - BM_LevelStart_<Level>: from the load call to the end of the first frame, the stall a player
-//   sees when a level comes up. "restart:0" plays the level for the first time in the process (its
-//   navigation mesh built; the sounds were made by the level before), "restart:1" loads it
-//   again, as a lost level does.
+//   sees when a level comes up. "start:0" plays the level for the first time in the process (in a
+//   new engine; its navigation mesh baked into the data folder by an earlier run), "start:1" loads
+//   it again in the same engine, as a lost level does (the old level's teardown included), and
+//   "start:2" plays it for the first time on a fresh install (the mesh built from the geometry).
 // - BM_LevelFrame_<Level>: the steady frames only, from a few seconds into play (the level's
 //   objects woken, the first routes planned) until the frame before the one that decides the
 //   level (its result screen is built once, not every frame); loading and settling run untimed.
@@ -79,28 +80,57 @@ class LevelPlay {
 // A frame of the steady state, on its own so a profiler can take these frames alone.
 [[gnu::noinline]] void SteadyFrame(LevelPlay& play) { play.Frame(); }
 
-enum class Start { First, Restart };
+// How a level comes up: played for the first time in the process, its navigation mesh read from
+// the data folder where an earlier run baked it; loaded again in the same engine, as a lost level
+// is; or played for the first time on a fresh install, the mesh built from the geometry.
+enum class Start { First, Restart, FirstEver };
+
+// A data folder of its own for the benchmark's runs, emptied when it is done.
+class BenchDataFolder {
+ public:
+  BenchDataFolder() : _folder(std::filesystem::temp_directory_path() / "tunnelcrown-bench-start") {
+    std::filesystem::remove_all(_folder);
+  }
+  ~BenchDataFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(_folder, ignored);
+  }
+  RunnerOptions Options() const {
+    RunnerOptions options;
+    options.dataFolder = _folder;
+    return options;
+  }
+
+ private:
+  std::filesystem::path _folder;
+};
+
+bool LoadOrSkip(benchmark::State& state, HeadlessRunner& runner, const std::string& scene) {
+  std::string error;
+  if (runner.LoadScene(scene, &error)) return true;
+  state.SkipWithError(error.c_str());
+  return false;
+}
 
 // Times the load call and the first frame of `scene`.
 void TimeLevelStart(benchmark::State& state, const std::string& scene, Start start) {
-  // A restart finds what the earlier play of the level left in the process.
-  if (start == Start::Restart) {
-    LevelPlay earlierPlay(scene, 1);
-    if (!earlierPlay.Loaded()) {
-      state.SkipWithError(earlierPlay.Error().c_str());
-      return;
-    }
-    earlierPlay.Frame();
-  }
+  BenchDataFolder folder;
+  RunnerOptions options = start == Start::FirstEver ? RunnerOptions{} : folder.Options();
+  // What an earlier run (a first play) or the earlier play of the level (a restart) left behind.
+  std::optional<HeadlessRunner> earlier(std::in_place, options);
+  if (!LoadOrSkip(state, *earlier, scene)) return;
+  earlier->Step(1);
+  // A new run takes the data folder over from the one before.
+  if (start != Start::Restart) earlier.reset();
   for (auto _ : state) {
-    if (start == Start::First) NavMeshBuilder::ForgetLastBuilt();
-    HeadlessRunner runner;
-    auto begin = Clock::now();
-    std::string error;
-    if (!runner.LoadScene(scene, &error)) {
-      state.SkipWithError(error.c_str());
-      return;
+    std::optional<HeadlessRunner> fresh;
+    if (start != Start::Restart) {
+      NavMeshBuilder::ForgetLastBuilt();
+      fresh.emplace(options);
     }
+    HeadlessRunner& runner = fresh ? *fresh : *earlier;
+    auto begin = Clock::now();
+    if (!LoadOrSkip(state, runner, scene)) return;
     runner.Step(1);
     state.SetIterationTime(Seconds(begin));
   }
@@ -198,7 +228,8 @@ void BM_LevelFrame_Rivals(benchmark::State& state) {
 }
 
 void StartCases(benchmark::internal::Benchmark* b) {
-  b->ArgName("restart")->Arg(static_cast<int>(Start::First))->Arg(static_cast<int>(Start::Restart));
+  b->ArgName("start");
+  for (Start start : {Start::First, Start::Restart, Start::FirstEver}) b->Arg(static_cast<int>(start));
   b->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_LevelStart_CrownOfStone)->Apply(StartCases);

@@ -50,9 +50,15 @@ void GameObject::RefreshActiveInHierarchy() {
   if (active == _activeInHierarchy) return;
   _activeInHierarchy = active;
   if (_live) _engine->NotifyActivation(*this, active);
-  // Copied: a hook may reparent children while we walk them.
-  std::vector<Node*> children = _node.Children();
-  for (Node* child : children) child->GetGameObject().RefreshActiveInHierarchy();
+  // Walked from a copy: a hook may reparent children while we walk them. Each level of the walk
+  // copies onto the end of one list kept for the purpose, so switching a tool on and off every
+  // frame allocates nothing.
+  thread_local std::vector<Node*> walk;
+  size_t begin = walk.size();
+  walk.insert(walk.end(), _node.Children().begin(), _node.Children().end());
+  size_t end = walk.size();
+  for (size_t i = begin; i < end; ++i) walk[i]->GetGameObject().RefreshActiveInHierarchy();
+  walk.resize(begin);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, HookMask hooks, const std::type_info& type) {

@@ -29,6 +29,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
 
 void Node::DetachFromParent() {
   if (!_parent) return;
+  RaiseAncestorsSubtreeVersions();
   auto& siblings = _parent->_children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   _parent = nullptr;
@@ -68,6 +69,14 @@ void Node::SetLocalPosition(Vec3 position) {
   MarkWorldDirty();
 }
 
+void Node::SetLocalPositionAndRotation(Vec3 position, Quat rotation) {
+  Quat normalized = glm::normalize(rotation);
+  if (position == _localPosition && normalized == _localRotation) return;
+  _localPosition = position;
+  _localRotation = normalized;
+  MarkWorldDirty();
+}
+
 void Node::SetLocalRotation(Quat rotation) {
   Quat normalized = glm::normalize(rotation);
   if (normalized == _localRotation) return;
@@ -85,6 +94,11 @@ Vec3 Node::Position() const { return Vec3(LocalToWorld()[3]); }
 
 void Node::SetPosition(Vec3 position) {
   SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
+}
+
+void Node::SetPositionAndRotation(Vec3 position, Quat rotation) {
+  SetLocalPositionAndRotation(_parent ? _parent->InverseTransformPoint(position) : position,
+                              _parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
 }
 
 Quat Node::Rotation() const {
@@ -125,13 +139,23 @@ void Node::RotateAround(Vec3 point, Vec3 axisOfTurn, float degrees) {
 }
 
 void Node::MarkWorldDirty() {
+  MarkWorldDirtyFromHere();
+  RaiseAncestorsSubtreeVersions();
+}
+
+void Node::MarkWorldDirtyFromHere() {
   _worldDirty = true;
   ++_version;
+  ++_subtreeVersion;
   if (_moveListener && !_moveReported) {
     _moveReported = true;
     _moveListener->NodeMoved(*this);
   }
-  for (Node* child : _children) child->MarkWorldDirty();
+  for (Node* child : _children) child->MarkWorldDirtyFromHere();
+}
+
+void Node::RaiseAncestorsSubtreeVersions() {
+  for (Node* ancestor = _parent; ancestor; ancestor = ancestor->_parent) ++ancestor->_subtreeVersion;
 }
 
 }  // namespace tc

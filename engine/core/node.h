@@ -34,6 +34,7 @@ class Node {
   void SetLocalPosition(Vec3 position);
   Quat LocalRotation() const { return _localRotation; }
   void SetLocalRotation(Quat rotation);
+  void SetLocalPositionAndRotation(Vec3 position, Quat rotation);
   Vec3 LocalEulerAngles() const { return EulerFromQuat(_localRotation); }
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
   Vec3 LocalScale() const { return _localScale; }
@@ -44,6 +45,8 @@ class Node {
   void SetPosition(Vec3 position);
   Quat Rotation() const;
   void SetRotation(Quat rotation);
+  // Both at once, marking the subtree moved once: for movers and poses that set both every frame.
+  void SetPositionAndRotation(Vec3 position, Quat rotation);
   Vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
   // The world scale as far as a scale vector can say it (exact without skew).
@@ -67,6 +70,9 @@ class Node {
 
   // Raised whenever the world placement of this node may have changed.
   unsigned Version() const { return _version; }
+  // Raised whenever that of this node or of any node below it may have changed, or a node left
+  // from below it: one look tells that nothing under a node moved (a level's terrain blocks).
+  unsigned SubtreeVersion() const { return _subtreeVersion; }
 
   // Told when the node's world placement may have changed: once, until it asks for the next time
   // with Rearm, so that a node moved many times in a step is reported once.
@@ -89,6 +95,8 @@ class Node {
   friend class Engine;
 
   void MarkWorldDirty();
+  void MarkWorldDirtyFromHere();
+  void RaiseAncestorsSubtreeVersions();
   void DetachFromParent();
 
   GameObject* _owner;
@@ -102,6 +110,7 @@ class Node {
   mutable Quat _worldRotation{1, 0, 0, 0};
   mutable bool _worldDirty = false;
   unsigned _version = 0;
+  unsigned _subtreeVersion = 0;
   MoveListener* _moveListener = nullptr;
   bool _moveReported = false;
 };

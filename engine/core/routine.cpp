@@ -1,11 +1,63 @@
 #include "engine/core/routine.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <new>
 
 #include "engine/core/behaviour.h"
 
 namespace tc {
+
+namespace {
+
+// Coroutine frames kept for reuse by size, in steps of a cache line: a tween or a sliding row
+// starts every few frames, and its frame is the one a finished routine of its kind gave back,
+// not a fresh one from the heap. Frames past the largest step come from the heap as usual.
+class RoutineFramePool {
+ public:
+  RoutineFramePool() = default;
+  RoutineFramePool(const RoutineFramePool&) = delete;
+  RoutineFramePool& operator=(const RoutineFramePool&) = delete;
+  ~RoutineFramePool() {
+    for (FreeFrame*& head : _free) {
+      while (head) ::operator delete(std::exchange(head, head->next));
+    }
+    _closed = true;
+  }
+
+  void* Take(std::size_t size) {
+    std::size_t step = StepOf(size);
+    if (step >= kSteps || !_free[step]) return ::operator new(step < kSteps ? step * kStep : size);
+    return std::exchange(_free[step], _free[step]->next);
+  }
+
+  void Give(void* frame, std::size_t size) noexcept {
+    std::size_t step = StepOf(size);
+    // A routine outliving the thread's pool (one kept by a static) goes straight back.
+    if (step >= kSteps || _closed) return ::operator delete(frame);
+    _free[step] = new (frame) FreeFrame{_free[step]};
+  }
+
+ private:
+  struct FreeFrame {
+    FreeFrame* next;
+  };
+  static constexpr std::size_t kStep = 64;
+  static constexpr std::size_t kSteps = 64;
+  static std::size_t StepOf(std::size_t size) { return (size + kStep - 1) / kStep; }
+
+  std::array<FreeFrame*, kSteps> _free{};
+  bool _closed = false;
+};
+
+thread_local RoutineFramePool framePool;
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return framePool.Take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { framePool.Give(frame, size); }
 
 std::suspend_always Routine::promise_type::await_transform(NextFrame) noexcept {
   resumeAt = -std::numeric_limits<double>::infinity();

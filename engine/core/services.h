@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace tc {
@@ -27,6 +28,8 @@ struct Services {
   // The decimal separator of the player's number format (the app reads it from the locale); number
   // texts use it so the engine never has to look at the environment.
   std::string decimalSeparator = ".";
+  // Where work done once per install is kept (navigation meshes); empty: redone every run.
+  std::filesystem::path bakeFolder;
 };
 
 }  // namespace tc

@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+
+#include "engine/nav/nav_mesh_bakes.h"
 
 namespace tc {
 
@@ -108,6 +111,7 @@ struct LastBuilt {
   std::mutex guard;
   std::string input;
   std::string data;
+  int geometryBuilds = 0;
 };
 LastBuilt& TheLastBuilt() {
   static LastBuilt last;
@@ -118,19 +122,39 @@ NavMeshData BuildFromGeometry(const NavBuildInput& input, std::string& error);
 
 }  // namespace
 
-NavMeshData NavMeshBuilder::Build(const NavBuildInput& input, std::string& error) {
+NavMeshData NavMeshBuilder::Build(const NavBuildInput& input, std::string& error,
+                                  const std::filesystem::path& bakeFolder, std::string* bakeProblem) {
   std::string key = InputKey(input);
   LastBuilt& last = TheLastBuilt();
   {
     std::lock_guard lock(last.guard);
     if (!last.data.empty() && last.input == key) return CopyOf(last.data);
   }
-  NavMeshData built = BuildFromGeometry(input, error);
-  if (!built.data) return built;
+  std::optional<NavMeshBakes> bakes;
+  if (!bakeFolder.empty()) bakes.emplace(bakeFolder);
+  std::string data;
+  std::string problem;
+  if (bakes) {
+    if (std::optional<std::string> baked = bakes->Read(key, problem)) data = std::move(*baked);
+    if (!problem.empty() && bakeProblem) *bakeProblem = problem + "; built again";
+  }
+  if (data.empty()) {
+    NavMeshData built = BuildFromGeometry(input, error);
+    if (!built.data) return built;
+    data.assign(reinterpret_cast<const char*>(built.data.get()), static_cast<size_t>(built.size));
+    if (bakes) bakes->Write(key, data);
+  }
+  NavMeshData mesh = CopyOf(data);
   std::lock_guard lock(last.guard);
   last.input = std::move(key);
-  last.data.assign(reinterpret_cast<const char*>(built.data.get()), static_cast<size_t>(built.size));
-  return built;
+  last.data = std::move(data);
+  return mesh;
+}
+
+int NavMeshBuilder::GeometryBuilds() {
+  LastBuilt& last = TheLastBuilt();
+  std::lock_guard lock(last.guard);
+  return last.geometryBuilds;
 }
 
 void NavMeshBuilder::ForgetLastBuilt() {
@@ -145,6 +169,11 @@ void NavMeshData::Free::operator()(unsigned char* data) const { dtFree(data); }
 namespace {
 
 NavMeshData BuildFromGeometry(const NavBuildInput& input, std::string& error) {
+  {
+    LastBuilt& last = TheLastBuilt();
+    std::lock_guard lock(last.guard);
+    ++last.geometryBuilds;
+  }
   const NavBuildSettings& settings = input.settings;
   if (settings.cellSize <= 0 || settings.cellHeight <= 0 || settings.agentRadius < 0 || settings.agentHeight <= 0) {
     error = "the cell size, cell height and agent height must be positive";

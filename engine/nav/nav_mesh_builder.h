@@ -2,6 +2,7 @@
 // pipeline), with obstacle boxes marked as areas of their own.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,10 +49,15 @@ class NavMeshBuilder {
   static constexpr unsigned short kClosedFlag = 2;
 
   // Empty data and a reason in `error` when no mesh comes out. The last mesh built is kept with
-  // its input, so a level loaded again (a restart) gets its mesh without building it anew.
-  static NavMeshData Build(const NavBuildInput& input, std::string& error);
-  // Drops the kept mesh, so the next build starts from the geometry.
+  // its input, so a level loaded again (a restart) gets its mesh without building it anew. With a
+  // `bakeFolder`, a mesh built once is kept there for later runs; a baked file found unfit is
+  // built again, with the reason in `bakeProblem`.
+  static NavMeshData Build(const NavBuildInput& input, std::string& error, const std::filesystem::path& bakeFolder = {},
+                           std::string* bakeProblem = nullptr);
+  // Drops the kept mesh, so the next build starts from the baked file or the geometry.
   static void ForgetLastBuilt();
+  // How many meshes this process has built from geometry, rather than found kept or baked.
+  static int GeometryBuilds();
 };
 
 }  // namespace tc

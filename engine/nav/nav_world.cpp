@@ -147,7 +147,9 @@ bool NavWorld::Build() {
   GatherGeometry(input);
   GatherObstacles(input);
   std::string error;
-  NavMeshData data = NavMeshBuilder::Build(input, error);
+  std::string bakeProblem;
+  NavMeshData data = NavMeshBuilder::Build(input, error, _engine.GetServices().bakeFolder, &bakeProblem);
+  if (!bakeProblem.empty()) _engine.Log().Warning("navigation mesh for scene '" + scene + "': " + bakeProblem);
   if (!data.data) {
     _engine.Log().Error("navigation mesh for scene '" + scene + "' was not built: " + error);
     return false;
@@ -475,19 +477,23 @@ void NavWorld::OnNavigationStep(float deltaSeconds) {
 void NavWorld::Follow(NavAgent& agent, float deltaSeconds) {
   const dtCrowdAgent* crowdAgent = _mesh->crowd->getAgent(agent._crowdIndex);
   Node& node = agent.GetNode();
-  node.SetPosition(Vec3(crowdAgent->npos[0], crowdAgent->npos[1], crowdAgent->npos[2]));
-  agent._placedAt = node.Position();
-  if (!agent._updateRotation) return;
+  Vec3 position(crowdAgent->npos[0], crowdAgent->npos[1], crowdAgent->npos[2]);
   Vec2 motion(crowdAgent->vel[0], crowdAgent->vel[2]);
   // Standing still (or nearly): keep the heading.
-  if (glm::dot(motion, motion) < 1e-4f) return;
-  Vec3 forward = node.Forward();
-  float current = glm::degrees(std::atan2(forward.x, forward.z));
-  float wanted = glm::degrees(std::atan2(motion.x, motion.y));
-  float turn = std::remainder(wanted - current, 360.0f);
-  float most = agent._angularSpeed * deltaSeconds;
-  float yaw = current + std::clamp(turn, -most, most);
-  node.SetRotation(AngleAxis(yaw, axis::Up));
+  if (!agent._updateRotation || glm::dot(motion, motion) < 1e-4f) {
+    node.SetPosition(position);
+  } else {
+    // The heading turns toward the motion; position and turn go in together, so the agent's
+    // whole body is marked moved once.
+    Vec3 forward = node.Forward();
+    float current = glm::degrees(std::atan2(forward.x, forward.z));
+    float wanted = glm::degrees(std::atan2(motion.x, motion.y));
+    float turn = std::remainder(wanted - current, 360.0f);
+    float most = agent._angularSpeed * deltaSeconds;
+    float yaw = current + std::clamp(turn, -most, most);
+    node.SetPositionAndRotation(position, AngleAxis(yaw, axis::Up));
+  }
+  agent._placedAt = node.Position();
 }
 
 }  // namespace tc

@@ -61,13 +61,23 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 
 void PhysicsWorld::ListOnNode(int slot) {
   Watch& watch = _watches[static_cast<size_t>(slot)];
-  auto [first, added] = _firstSlotOfNode.try_emplace(watch.node, slot);
-  if (added) {
-    watch.node->SetMoveListener(this);
+  auto first = _firstSlotOfNode.find(watch.node);
+  if (first != _firstSlotOfNode.end()) {
+    watch.nextOnNode = first->second;
+    first->second = slot;
     return;
   }
-  watch.nextOnNode = first->second;
-  first->second = slot;
+  // A block's walls go off and on as it is dug: the map's entries are reused, not reallocated.
+  if (_spareNodeEntries.empty()) {
+    _firstSlotOfNode.emplace(watch.node, slot);
+  } else {
+    NodeEntry entry = std::move(_spareNodeEntries.back());
+    _spareNodeEntries.pop_back();
+    entry.key() = watch.node;
+    entry.mapped() = slot;
+    _firstSlotOfNode.insert(std::move(entry));
+  }
+  watch.node->SetMoveListener(this);
 }
 
 void PhysicsWorld::UnlistFromNode(int slot) {
@@ -86,7 +96,7 @@ void PhysicsWorld::UnlistFromNode(int slot) {
   }
   if (first->second < 0) {
     watch.node->SetMoveListener(nullptr);
-    _firstSlotOfNode.erase(first);
+    _spareNodeEntries.push_back(_firstSlotOfNode.extract(first));
   }
   watch.nextOnNode = -1;
 }
@@ -301,22 +311,25 @@ PhysicsWorld::Contact PhysicsWorld::MakeContact(int slotA, int slotB) const {
 
 void PhysicsWorld::FindContacts(std::vector<Contact>& found) {
   found.clear();
+  // The refresh just before brought every filed collider's shape up to date, so the shapes are
+  // read as they were built, without asking each node whether it moved since.
+  auto shapeOf = [](const Entry& entry) -> const WorldShape& { return entry.collider->_worldShape; };
   for (size_t i = 0; i < _movers.size(); ++i) {
     int moverSlot = _movers[i];
     const Entry& mover = _entries[static_cast<size_t>(moverSlot)];
-    const WorldShape& shape = mover.collider->GetWorldShape();
+    const WorldShape& shape = shapeOf(mover);
     // Static colliders near the mover, from the grid.
     _grid.Query(shape.bounds, [&](int slot) {
       const Entry& other = _entries[static_cast<size_t>(slot)];
       if (!QualifiesForContact(mover, other)) return;
-      if (ShapesOverlap(shape, other.collider->GetWorldShape())) found.push_back(MakeContact(moverSlot, slot));
+      if (ShapesOverlap(shape, shapeOf(other))) found.push_back(MakeContact(moverSlot, slot));
     });
     // The other movers near it, each pair once: from the one of the lower slot.
     _moverGrid.Query(shape.bounds, [&](int slot) {
       if (slot <= moverSlot) return;
       const Entry& other = _entries[static_cast<size_t>(slot)];
       if (!QualifiesForContact(mover, other)) return;
-      if (ShapesOverlap(shape, other.collider->GetWorldShape())) found.push_back(MakeContact(moverSlot, slot));
+      if (ShapesOverlap(shape, shapeOf(other))) found.push_back(MakeContact(moverSlot, slot));
     });
   }
   std::sort(found.begin(), found.end());

@@ -111,8 +111,11 @@ class PhysicsWorld : public EngineModule, private Node::MoveListener {
   std::vector<int> _freeSlots;
   // Slots of colliders that move with a body, in slot order.
   std::vector<int> _movers;
-  // The first slot of each watched node's colliders.
-  std::unordered_map<const Node*, int> _firstSlotOfNode;
+  // The first slot of each watched node's colliders, and entries let go of, for reuse.
+  using FirstSlotMap = std::unordered_map<const Node*, int>;
+  using NodeEntry = FirstSlotMap::node_type;
+  FirstSlotMap _firstSlotOfNode;
+  std::vector<NodeEntry> _spareNodeEntries;
   // Nodes that told of a move, and slots that are new or changed their shape, since the last
   // refresh.
   std::vector<Node*> _movedNodes;

@@ -11,7 +11,9 @@ void UniformGrid::SetCellSize(float cellSize) {
     if (_items[i].filed) filed.emplace_back(static_cast<int>(i), _items[i].bounds);
   }
   for (const auto& [item, bounds] : filed) Unfile(item);
-  _cells.clear();
+  _cellTable.clear();
+  _cellKeys.clear();
+  _cellLists.clear();
   _cellSize = cellSize;
   for (const auto& [item, bounds] : filed) Place(item, bounds);
 }
@@ -44,7 +46,7 @@ void UniformGrid::Place(int item, const Bounds& bounds) {
     return;
   }
   for (int x = range.x0; x <= range.x1; ++x) {
-    for (int z = range.z0; z <= range.z1; ++z) _cells[Key(x, z)].push_back(item);
+    for (int z = range.z0; z <= range.z1; ++z) CellFor(Key(x, z)).push_back(item);
   }
 }
 
@@ -69,12 +71,30 @@ void UniformGrid::Unfile(int item) {
   const CellRange& range = record.range;
   for (int x = range.x0; x <= range.x1; ++x) {
     for (int z = range.z0; z <= range.z1; ++z) {
-      auto cell = _cells.find(Key(x, z));
-      if (cell == _cells.end()) continue;
       // An emptied cell stays, with its list's room: movers leave and re-enter the same cells
       // all the time.
-      erase(cell->second);
+      if (std::vector<int>* cell = FindCell(Key(x, z))) erase(*cell);
     }
+  }
+}
+
+std::vector<int>& UniformGrid::CellFor(std::int64_t key) {
+  if (std::vector<int>* cell = FindCell(key)) return *cell;
+  // At most half full, so that a probe for a missing cell ends soon.
+  if (2 * (_cellLists.size() + 1) > _cellTable.size()) GrowTable();
+  size_t at = TableIndex(key);
+  while (_cellTable[at] >= 0) at = (at + 1) & (_cellTable.size() - 1);
+  _cellTable[at] = static_cast<int>(_cellLists.size());
+  _cellKeys.push_back(key);
+  return _cellLists.emplace_back();
+}
+
+void UniformGrid::GrowTable() {
+  _cellTable.assign(std::max<size_t>(64, 2 * _cellTable.size()), -1);
+  for (size_t list = 0; list < _cellKeys.size(); ++list) {
+    size_t at = TableIndex(_cellKeys[list]);
+    while (_cellTable[at] >= 0) at = (at + 1) & (_cellTable.size() - 1);
+    _cellTable[at] = static_cast<int>(list);
   }
 }
 

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/world_shape.h"
@@ -51,9 +50,19 @@ class UniformGrid {
     return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::int64_t>(static_cast<std::uint32_t>(z));
   }
   void Unfile(int item);
+  // The items filed under a cell, or null for a cell nothing was ever filed under.
+  std::vector<int>* FindCell(std::int64_t key);
+  std::vector<int>& CellFor(std::int64_t key);
+  size_t TableIndex(std::int64_t key) const;
+  void GrowTable();
 
   float _cellSize;
-  std::unordered_map<std::int64_t, std::vector<int>> _cells;
+  // Cells by key in an open-addressed table of indices into `_cellLists`: every step looks up
+  // each cell every mover covers, and probing a flat table costs much less than a hash map's
+  // node chase. An emptied cell keeps its list (and the list its room).
+  std::vector<int> _cellTable;
+  std::vector<std::int64_t> _cellKeys;
+  std::vector<std::vector<int>> _cellLists;
   std::vector<int> _oversized;
   std::vector<Item> _items;
   std::uint32_t _queryStamp = 0;
@@ -72,10 +81,24 @@ void UniformGrid::Query(const Bounds& bounds, Visit&& visit) {
   CellRange range = RangeOf(bounds);
   for (int x = range.x0; x <= range.x1; ++x) {
     for (int z = range.z0; z <= range.z1; ++z) {
-      auto cell = _cells.find(Key(x, z));
-      if (cell == _cells.end()) continue;
-      for (int item : cell->second) offer(item);
+      const std::vector<int>* cell = FindCell(Key(x, z));
+      if (!cell) continue;
+      for (int item : *cell) offer(item);
     }
+  }
+}
+
+inline size_t UniformGrid::TableIndex(std::int64_t key) const {
+  std::uint64_t mixed = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(mixed ^ (mixed >> 32)) & (_cellTable.size() - 1);
+}
+
+inline std::vector<int>* UniformGrid::FindCell(std::int64_t key) {
+  if (_cellTable.empty()) return nullptr;
+  for (size_t at = TableIndex(key);; at = (at + 1) & (_cellTable.size() - 1)) {
+    int list = _cellTable[at];
+    if (list < 0) return nullptr;
+    if (_cellKeys[static_cast<size_t>(list)] == key) return &_cellLists[static_cast<size_t>(list)];
   }
 }
 

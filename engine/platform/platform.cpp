@@ -40,6 +40,7 @@ Platform::Platform(const PlatformOptions& options) {
     _log.AddSink(std::make_shared<FileLogSink>(folder / "log.txt"));
     _store = std::make_unique<KeyValueStore>(folder / "store.json", _log);
     _journal = std::make_unique<EventJournal>(folder / "events.jsonl", _log);
+    _bakeFolder = folder / "baked";
   }
 
   _trace = std::make_unique<GameTrace>(options.traceFile, _log);

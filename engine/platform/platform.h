@@ -40,6 +40,8 @@ class Platform {
   JournalHaptics& GetHaptics();
   // What keeps progress from being saved, for a notice to the player; empty while saving works.
   std::string StorageProblem() const;
+  // Where this run keeps what it works out once per install; empty when it writes no data folder.
+  const std::filesystem::path& BakeFolder() const { return _bakeFolder; }
 
  private:
   Logger _log;
@@ -51,6 +53,7 @@ class Platform {
   std::unique_ptr<JournalPublisher> _publisher;
   std::unique_ptr<JournalHaptics> _haptics;
   std::string _folderProblem;
+  std::filesystem::path _bakeFolder;
 };
 
 }  // namespace tc

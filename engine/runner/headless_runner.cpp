@@ -18,6 +18,7 @@ HeadlessRunner::HeadlessRunner(RunnerOptions options) : _options(std::move(optio
   services.haptics = &_platform->GetHaptics();
   services.seed = _options.seed;
   services.decimalSeparator = _options.decimalSeparator;
+  services.bakeFolder = _platform->BakeFolder();
   _engine = std::make_unique<Engine>(services, EngineOptions{_options.assetsFolder});
   _engine->SetScreen(_options.screen);
   Engine* engine = _engine.get();

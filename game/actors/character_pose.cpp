@@ -47,8 +47,8 @@ void CharacterPose::PoseBody(float time) {
   float lean = 12.0f * _walk - 25.0f * _recoil;
   // A fall tips the body over sideways, down to the ground.
   float fall = 85.0f * _fall;
-  _body->SetLocalPosition(_bodyRest.position + Vec3(0, bob + hop - 0.35f * _fall, 0));
-  _body->SetLocalRotation(_bodyRest.rotation * QuatFromEuler({lean, 0, fall}));
+  _body->SetLocalPositionAndRotation(_bodyRest.position + Vec3(0, bob + hop - 0.35f * _fall, 0),
+                                     _bodyRest.rotation * QuatFromEuler({lean, 0, fall}));
 }
 
 void CharacterPose::PoseToolArm(float time) {

@@ -43,15 +43,25 @@ void PlayerLevel::Start() {
   node.SetParent(nullptr, true);
   node.SetRotation(Quat(1, 0, 0, 0));
   if (_anchor) _anchorDeltaPos = node.Position() - _anchor->Position();
+  ForgetPlaces();
   if (_tintByPlayersLevel && _anchor) _tintedRival = _anchor->GetGameObject().GetComponent<Enemy>();
   _levelDeltaPos = 0;
 }
 
-void PlayerLevel::OnEnable() { _shownBadges.push_back(this); }
+void PlayerLevel::OnEnable() {
+  _shownBadges.push_back(this);
+  ForgetPlaces();
+}
 
-void PlayerLevel::OnDisable() { std::erase(_shownBadges, this); }
+void PlayerLevel::OnDisable() {
+  std::erase(_shownBadges, this);
+  ForgetPlaces();
+}
 
-void PlayerLevel::OnDestroy() { std::erase(_shownBadges, this); }
+void PlayerLevel::OnDestroy() {
+  std::erase(_shownBadges, this);
+  ForgetPlaces();
+}
 
 Vec3 PlayerLevel::PlaceOverAnchor() const {
   if (!_anchor) return GetNode().Position();
@@ -68,15 +78,17 @@ void PlayerLevel::Update() {
 // Each badge works out its own step from where the others would stand, so two neighbours step
 // apart by the same amount whichever updates first.
 float PlayerLevel::SidestepFrom(Vec3 place) const {
+  const std::vector<BadgePlace>& places = PlacesThisFrame(GetEngine());
   float step = 0;
   bool before = true;
-  for (const PlayerLevel* other : _shownBadges) {
-    if (other == this) {
+  for (size_t i = 0; i < _shownBadges.size(); ++i) {
+    if (_shownBadges[i] == this) {
       before = false;
       continue;
     }
-    if (&other->GetEngine() != &GetEngine() || !other->_anchor) continue;
-    Vec3 apart = place - other->PlaceOverAnchor();
+    const BadgePlace& other = places[i];
+    if (other.engine != &GetEngine() || !other.anchored) continue;
+    Vec3 apart = place - other.place;
     if (std::abs(apart.z) >= kBadgeDepth || std::abs(apart.y) >= kBadgeHeight) continue;
     if (std::abs(apart.x) >= kBadgeGap) continue;
     // Right on top of each other: the one listed first goes left.
@@ -84,6 +96,20 @@ float PlayerLevel::SidestepFrom(Vec3 place) const {
     step += side * (kBadgeGap - std::abs(apart.x)) * 0.5f;
   }
   return step;
+}
+
+const std::vector<PlayerLevel::BadgePlace>& PlayerLevel::PlacesThisFrame(const Engine& engine) {
+  std::int64_t frame = engine.GetTime().frameCount;
+  if (_placesEngine == &engine && _placesFrame == frame && _places.size() == _shownBadges.size()) return _places;
+  _places.resize(_shownBadges.size());
+  for (size_t i = 0; i < _shownBadges.size(); ++i) {
+    const PlayerLevel& badge = *_shownBadges[i];
+    bool anchored = static_cast<bool>(badge._anchor);
+    _places[i] = BadgePlace{&badge.GetEngine(), anchored, anchored ? badge.PlaceOverAnchor() : Vec3(0)};
+  }
+  _placesEngine = &engine;
+  _placesFrame = frame;
+  return _places;
 }
 
 std::string PlayerLevel::ChangeText(std::int32_t change) { return (change > 0 ? "+" : "") + std::to_string(change); }
@@ -101,6 +127,7 @@ void PlayerLevel::UpdateLevel(std::int32_t level) {
   _shownLevel = level;
   if (_levelText) _levelText->SetText(std::to_string(level));
   _levelDeltaPos = HeightForLevel(level);
+  ForgetPlaces();
   StartRoutine(VexaLibrary::PopScale(_levelTextTransform, kPopTime, false));
 }
 

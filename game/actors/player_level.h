@@ -17,6 +17,7 @@
 namespace tc {
 
 class Enemy;
+class Engine;
 class Text3D;
 
 class PlayerLevel : public Behaviour {
@@ -53,8 +54,22 @@ class PlayerLevel : public Behaviour {
   void PopUpChange(std::int32_t change);
   Routine FloatAway(Ref<GameObject> popup);
 
+  // Where each shown badge would stand this frame, taken once a frame for all of them: every
+  // badge looks at every other, and the characters under them move only outside the update.
+  struct BadgePlace {
+    const Engine* engine = nullptr;
+    bool anchored = false;
+    Vec3 place{0};
+  };
+  static const std::vector<BadgePlace>& PlacesThisFrame(const Engine& engine);
+  // A badge came, went, or changed height: the places are taken again.
+  static void ForgetPlaces() { _placesFrame = -1; }
+
   // The badges shown now, for keeping them apart.
   static inline std::vector<PlayerLevel*> _shownBadges;
+  static inline std::vector<BadgePlace> _places;
+  static inline const Engine* _placesEngine = nullptr;
+  static inline std::int64_t _placesFrame = -1;
 
   Ref<Node> _anchor;
   Ref<Node> _levelTextTransform;

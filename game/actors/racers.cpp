@@ -10,11 +10,16 @@ Character* PlayerCharacter() { return Player::Instance.Get(); }
 
 std::vector<Character*> RivalCharacters() {
   std::vector<Character*> rivals;
-  if (!EnemyController::Instance) return rivals;
+  GatherRivalCharacters(rivals);
+  return rivals;
+}
+
+void GatherRivalCharacters(std::vector<Character*>& rivals) {
+  rivals.clear();
+  if (!EnemyController::Instance) return;
   for (const Ref<Enemy>& rival : EnemyController::Instance->Enemies) {
     if (rival) rivals.push_back(rival.Get());
   }
-  return rivals;
 }
 
 }  // namespace tc

@@ -13,5 +13,7 @@ Character* PlayerCharacter();
 // The rivals still in the race, in the director's order (which settles every tie); none in a level
 // without a director.
 std::vector<Character*> RivalCharacters();
+// The same into `rivals`, whose room is kept: for callers that ask every frame.
+void GatherRivalCharacters(std::vector<Character*>& rivals);
 
 }  // namespace tc

@@ -81,7 +81,8 @@ void PlayersProgressPanel::UpdateInfo(const std::vector<std::int32_t>& score) {
     _currentScores[i] = static_cast<float>(score[i]);
   }
   // A bubble sort, highest first: equal scores keep their row order.
-  std::vector<size_t> order(n);
+  std::vector<size_t>& order = _order;
+  order.resize(n);
   std::iota(order.begin(), order.end(), size_t{0});
   for (size_t pass = 0; pass < n; ++pass) {
     for (size_t j = 0; j + 1 < n; ++j) {
@@ -107,24 +108,28 @@ bool Cross(size_t fromA, size_t toA, size_t fromB, size_t toB) {
 
 void PlayersProgressPanel::MoveRowsToSlots(const std::vector<size_t>& order) {
   size_t n = order.size();
-  std::vector<size_t> target(n);
+  std::vector<size_t>& target = _targetSlots;
+  target.resize(n);
   for (size_t k = 0; k < n; ++k) target[order[k]] = k;
   // Lane 0 is the column; rows that stay put hold it, and each moving row takes the first lane
   // where it passes no row already there.
-  std::vector<std::vector<size_t>> lanes(1);
-  std::vector<size_t> laneOf(n, 0);
-  std::vector<size_t> rows(n);
+  std::vector<size_t>& laneOf = _laneOf;
+  laneOf.assign(n, 0);
+  std::vector<size_t>& rows = _rowsPlaced;
+  rows.resize(n);
   std::iota(rows.begin(), rows.end(), size_t{0});
   std::stable_partition(rows.begin(), rows.end(), [&](size_t row) { return _rowSlots[row] == target[row]; });
-  for (size_t row : rows) {
-    size_t lane = 0;
-    auto passesSomeone = [&](size_t l) {
-      return std::ranges::any_of(
-          lanes[l], [&](size_t other) { return Cross(_rowSlots[row], target[row], _rowSlots[other], target[other]); });
+  size_t laneCount = 1;
+  for (size_t placed = 0; placed < n; ++placed) {
+    size_t row = rows[placed];
+    auto passesSomeone = [&](size_t lane) {
+      return std::any_of(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(placed), [&](size_t other) {
+        return laneOf[other] == lane && Cross(_rowSlots[row], target[row], _rowSlots[other], target[other]);
+      });
     };
-    while (lane < lanes.size() && passesSomeone(lane)) ++lane;
-    if (lane == lanes.size()) lanes.emplace_back();
-    lanes[lane].push_back(row);
+    size_t lane = 0;
+    while (lane < laneCount && passesSomeone(lane)) ++lane;
+    laneCount = std::max(laneCount, lane + 1);
     laneOf[row] = lane;
   }
   for (size_t row = 0; row < n; ++row) {

@@ -71,6 +71,11 @@ class PlayersProgressPanel : public Behaviour {
   std::vector<size_t> _rowSlots;
   // Game time at which the rows' last moves end; a new ranking waits for them.
   double _movesEndAt = 0;
+  // Kept between rankings, which come several times a second.
+  std::vector<size_t> _order;
+  std::vector<size_t> _targetSlots;
+  std::vector<size_t> _laneOf;
+  std::vector<size_t> _rowsPlaced;
   // How far apart the passing lanes are, beside the column: at least a row's width.
   float _laneWidth = 350;
   RoutineHandle _boardMove;

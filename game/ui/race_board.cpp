@@ -152,10 +152,13 @@ void RaceBoard::Measure() {
 void RaceBoard::AssignRows() {
   _ranking.resize(_competitors.size());
   std::iota(_ranking.begin(), _ranking.end(), size_t{0});
-  std::ranges::stable_sort(_ranking, [&](size_t a, size_t b) { return _scores[a] > _scores[b]; });
+  // Equal scores keep the competitors' order; a stable sort would ask for a buffer each time.
+  std::ranges::sort(_ranking,
+                    [&](size_t a, size_t b) { return _scores[a] != _scores[b] ? _scores[a] > _scores[b] : a < b; });
   size_t rows = _rowCompetitor.size();
   // Who is on the board: the leaders still racing, and the player whatever its place.
-  std::vector<size_t> shown;
+  std::vector<size_t>& shown = _shown;
+  shown.clear();
   for (size_t competitor : _ranking) {
     if (_competitors[competitor].out || shown.size() == rows) continue;
     bool lastRowIsThePlayers = shown.size() + 1 == rows && _competitors.size() > rows;
@@ -179,7 +182,8 @@ void RaceBoard::AssignRows() {
 void RaceBoard::WriteRows() {
   // Places are written out once the board cannot hold everyone: "7. You".
   bool withPlaces = _competitors.size() > _rowCompetitor.size();
-  std::vector<std::int32_t> rowScores(_rowCompetitor.size(), kOutOfTheRace);
+  std::vector<std::int32_t>& rowScores = _rowScores;
+  rowScores.assign(_rowCompetitor.size(), kOutOfTheRace);
   for (size_t row = 0; row < _rowCompetitor.size(); ++row) {
     auto rowIndex = static_cast<std::int32_t>(row);
     std::int32_t competitor = _rowCompetitor[row];

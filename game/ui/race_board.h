@@ -96,6 +96,9 @@ class RaceBoard : public Behaviour {
   // Competitors by place, first to last.
   std::vector<size_t> _ranking;
   std::vector<std::int32_t> _rowCompetitor;
+  // Kept between updates, which come several times a second.
+  std::vector<size_t> _shown;
+  std::vector<std::int32_t> _rowScores;
   // The board stands on the left, mirrored from its scene place.
   bool _onLeft = false;
   std::unique_ptr<RaceCourse> _course;

@@ -27,12 +27,11 @@ float GroundDistanceSquared(Vec3 a, Vec3 b) {
   return glm::dot(apart, apart);
 }
 
-// The living player and rivals, the player first.
-std::vector<Character*> LivingRacers() {
-  std::vector<Character*> racers = RivalCharacters();
+// The living player and rivals, the player first, into `racers` (whose room is kept).
+void GatherLivingRacers(std::vector<Character*>& racers) {
+  GatherRivalCharacters(racers);
   if (Character* player = PlayerCharacter()) racers.insert(racers.begin(), player);
   std::erase_if(racers, [](const Character* racer) { return !racer->IsAlive; });
-  return racers;
 }
 
 }  // namespace
@@ -103,7 +102,8 @@ std::optional<Vec3> ArcherPost::NearestTarget() {
     nearestDistance = distance;
     nearest = position;
   };
-  for (Character* racer : LivingRacers()) consider(racer->GetNode().Position(), racer->Room());
+  GatherLivingRacers(_racers);
+  for (Character* racer : _racers) consider(racer->GetNode().Position(), racer->Room());
   return nearest;
 }
 
@@ -123,7 +123,9 @@ void ArcherPost::ArrowLanded(Vec3 where) {
   float reach = _hitDistance * _hitDistance;
   nlohmann::json hit = nlohmann::json::array();
   // Taken before any is hit: a rival killed by the arrow leaves the director's list.
-  for (Character* racer : LivingRacers()) {
+  std::vector<Character*> racers;
+  GatherLivingRacers(racers);
+  for (Character* racer : racers) {
     if (GroundDistanceSquared(racer->GetNode().Position(), where) > reach) continue;
     racer->GetShot(kArrowDamage, where);
     hit.push_back(TraceName(racer->GetGameObject()));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
@@ -14,6 +15,7 @@
 
 namespace tc {
 
+class Character;
 class Enemy;
 class FlyingArrow;
 
@@ -61,6 +63,8 @@ class ArcherPost : public Behaviour {
   // Seconds since the last arrow, or since a character came into sight.
   float _sinceShot = 0;
   bool _arrowInFlight = false;
+  // The racers looked over, kept so that looking every frame allocates nothing.
+  std::vector<Character*> _racers;
 };
 
 }  // namespace tc

@@ -38,6 +38,12 @@ std::optional<IntPolygon> BlockSimplification::Execute(const IntPolygon& inPolyg
 bool BlockSimplification::ExecuteInto(const IntPolygon& inPolygon, IntPolygon& simplified,
                                       std::vector<WallChainPoints>& outEdges,
                                       std::vector<WallChainPoints>& spareChains) const {
+  if (!SimplifyInto(inPolygon, simplified)) return false;
+  CollectWallChains(simplified, outEdges, spareChains);
+  return true;
+}
+
+bool BlockSimplification::SimplifyInto(const IntPolygon& inPolygon, IntPolygon& simplified) const {
   if (inPolygon.size() < 2) return false;
   // Kept between calls, as a block is rebuilt every frame something digs in it.
   thread_local std::vector<char> removed;
@@ -48,7 +54,6 @@ bool BlockSimplification::ExecuteInto(const IntPolygon& inPolygon, IntPolygon& s
   for (size_t i = 0; i < inPolygon.size(); ++i) {
     if (!removed[i]) simplified.push_back(inPolygon[i]);
   }
-  CollectWallChains(simplified, outEdges, spareChains);
   return true;
 }
 
@@ -90,37 +95,38 @@ void BlockSimplification::CollectWallChains(const IntPolygon& polygon, std::vect
                                             std::vector<WallChainPoints>& spareChains) const {
   size_t count = polygon.size();
   if (count == 0) return;
-  // No chain holds more than the polygon's points and its first again: each spare is given that
-  // room at once, so it does not grow point by point when it is refilled with a longer chain.
-  auto takeSpare = [&spareChains, count] {
-    WallChainPoints spare;
-    if (!spareChains.empty()) {
-      spare = std::move(spareChains.back());
+  // A chain runs over points first..last of the polygon, where point `count` is the first again;
+  // only runs of two points or more are walls, and only they take a list (a spare when there is one).
+  auto addChain = [&](size_t first, size_t last) {
+    if (last - first < 1) return;
+    if (spareChains.empty()) {
+      outEdges.emplace_back();
+    } else {
+      outEdges.push_back(std::move(spareChains.back()));
       spareChains.pop_back();
-      spare.clear();
+      outEdges.back().clear();
     }
-    ReserveWithRoom(spare, count + 1);
-    return spare;
+    WallChainPoints& chain = outEdges.back();
+    ReserveWithRoom(chain, last - first + 1);
+    for (size_t j = first; j <= last; ++j) chain.push_back(VectorEx::ToVector2(polygon[j == count ? 0 : j]));
   };
-  WallChainPoints chain = takeSpare();
-  auto endChain = [&] {
-    if (chain.size() < 2) {
-      chain.clear();
-      return;
-    }
-    outEdges.push_back(std::move(chain));
-    chain = takeSpare();
-  };
+  size_t first = 0;
+  int firstMask = EdgeMaskOf(polygon.front());
+  int previousMask = EdgeMaskOf(polygon.back());
   for (size_t j = 0; j < count; ++j) {
-    const IntPoint& previous = polygon[j == 0 ? count - 1 : j - 1];
-    // Does the edge into j run along a block bound? Then no wall there.
-    if (EdgeMaskOf(polygon[j]) & EdgeMaskOf(previous)) endChain();
-    chain.push_back(VectorEx::ToVector2(polygon[j]));
+    int mask = j == 0 ? firstMask : EdgeMaskOf(polygon[j]);
+    // Does the edge into j run along a block bound? Then no wall there: the chain before j ends.
+    if (mask & previousMask) {
+      if (j > 0) addChain(first, j - 1);
+      first = j;
+    }
+    previousMask = mask;
   }
-  if (EdgeMaskOf(polygon.back()) & EdgeMaskOf(polygon.front())) endChain();
-  chain.push_back(VectorEx::ToVector2(polygon.front()));
-  endChain();
-  spareChains.push_back(std::move(chain));
+  if (previousMask & firstMask) {
+    addChain(first, count - 1);
+    first = count;
+  }
+  addChain(first, count);
 }
 
 }  // namespace tc

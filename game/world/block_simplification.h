@@ -30,6 +30,11 @@ class BlockSimplification {
   // taken from `spareChains` when it has any: a block rebuilt every frame keeps its room.
   bool ExecuteInto(const IntPolygon& inPolygon, IntPolygon& simplified, std::vector<WallChainPoints>& outEdges,
                    std::vector<WallChainPoints>& spareChains) const;
+  // The two halves of ExecuteInto: the thinned polygon alone (false for fewer than two points),
+  // and the wall chains of a thinned polygon.
+  bool SimplifyInto(const IntPolygon& inPolygon, IntPolygon& simplified) const;
+  void CollectWallChains(const IntPolygon& polygon, std::vector<WallChainPoints>& outEdges,
+                         std::vector<WallChainPoints>& spareChains) const;
 
   int EdgeMaskOf(const IntPoint& point) const;
   bool IsOffEdges(const IntPoint& point) const;
@@ -41,8 +46,6 @@ class BlockSimplification {
 
  private:
   void MarkRemoved(const IntPolygon& polygon, std::vector<char>& removed) const;
-  void CollectWallChains(const IntPolygon& polygon, std::vector<WallChainPoints>& outEdges,
-                         std::vector<WallChainPoints>& spareChains) const;
 };
 
 }  // namespace tc

@@ -27,7 +27,8 @@ void DestructibleBlock::SetMaterial(SharedMaterial material) {
 void DestructibleBlock::UpdateGeometryWithMoreVertices(const IntPolygons& inPolygons, float width, float height,
                                                        float depth) {
   static const BlockSimplification kNoSimplification;
-  _geometry.Rebuild(inPolygons, _simplification ? *_simplification : kNoSimplification, width, height, depth);
+  if (!_geometry.Rebuild(inPolygons, _simplification ? *_simplification : kNoSimplification, width, height, depth))
+    return;
   RebuildMesh();
   RebuildColliders(depth);
 }
@@ -49,18 +50,31 @@ void DestructibleBlock::RebuildColliders(float depth) {
     _spareColliders.push_back(_colliders.back());
     _colliders.pop_back();
   }
+  // A slab keeps its depth, so the walls' heights are set when a collider is made, and again only
+  // for a rebuild that brings another depth.
+  if (depth != _wallDepth) {
+    _wallDepth = depth;
+    for (WallChainCollider* collider : _colliders) SetWallHeights(*collider);
+    for (WallChainCollider* collider : _spareColliders) SetWallHeights(*collider);
+  }
   for (size_t i = 0; i < chains.size(); ++i) {
     if (i == _colliders.size()) _colliders.push_back(TakeCollider());
-    WallChainCollider& collider = *_colliders[i];
-    collider.SetChain(chains[i], false);
-    // The block lies on its side under the grid: its walls hang from the face (height 0) down
-    // through the slab.
-    collider.SetHeights(-depth, 0);
+    _colliders[i]->SetChain(chains[i], false);
   }
 }
 
+void DestructibleBlock::SetWallHeights(WallChainCollider& collider) const {
+  // The block lies on its side under the grid: its walls hang from the face (height 0) down
+  // through the slab.
+  collider.SetHeights(-_wallDepth, 0);
+}
+
 WallChainCollider* DestructibleBlock::TakeCollider() {
-  if (_spareColliders.empty()) return &GetGameObject().AddComponent<WallChainCollider>();
+  if (_spareColliders.empty()) {
+    WallChainCollider& made = GetGameObject().AddComponent<WallChainCollider>();
+    SetWallHeights(made);
+    return &made;
+  }
   WallChainCollider* collider = _spareColliders.back();
   _spareColliders.pop_back();
   collider->SetEnabled(true);

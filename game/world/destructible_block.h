@@ -2,6 +2,7 @@
 // mesh built from them, and one wall-chain collider per wall chain.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,8 @@ class DestructibleBlock : public Component {
  public:
   // The context the block simplifies with; its grid sets the bounds before every rebuild.
   void SetSimplification(const BlockSimplification& simplification) { _simplification = &simplification; }
+  // The lists its grid's blocks rebuild in, one after another.
+  void ShareBuildLists(BlockBuildLists& lists) { _geometry.ShareBuildLists(lists); }
 
   void SetMaterial(SharedMaterial material);
   // Replaces the block's polygons with `inPolygons`, simplified, and rebuilds mesh and colliders.
@@ -42,6 +45,7 @@ class DestructibleBlock : public Component {
   void RebuildMesh();
   void RebuildColliders(float depth);
   WallChainCollider* TakeCollider();
+  void SetWallHeights(WallChainCollider& collider) const;
 
   const BlockSimplification* _simplification = nullptr;
   BlockGeometry _geometry;
@@ -53,6 +57,8 @@ class DestructibleBlock : public Component {
   // Colliders of earlier rebuilds, switched off until a later one needs them again, since no
   // component can be removed and a block is rebuilt many times a second.
   std::vector<WallChainCollider*> _spareColliders;
+  // The slab depth the colliders' heights were set for.
+  float _wallDepth = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace tc

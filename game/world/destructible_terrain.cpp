@@ -17,16 +17,13 @@ TC_REGISTER_COMPONENT(DestructibleTerrain);
 
 namespace {
 
-// Whether a cut left less ground than there was; a difference never adds any. Areas are in
+// Whether a cut left less ground than the block had; a difference never adds any. Areas are in
 // integer units squared, so half a unit is far below anything a circle can take.
-bool TakesArea(const IntPolygons& before, const IntPolygons& after) {
-  auto area = [](const IntPolygons& polygons) {
-    double sum = 0;
-    for (const IntPolygon& polygon : polygons) sum += PolygonClip::SignedArea(polygon);
-    // Holes wind against their outlines, so the sum is the net area in either winding.
-    return std::abs(sum);
-  };
-  return area(before) - area(after) > 0.5;
+bool TakesArea(const BlockGeometry& before, const IntPolygons& after) {
+  double afterSum = 0;
+  for (const IntPolygon& polygon : after) afterSum += PolygonClip::SignedArea(polygon);
+  // Holes wind against their outlines, so the sum is the net area in either winding.
+  return std::abs(before.SignedAreaSum()) - std::abs(afterSum) > 0.5;
 }
 
 constexpr const char* kBlockName = "DestructableBlock";
@@ -132,6 +129,7 @@ void DestructibleTerrain::BuildBlocks() {
       object.SetTag(kBlockTag);
       auto& block = object.AddComponent<DestructibleBlock>();
       block.SetSimplification(_simplification);
+      block.ShareBuildLists(_buildLists);
       if (kind && *kind < materials.size()) block.SetMaterial(materials[*kind]);
       blocks[static_cast<size_t>(x + resolutionX * y)] = &block;
       _simplification.SetBounds(x, y, resolutionX, resolutionY, side);
@@ -191,7 +189,7 @@ bool DestructibleTerrain::ExecuteClip(IClip& clip) {
       if (!clip.MayCut(block->Polygons())) continue;
       PolygonClip::Difference(block->Polygons(), vertices, _clipResult);
       // Most of a moving circle lies in ground it cut the frame before: nothing taken, nothing to rebuild.
-      if (!TakesArea(block->Polygons(), _clipResult)) continue;
+      if (!TakesArea(block->Geometry(), _clipResult)) continue;
       _simplification.SetBounds(x, y, resolutionX, resolutionY, blockSizeScaled);
       block->UpdateGeometryWithMoreVertices(_clipResult, width, height, depth);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -40,7 +41,8 @@ struct ConvexClip {
   std::vector<OuterSide> sides;
   IntPolygon source;
   IntPoint origin;
-  double left = 0, bottom = 0, right = 0, top = 0;
+  // The corners' bounds, in integer points: most ground edges are told apart by these alone.
+  ClipperLib::cInt left = 0, bottom = 0, right = 0, top = 0;
   // A point well inside: the mean of the corners of a convex polygon.
   Point middle{0, 0};
   bool hasInside = false;
@@ -58,7 +60,14 @@ struct ConvexClip {
     corners.clear();
     sides.clear();
     for (const IntPoint& p : clip) corners.push_back(Relative(p));
-    left = right = bottom = top = 0;
+    left = right = origin.X;
+    bottom = top = origin.Y;
+    for (const IntPoint& p : clip) {
+      left = std::min(left, p.X);
+      right = std::max(right, p.X);
+      bottom = std::min(bottom, p.Y);
+      top = std::max(top, p.Y);
+    }
     middle = {0, 0};
     Point previous = corners.back();
     for (Point corner : corners) {
@@ -67,10 +76,6 @@ struct ConvexClip {
       double length = std::sqrt(dx * dx + dy * dy);
       sides.push_back(
           OuterSide{-turn * dy, turn * dx, kRoundingMargin * length - turn * (dy * previous.x - dx * previous.y)});
-      left = std::min(left, corner.x);
-      right = std::max(right, corner.x);
-      bottom = std::min(bottom, corner.y);
-      top = std::max(top, corner.y);
       middle = {middle.x + corner.x, middle.y + corner.y};
       previous = corner;
     }
@@ -83,13 +88,16 @@ struct ConvexClip {
     return {static_cast<double>(p.X - origin.X), static_cast<double>(p.Y - origin.Y)};
   }
 
-  // Whether the segment a–b runs into the inside, deeper than the rounding margin. A segment and a
-  // convex polygon are apart exactly when one of the polygon's sides, or the segment's own line,
-  // has them on opposite sides.
+  // Whether the segment a–b lies beside the clip's bounds, touching them at most.
+  bool Beside(const IntPoint& a, const IntPoint& b) const {
+    return std::max(a.X, b.X) <= left || std::min(a.X, b.X) >= right || std::max(a.Y, b.Y) <= bottom ||
+           std::min(a.Y, b.Y) >= top;
+  }
+
+  // Whether the segment a–b, not beside the bounds, runs into the inside, deeper than the
+  // rounding margin. A segment and a convex polygon are apart exactly when one of the polygon's
+  // sides, or the segment's own line, has them on opposite sides.
   bool Entered(Point a, Point b) const {
-    if (std::max(a.x, b.x) <= left || std::min(a.x, b.x) >= right || std::max(a.y, b.y) <= bottom ||
-        std::min(a.y, b.y) >= top)
-      return false;
     for (const OuterSide& side : sides) {
       if (side.Holds(a) && side.Holds(b)) return false;
     }
@@ -155,25 +163,27 @@ bool PolygonClip::ConvexOverlaps(const IntPolygon& clip, const IntPolygons& grou
   thread_local ConvexClip convex;
   if (clip.size() < 3 || !convex.Set(clip)) return false;
   // The ground's bounds, gathered on the way: most blocks a cut is tested against lie beside it.
-  double left = std::numeric_limits<double>::max(), bottom = left;
-  double right = std::numeric_limits<double>::lowest(), top = right;
+  ClipperLib::cInt left = std::numeric_limits<ClipperLib::cInt>::max(), bottom = left;
+  ClipperLib::cInt right = std::numeric_limits<ClipperLib::cInt>::lowest(), top = right;
   for (const IntPolygon& outline : ground) {
     if (outline.empty()) continue;
-    Point previous = convex.Relative(outline.back());
+    const IntPoint* previous = &outline.back();
     for (const IntPoint& corner : outline) {
-      Point current = convex.Relative(corner);
-      left = std::min(left, current.x);
-      right = std::max(right, current.x);
-      bottom = std::min(bottom, current.y);
-      top = std::max(top, current.y);
-      if (convex.Entered(previous, current)) return true;
-      previous = current;
+      left = std::min(left, corner.X);
+      right = std::max(right, corner.X);
+      bottom = std::min(bottom, corner.Y);
+      top = std::max(top, corner.Y);
+      if (!convex.Beside(*previous, corner) && convex.Entered(convex.Relative(*previous), convex.Relative(corner)))
+        return true;
+      previous = &corner;
     }
   }
   // No outline runs through the inside, so it lies wholly in the ground or wholly out of it, and
   // a point beyond the ground's bounds is out of it.
   Point middle = convex.middle;
-  if (middle.x < left || middle.x > right || middle.y < bottom || middle.y > top) return false;
+  if (right < left) return false;
+  Point lower = convex.Relative(IntPoint(left, bottom)), upper = convex.Relative(IntPoint(right, top));
+  if (middle.x < lower.x || middle.x > upper.x || middle.y < lower.y || middle.y > upper.y) return false;
   return WindingAround(ground, convex, middle) != 0;
 }
 

@@ -1,6 +1,7 @@
 #include "game/world/triangulate.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tc {
@@ -220,6 +221,46 @@ void ClipRing(const std::vector<Vec3>& vertices, std::vector<int> ring, std::vec
   }
 }
 
+// Ear clipping on the stack, for a polygon of at most kMostScannedCorners corners: each remaining
+// corner links to the next, and the test for a corner inside an ear looks at every remaining one.
+void ClipSmallPolygon(const std::vector<Vec3>& vertices, int begin, int n, std::vector<std::uint32_t>& triangles) {
+  const Vec3* corner = vertices.data() + begin;
+  std::array<int, kMostScannedCorners> next;
+  std::array<bool, kMostScannedCorners> removed{};
+  for (int i = 0; i < n; ++i) next[static_cast<size_t>(i)] = i + 1 == n ? 0 : i + 1;
+  auto anyStrictlyInside = [&](int a, int b, int c) {
+    const Vec3 &pa = corner[a], &pb = corner[b], &pc = corner[c];
+    // Outside the triangle's box nothing lies inside it (the signs Cross finds are exact).
+    float minX = std::min({pa.x, pb.x, pc.x}), maxX = std::max({pa.x, pb.x, pc.x});
+    float minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
+    for (int i = 0; i < n; ++i) {
+      const Vec3& p = corner[i];
+      if (p.x < minX || p.x > maxX || p.y < minY || p.y > maxY) continue;
+      if (removed[static_cast<size_t>(i)] || i == a || i == b || i == c) continue;
+      if (StrictlyInside(pa, pb, pc, p)) return true;
+    }
+    return false;
+  };
+  int remainingCount = n;
+  int a = 0, b = 1, c = 2;
+  for (int budget = 3 * n; budget > 0; --budget) {
+    bool ear = Cross(corner[a], corner[b], corner[c]) <= 0 && !anyStrictlyInside(a, b, c);
+    if (ear) {
+      triangles.insert(triangles.end(), {static_cast<std::uint32_t>(begin + a), static_cast<std::uint32_t>(begin + b),
+                                         static_cast<std::uint32_t>(begin + c)});
+      if (remainingCount == 3) return;
+      // a is always the remaining corner before b.
+      removed[static_cast<size_t>(b)] = true;
+      next[static_cast<size_t>(a)] = c;
+      --remainingCount;
+    } else {
+      a = b;
+    }
+    b = c;
+    c = next[static_cast<size_t>(c)];
+  }
+}
+
 }  // namespace
 
 void Triangulate::Execute(const std::vector<Vec3>& vertices, int begin, int end,
@@ -235,21 +276,16 @@ void Triangulate::Execute(const std::vector<Vec3>& vertices, int begin, int end,
     emit(begin, begin + 1, begin + 2);
     return;
   }
+  // Most polygons are a handful of corners: looking at each is cheaper than keeping them sorted.
+  if (n <= kMostScannedCorners) {
+    ClipSmallPolygon(vertices, begin, n, triangles);
+    return;
+  }
   // Kept between calls: a block rebuilt every frame allocates nothing once warmed up.
   thread_local std::vector<char> removed;
   thread_local SortedByX remaining;
   removed.assign(static_cast<size_t>(n), 0);
-  // Most polygons are a handful of corners: looking at each is cheaper than keeping them sorted.
-  bool sorted = n > kMostScannedCorners;
-  if (sorted) remaining.Sort(vertices, begin, end);
-  auto anyStrictlyInside = [&](int a, int b, int c) {
-    if (sorted) return remaining.AnyStrictlyInside(vertices, a, b, c);
-    for (int i = begin; i < end; ++i) {
-      if (removed[static_cast<size_t>(i - begin)] || i == a || i == b || i == c) continue;
-      if (StrictlyInside(vertices[a], vertices[b], vertices[c], vertices[i])) return true;
-    }
-    return false;
-  };
+  remaining.Sort(vertices, begin, end);
   auto nextRemaining = [&](int index) {
     do {
       index = index + 1 == end ? begin : index + 1;
@@ -260,12 +296,12 @@ void Triangulate::Execute(const std::vector<Vec3>& vertices, int begin, int end,
   int a = begin, b = begin + 1, c = begin + 2;
   for (int budget = 3 * n; budget > 0; --budget) {
     const Vec3 &pa = vertices[a], &pb = vertices[b], &pc = vertices[c];
-    bool ear = Cross(pa, pb, pc) <= 0 && !anyStrictlyInside(a, b, c);
+    bool ear = Cross(pa, pb, pc) <= 0 && !remaining.AnyStrictlyInside(vertices, a, b, c);
     if (ear) {
       emit(a, b, c);
       if (remainingCount == 3) return;
       removed[static_cast<size_t>(b - begin)] = 1;
-      if (sorted) remaining.Remove(pb, b);
+      remaining.Remove(pb, b);
       --remainingCount;
     } else {
       a = b;
