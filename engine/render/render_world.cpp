@@ -17,18 +17,37 @@ bool CreatedBefore(const RenderWorld::Member& member, std::uint64_t creationId) 
 
 void RenderWorld::Add(Renderer& renderer) {
   std::uint64_t id = renderer.CreationId();
-  // Most come on in the order they were made (a level as it loads): then this is the end.
-  auto at = std::lower_bound(_members.begin(), _members.end(), id, CreatedBefore);
-  if (at != _members.end() && at->renderer == &renderer) return;
-  _members.insert(at, Member{&renderer, id, renderer.BlobShadow()});
+  Member member{&renderer, id, renderer.BlobShadow()};
   ++_changes;
+  // Most come on in the order they were made (a level as it loads): then this is the end.
+  if (_members.empty() || _members.back().creationId < id) {
+    _members.push_back(member);
+    return;
+  }
+  auto at = std::lower_bound(_members.begin(), _members.end(), id, CreatedBefore);
+  if (at != _members.end() && at->creationId == id) {
+    // Switched on again before its gap was closed: what it draws may have changed meanwhile.
+    if (!at->renderer) --_gaps;
+    member.lookChanges = at->lookChanges + 1;
+    *at = member;
+    return;
+  }
+  _members.insert(at, member);
 }
 
 void RenderWorld::Remove(Renderer& renderer) {
   auto at = Find(renderer);
   if (at == _members.end()) return;
-  _members.erase(at);
+  at->renderer = nullptr;
+  ++_gaps;
   ++_changes;
+}
+
+const std::vector<RenderWorld::Member>& RenderWorld::Members() const {
+  if (_gaps == 0) return _members;
+  std::erase_if(_members, [](const Member& member) { return !member.renderer; });
+  _gaps = 0;
+  return _members;
 }
 
 void RenderWorld::ShadowChanged(Renderer& renderer) {

@@ -3,6 +3,7 @@
 // asking each of a level's thousands of objects whether it is active.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,7 +40,7 @@ class RenderWorld : public EngineModule {
   // Called when a listed renderer's material was replaced (or its own copy made).
   void MaterialChanged(Renderer& renderer);
 
-  const std::vector<Member>& Members() const { return _members; }
+  const std::vector<Member>& Members() const;
   // Raised on every add and remove: a cache built on the members knows when to look again.
   std::uint64_t Changes() const { return _changes; }
 
@@ -47,7 +48,10 @@ class RenderWorld : public EngineModule {
   // The renderer's place in the list, or the end when it is not listed.
   std::vector<Member>::iterator Find(const Renderer& renderer);
 
-  std::vector<Member> _members;
+  // A renderer switched off leaves a gap (a null renderer) that the next look at the members
+  // closes: a level's unload switches off thousands, each a shift of the whole list otherwise.
+  mutable std::vector<Member> _members;
+  mutable std::size_t _gaps = 0;
   std::uint64_t _changes = 0;
 };
 

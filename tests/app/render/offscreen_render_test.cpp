@@ -296,6 +296,11 @@ TEST_F(OffscreenRender, WhatTheViewCannotShowIsLeftOutAndDrawsOnceItComesIntoVie
   EXPECT_FALSE(isRed(at(hidden, -1.5f, 2))) << "switched off";
   away.SetActive(true);
   EXPECT_TRUE(isRed(at(renderFrame(), -1.5f, 2))) << "and on again";
+  // Off, changed while off, and on again between two frames.
+  away.SetActive(false);
+  away.GetComponent<MeshFilter>()->SetPrimitive(PrimitiveShape::Box);
+  away.SetActive(true);
+  EXPECT_TRUE(isRed(at(renderFrame(), -1.5f + 0.45f, 2.45f))) << "the box it became while off";
 
   seen.GetComponent<MeshRenderer>()->GetMaterial().SetColor(Color(0, 1, 0, 1));
   Image recoloured = renderFrame();
