@@ -66,20 +66,20 @@ bool BuriedMarkers::Init(std::string* error) {
 
 void BuriedMarkers::Gather(Engine& engine) {
   _time = engine.GetTime().time;
-  _renderers.clear();
+  _models.Clear();
   _glints.clear();
   _pieces.clear();
-  for (const SeeThroughMarker* marker : engine.FindAll<SeeThroughMarker>()) {
+  for (const SeeThroughMarker* marker : engine.EachActive<SeeThroughMarker>()) {
     const Node* model = marker->ShownModel();
     if (!model) continue;
-    AppendRenderersOf(model->GetGameObject(), _renderers);
+    _models.Add(*model);
     _glints.push_back(model->Position());
   }
-  std::sort(_renderers.begin(), _renderers.end());
+  _models.Sort();
 }
 
 void BuriedMarkers::Offer(const Renderer& renderer, const Mesh& mesh) {
-  if (!std::binary_search(_renderers.begin(), _renderers.end(), &renderer)) return;
+  if (!_models.Holds(renderer.GetNode())) return;
   const Material* material = renderer.DrawnMaterial();
   _pieces.push_back(Piece{&mesh, renderer.GetNode().LocalToWorld(), material ? material->GetColor() : Color(1)});
 }
@@ -87,11 +87,14 @@ void BuriedMarkers::Offer(const Renderer& renderer, const Mesh& mesh) {
 int BuriedMarkers::Draw(GpuMeshCache& meshes, const Mat4& viewProjection, Vec2 viewport, std::int64_t frame, Vec3 right,
                         Vec3 up, QuadBatch& glints) {
   if (_pieces.empty()) return 0;
-  _program.Use();
-  _program.Set("uViewProjection", viewProjection);
-  _program.Set("uPixel", Vec2(2.0f) / glm::max(viewport, Vec2(1)));
-  // Only where the opaque world hides them: what lies in the open draws as it is.
-  glDepthFunc(GL_GREATER);
+  {
+    DriverClock::Scope driver(_driver);
+    _program.Use();
+    _program.Set("uViewProjection", viewProjection);
+    _program.Set("uPixel", Vec2(2.0f) / glm::max(viewport, Vec2(1)));
+    // Only where the opaque world hides them: what lies in the open draws as it is.
+    glDepthFunc(GL_GREATER);
+  }
   float outline = kOutlinePixelsAt960 * std::max(0.5f, viewport.y / 960.0f);
   float pulse = Pulse(_time, 0);
   DrawPieces(meshes, kOutlineSlot, frame, nullptr, kOutlineColor, outline);
@@ -105,7 +108,10 @@ int BuriedMarkers::Draw(GpuMeshCache& meshes, const Mat4& viewProjection, Vec2 v
     lit.a = 1;
     DrawPieces(meshes, kFirstFillSlot + i, frame, &_colours[i], lit, 0);
   }
-  glDepthFunc(GL_LESS);
+  {
+    DriverClock::Scope driver(_driver);
+    glDepthFunc(GL_LESS);
+  }
   for (size_t i = 0; i < _glints.size(); ++i) {
     float flash = std::pow(Pulse(_time, i), 6.0f);
     if (flash < 0.02f) continue;
@@ -125,9 +131,10 @@ void BuriedMarkers::DrawPieces(GpuMeshCache& meshes, size_t slot, std::int64_t f
   for (const Piece& piece : _pieces) {
     if (!only || piece.color == *only) _placed.push_back(GpuMeshCache::Placed{piece.mesh, piece.model});
   }
+  const GpuMeshCache::Entry& entry = meshes.GetPlacedBatch(_placed, slot, frame);
+  DriverClock::Scope driver(_driver);
   _program.Set("uOutlinePixels", outlinePixels);
   _program.Set("uColor", color);
-  const GpuMeshCache::Entry& entry = meshes.GetPlacedBatch(_placed, slot, frame);
   glBindVertexArray(entry.vertexArray);
   glDrawElements(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr);
 }

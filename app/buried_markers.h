@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/driver_clock.h"
 #include "app/gl_program.h"
 #include "app/gpu_mesh_cache.h"
 #include "app/quad_batch.h"
+#include "app/subtree_set.h"
 #include "engine/core/math.h"
 
 namespace tc {
@@ -19,6 +21,8 @@ class Renderer;
 
 class BuriedMarkers {
  public:
+  // GL time goes to `driver`.
+  explicit BuriedMarkers(DriverClock& driver) : _driver(driver) {}
   bool Init(std::string* error);
 
   // Finds this frame's markers: the renderers of every active marker's model.
@@ -41,9 +45,11 @@ class BuriedMarkers {
   void DrawPieces(GpuMeshCache& meshes, size_t slot, std::int64_t frame, const Color* only, Color color,
                   float outlinePixels);
 
+  DriverClock& _driver;
   GlProgram _program;
   double _time = 0;
-  std::vector<const Renderer*> _renderers;
+  // The models shown through: a renderer within one is drawn so.
+  SubtreeSet _models;
   // Where each marker's glint shines: the middle of its model.
   std::vector<Vec3> _glints;
   std::vector<Piece> _pieces;

@@ -55,7 +55,6 @@ const GpuMeshCache::Entry& GpuMeshCache::GetPlacedBatch(const std::vector<Placed
     entry.versions.push_back(piece.mesh->Version());
     entry.models.push_back(piece.model);
   }
-  _placeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   Send(entry, started);
   return entry;
 }
@@ -113,6 +112,7 @@ void GpuMeshCache::Append(const Mesh& mesh, const Mat4* model) {
 }
 
 void GpuMeshCache::Send(Entry& entry, std::chrono::steady_clock::time_point started) {
+  DriverClock::Scope driver(_driver);
   if (entry.vertexArray == 0) {
     glGenVertexArrays(1, &entry.vertexArray);
     glGenBuffers(1, &entry.vertexBuffer);
@@ -138,6 +138,8 @@ void GpuMeshCache::Send(Entry& entry, std::chrono::steady_clock::time_point star
 }
 
 void GpuMeshCache::Trim(std::int64_t frame) {
+  // A walk over every mesh is not worth making each frame for the few that go.
+  if (frame % kUnusedFrames != 0) return;
   FreeUnused(_entries, frame);
   FreeUnused(_batches, frame);
   FreeUnused(_placedBatches, frame);

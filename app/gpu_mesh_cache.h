@@ -9,6 +9,7 @@
 
 #include <epoxy/gl.h>
 
+#include "app/driver_clock.h"
 #include "engine/render/mesh.h"
 
 namespace tc {
@@ -27,7 +28,8 @@ class GpuMeshCache {
     std::int64_t lastUsedFrame = 0;
   };
 
-  GpuMeshCache() = default;
+  // GL time goes to `driver`.
+  explicit GpuMeshCache(DriverClock& driver) : _driver(driver) {}
   GpuMeshCache(const GpuMeshCache&) = delete;
   GpuMeshCache& operator=(const GpuMeshCache&) = delete;
   ~GpuMeshCache();
@@ -55,12 +57,9 @@ class GpuMeshCache {
   // Counters of the frames since the last reset, for the benchmark and the overlay.
   int Uploads() const { return _uploads; }
   double UploadSeconds() const { return _uploadSeconds; }
-  // The CPU's share of the placed batches: moving their meshes into the world.
-  double PlaceSeconds() const { return _placeSeconds; }
   void ResetCounters() {
     _uploads = 0;
     _uploadSeconds = 0;
-    _placeSeconds = 0;
   }
 
  private:
@@ -78,6 +77,7 @@ class GpuMeshCache {
   template <class Key>
   static void FreeUnused(std::unordered_map<Key, Entry>& entries, std::int64_t frame);
 
+  DriverClock& _driver;
   std::unordered_map<const void*, Entry> _entries;
   // Apart from the meshes alone: a batch is named by its first member's key.
   std::unordered_map<const void*, Entry> _batches;
@@ -87,7 +87,6 @@ class GpuMeshCache {
   std::vector<std::uint32_t> _indexScratch;
   int _uploads = 0;
   double _uploadSeconds = 0;
-  double _placeSeconds = 0;
 };
 
 }  // namespace tc

@@ -84,6 +84,7 @@ void QuadBatch::AddRect(Vec2 min, Vec2 max, float z, Color color, QuadShape shap
 
 void QuadBatch::Flush(const Mat4& viewProjection, GLuint fontTexture) {
   if (_vertices.empty()) return;
+  DriverClock::Scope driver(_driver);
   _program.Use();
   _program.Set("uViewProjection", viewProjection);
   _program.Set("uFont", 0);

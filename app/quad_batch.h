@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include "app/driver_clock.h"
 #include "app/gl_program.h"
 #include "engine/core/math.h"
 
@@ -15,7 +16,8 @@ enum class QuadShape { Solid = 0, Glyph = 1, Disc = 2, SoftDisc = 3, Ring = 4 };
 
 class QuadBatch {
  public:
-  QuadBatch() = default;
+  // GL time goes to `driver`.
+  explicit QuadBatch(DriverClock& driver) : _driver(driver) {}
   QuadBatch(const QuadBatch&) = delete;
   QuadBatch& operator=(const QuadBatch&) = delete;
   ~QuadBatch();
@@ -42,6 +44,7 @@ class QuadBatch {
     float shape;
   };
 
+  DriverClock& _driver;
   GlProgram _program;
   GLuint _vertexArray = 0;
   GLuint _vertexBuffer = 0;

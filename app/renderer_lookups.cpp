@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/primitives.h"
+#include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
@@ -14,44 +17,133 @@ namespace {
 // Frames an object must stand still before it joins the standing world's batches: one that moves
 // now and then would otherwise have them built again each time it stops.
 constexpr std::int64_t kStillFrames = 30;
-// Frames a renderer may go undrawn before its lookups are dropped.
-constexpr std::int64_t kUnusedFrames = 120;
+
+// Around every vertex of the mesh: the middle of their box and its half diagonal.
+BoundingSphere BoundsOf(const Mesh& mesh) {
+  const std::vector<Vec3>& vertices = mesh.Vertices();
+  if (vertices.empty()) return BoundingSphere{};
+  Vec3 low = vertices.front();
+  Vec3 high = vertices.front();
+  for (const Vec3& vertex : vertices) {
+    low = glm::min(low, vertex);
+    high = glm::max(high, vertex);
+  }
+  return BoundingSphere{(low + high) * 0.5f, glm::length(high - low) * 0.5f};
+}
+
+// The mesh the bounds are taken from: the shared mesh, or a primitive at full detail (coarser
+// ones lie within it).
+const Mesh* BoundsMeshOf(const MeshFilter* filter) {
+  if (!filter) return nullptr;
+  if (filter->SharedMesh()) return filter->SharedMesh().get();
+  if (filter->Primitive() == PrimitiveShape::None) return nullptr;
+  return &PrimitiveMesh(filter->Primitive(), MeshDetail::Full);
+}
 
 }  // namespace
 
-const RendererLookups::Lookup& RendererLookups::Of(const Renderer& renderer, std::int64_t frame) {
-  Lookup& lookup = _lookups[&renderer];
-  const Node& node = renderer.GetNode();
-  const std::shared_ptr<LifeToken>& life = LifeTokenOf(renderer);
-  bool sameRenderer = !lookup.life.owner_before(life) && !life.owner_before(lookup.life);
-  bool fresh = !sameRenderer || lookup.componentCount != renderer.GetGameObject().Components().size();
-  if (fresh) {
-    Find(renderer, lookup);
-    lookup.movedAt = frame;
+std::vector<RendererLookups::Lookup>& RendererLookups::Refresh(const RenderWorld* world, std::int64_t frame) {
+  if (!world) {
+    _lookups.clear();
+    _details.clear();
+    _watches.clear();
+    _world = nullptr;
+    return _lookups;
   }
-  if (fresh || lookup.nodeVersion != node.Version()) {
-    Vec3 scale = glm::abs(node.LossyScale());
-    lookup.primitiveSize = std::max({scale.x, scale.y, scale.z});
-    lookup.nodeVersion = node.Version();
-    lookup.movedAt = frame;
+  if (world != _world || world->Changes() != _worldChanges) Follow(*world, frame);
+  for (size_t i = 0; i < _watches.size(); ++i) {
+    Watch& watch = _watches[i];
+    if (!watch.parent || watch.parent->SubtreeVersion() != watch.parentSubtreeVersion) {
+      if (watch.parent) watch.parentSubtreeVersion = watch.parent->SubtreeVersion();
+      if (watch.node->Version() != watch.nodeVersion) Moved(i, frame);
+    }
+    if (watch.mesh && watch.mesh->Version() != watch.meshVersion) Reshaped(i);
+    _lookups[i].still = frame - watch.movedAt >= kStillFrames;
   }
-  lookup.still = frame - lookup.movedAt >= kStillFrames;
-  lookup.seenAt = frame;
-  return lookup;
+  return _lookups;
 }
 
-void RendererLookups::Find(const Renderer& renderer, Lookup& lookup) {
+void RendererLookups::Follow(const RenderWorld& world, std::int64_t frame) {
+  // Both lists run in creation order: one pass pairs what is known with the members.
+  _followedLookups.clear();
+  _followedDetails.clear();
+  _followedWatches.clear();
+  size_t old = 0;
+  for (const RenderWorld::Member& member : world.Members()) {
+    while (old < _details.size() && _details[old].creationId < member.creationId) ++old;
+    bool kept = old < _details.size() && _details[old].creationId == member.creationId &&
+                _lookups[old].renderer == member.renderer && _details[old].filterChanges == member.filterChanges;
+    _followedLookups.push_back(kept ? _lookups[old] : Lookup{});
+    _followedDetails.push_back(kept ? _details[old] : Details{});
+    _followedWatches.push_back(kept ? _watches[old] : Watch{});
+    _followedLookups.back().renderer = member.renderer;
+    _followedLookups.back().blobShadow = member.blobShadow;
+    _followedDetails.back().creationId = member.creationId;
+    _followedDetails.back().filterChanges = member.filterChanges;
+  }
+  _lookups.swap(_followedLookups);
+  _details.swap(_followedDetails);
+  _watches.swap(_followedWatches);
+  for (size_t i = 0; i < _watches.size(); ++i) {
+    if (!_watches[i].node) Find(i, frame);
+  }
+  _world = &world;
+  _worldChanges = world.Changes();
+}
+
+void RendererLookups::Find(size_t index, std::int64_t frame) {
+  const Renderer& renderer = *_lookups[index].renderer;
   const GameObject& object = renderer.GetGameObject();
-  lookup.filter = object.GetComponent<MeshFilter>();
-  lookup.skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer);
-  lookup.life = LifeTokenOf(renderer);
-  lookup.componentCount = object.Components().size();
+  Details& details = _details[index];
+  details.node = &object.GetNode();
+  details.filter = object.GetComponent<MeshFilter>();
+  details.skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer);
+  Watch& watch = _watches[index];
+  watch.node = details.node;
+  watch.mesh = BoundsMeshOf(details.filter);
+  Moved(index, frame);
+  Reshaped(index);
 }
 
-void RendererLookups::Trim(std::int64_t frame) {
-  // A walk over every renderer's lookups is not worth making each frame for the few that go.
-  if (frame % kUnusedFrames != 0) return;
-  std::erase_if(_lookups, [frame](const auto& entry) { return frame - entry.second.seenAt > kUnusedFrames; });
+void RendererLookups::Moved(size_t index, std::int64_t frame) {
+  Watch& watch = _watches[index];
+  Vec3 scale = glm::abs(watch.node->LossyScale());
+  _details[index].primitiveSize = std::max({scale.x, scale.y, scale.z});
+  watch.nodeVersion = watch.node->Version();
+  // Moved to another parent, perhaps: that one is asked from now on.
+  watch.parent = watch.node->Parent();
+  watch.parentSubtreeVersion = watch.parent ? watch.parent->SubtreeVersion() : 0;
+  watch.movedAt = frame;
+  PlaceBounds(index);
+}
+
+void RendererLookups::Reshaped(size_t index) {
+  Watch& watch = _watches[index];
+  const Mesh* mesh = watch.mesh;
+  _details[index].localBounds = mesh ? BoundsOf(*mesh) : BoundingSphere{};
+  watch.meshVersion = mesh ? mesh->Version() : 0;
+  // Blend shapes move vertices past where the mesh alone puts them.
+  _lookups[index].bounded = mesh && !(_details[index].skinned && mesh->BlendShapeCount() > 0);
+  PlaceBounds(index);
+}
+
+void RendererLookups::PlaceBounds(size_t index) {
+  const Mat4& model = _watches[index].node->LocalToWorld();
+  const BoundingSphere& local = _details[index].localBounds;
+  float stretch = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  _lookups[index].bounds = BoundingSphere{Vec3(model * Vec4(local.centre, 1)), local.radius * stretch};
+}
+
+RendererLookups::Colours RendererLookups::ColoursOf(const Lookup& lookup, Details& details) {
+  const Material* material = lookup.renderer->DrawnMaterial();
+  if (!material) return Colours{Color(1), Color(0)};
+  if (material != details.material || material->Version() != details.materialVersion) {
+    details.material = material;
+    details.materialVersion = material->Version();
+    details.color = material->GetColor();
+    details.emission = material->GetColor(kEmissionColorProperty);
+  }
+  return Colours{details.color, details.emission};
 }
 
 }  // namespace tc

@@ -11,9 +11,11 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
+#include "engine/render/render_world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/text_3d.h"
+#include "engine/render/view_frustum.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_mapping.h"
 #include "engine/ui/ui_image.h"
@@ -105,7 +107,7 @@ class ScreenSizes {
   bool _perspective;
 };
 
-const Mesh* MeshOf(const RendererLookups::Lookup& lookup, const ScreenSizes& sizes, float depth) {
+const Mesh* MeshOf(const RendererLookups::Details& lookup, const ScreenSizes& sizes, float depth) {
   const MeshFilter* filter = lookup.filter;
   if (!filter) return nullptr;
   if (filter->SharedMesh()) return filter->SharedMesh().get();
@@ -135,7 +137,7 @@ float LineStart(TextAlignment alignment, float lineWidth, float width) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer() = default;
+SceneRenderer::SceneRenderer() : _markers(_driver), _meshes(_driver), _quads(_driver) {}
 
 SceneRenderer::~SceneRenderer() {
   if (_fontTexture) glDeleteTextures(1, &_fontTexture);
@@ -188,10 +190,13 @@ void SceneRenderer::Render(Engine& engine, int width, int height, const SceneVie
 }
 
 void SceneRenderer::BeginFrame(int width, int height, Color background) {
+  _frameStarted = std::chrono::steady_clock::now();
   ++_frame;
   _meshes.ResetCounters();
   _quads.ResetCounters();
+  _driver.Reset();
   _stats = RenderStats{};
+  DriverClock::Scope driver(_driver);
   glViewport(0, 0, std::max(1, width), std::max(1, height));
   glDisable(GL_CULL_FACE);
   // A front face winds clockwise on screen: our space is left-handed and so is the projection.
@@ -203,13 +208,13 @@ void SceneRenderer::BeginFrame(int width, int height, Color background) {
 
 void SceneRenderer::DrawWorld(Engine& engine, const CameraPose& pose, const Mat4& projection, int height) {
   Mat4 viewProjection = projection * ViewMatrix(pose);
-  auto gatherStarted = std::chrono::steady_clock::now();
   _sight.Gather(engine, pose.position);
   _markers.Gather(engine);
-  GatherMeshes(engine, pose, projection, height);
-  _stats.gatherSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - gatherStarted).count();
-  glEnable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
+  GatherMeshes(engine, pose, projection, viewProjection, height);
+  SetDriverState([] {
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+  });
   DrawMeshes(_opaque, viewProjection, Order::Free);
   Vec3 right = pose.rotation * axis::Right;
   Vec3 up = pose.rotation * axis::Up;
@@ -217,56 +222,67 @@ void SceneRenderer::DrawWorld(Engine& engine, const CameraPose& pose, const Mat4
 
   // Shadows, transparent meshes, particles and texts blend over the opaque world and leave the
   // depth buffer alone, so they never hide one another by the order they happen to draw in.
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1, -1);
+  SetDriverState([] {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+  });
   AddBlobShadows();
   _quads.Flush(viewProjection, _fontTexture);
-  glDisable(GL_POLYGON_OFFSET_FILL);
+  SetDriverState([] { glDisable(GL_POLYGON_OFFSET_FILL); });
   DrawMeshes(_transparent, viewProjection, Order::AsListed);
   AddParticles(engine, right, up);
   AddWorldTexts(engine, right, up);
   _quads.Flush(viewProjection, _fontTexture);
-  glDepthMask(GL_TRUE);
+  SetDriverState([] { glDepthMask(GL_TRUE); });
 }
 
 void SceneRenderer::EndFrame() {
   _meshes.Trim(_frame);
-  _lookups.Trim(_frame);
   std::erase_if(_blended, [this](const auto& entry) { return _frame - entry.second.lastUsedFrame > kUnusedFrames; });
   _stats.meshUploads = _meshes.Uploads();
   _stats.uploadSeconds = _meshes.UploadSeconds();
-  _stats.placeSeconds = _meshes.PlaceSeconds();
   _stats.quadDraws = _quads.Draws();
+  _stats.driverSeconds = _driver.Seconds();
+  _stats.frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _frameStarted).count();
 }
 
-void SceneRenderer::GatherMeshes(Engine& engine, const CameraPose& pose, const Mat4& projection, int height) {
+void SceneRenderer::GatherMeshes(Engine& engine, const CameraPose& pose, const Mat4& projection,
+                                 const Mat4& viewProjection, int height) {
   _opaque.clear();
   _transparent.clear();
   _shadowCasters.clear();
   Vec3 forward = pose.rotation * axis::Forward;
   ScreenSizes sizes(projection, height);
-  for (Renderer* renderer : engine.EachActive<Renderer>()) {
-    if (renderer->BlobShadow()) _shadowCasters.push_back(renderer);
-    const RendererLookups::Lookup& lookup = _lookups.Of(*renderer, _frame);
-    float depth = glm::dot(renderer->GetNode().Position() - pose.position, forward);
-    const Mesh* mesh = MeshOf(lookup, sizes, depth);
+  ViewFrustum frustum(viewProjection);
+  std::vector<RendererLookups::Lookup>& lookups = _lookups.Refresh(engine.FindModule<RenderWorld>(), _frame);
+  for (size_t i = 0; i < lookups.size(); ++i) {
+    const RendererLookups::Lookup& lookup = lookups[i];
+    if (lookup.blobShadow) _shadowCasters.push_back(lookup.renderer);
+    if (lookup.bounded && !frustum.MayShow(lookup.bounds)) {
+      ++_stats.culled;
+      continue;
+    }
+    RendererLookups::Details& details = _lookups.DetailsOf(i);
+    float depth = glm::dot(details.node->Position() - pose.position, forward);
+    const Mesh* mesh = MeshOf(details, sizes, depth);
     if (!mesh || mesh->Triangles().empty()) continue;
     const void* key = mesh;
     // Does it bend its mesh by blend shapes? Asked of the mesh first, as most have none.
-    const SkinnedMeshRenderer* skinned = mesh->BlendShapeCount() > 0 ? lookup.skinned : nullptr;
+    const SkinnedMeshRenderer* skinned = mesh->BlendShapeCount() > 0 ? details.skinned : nullptr;
     if (skinned) {
       mesh = Blended(*skinned, *mesh);
       key = skinned;
     }
-    const Material* material = renderer->DrawnMaterial();
-    float alpha = material ? material->GetColor().a : 1;
-    if (alpha <= 0) continue;
-    _markers.Offer(*renderer, *mesh);
-    (alpha < 1 ? _transparent : _opaque)
-        .push_back(DrawItem{renderer, mesh, key, depth, _sight.Keeps(*renderer), lookup.still});
+    RendererLookups::Colours colours = RendererLookups::ColoursOf(lookup, details);
+    if (colours.color.a <= 0) continue;
+    const Renderer& renderer = *lookup.renderer;
+    _markers.Offer(renderer, *mesh);
+    (colours.color.a < 1 ? _transparent : _opaque)
+        .push_back(DrawItem{&renderer, mesh, key, depth, _sight.Keeps(renderer), lookup.still, colours.color,
+                            colours.emission});
   }
   // Far to near, so what lies behind shows through what lies in front.
   std::sort(_transparent.begin(), _transparent.end(),
@@ -297,12 +313,14 @@ const Mesh* SceneRenderer::Blended(const SkinnedMeshRenderer& renderer, const Me
 
 void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Mat4& viewProjection, Order order) {
   if (items.empty()) return;
-  _litProgram.Use();
-  _litProgram.Set("uViewProjection", viewProjection);
-  _litProgram.Set("uToLight", kToLight);
-  _litProgram.Set("uLightColor", kLightColor);
-  _litProgram.Set("uAmbient", kAmbient);
-  _sight.SetUniforms(_litProgram);
+  SetDriverState([this, &viewProjection] {
+    _litProgram.Use();
+    _litProgram.Set("uViewProjection", viewProjection);
+    _litProgram.Set("uToLight", kToLight);
+    _litProgram.Set("uLightColor", kLightColor);
+    _litProgram.Set("uAmbient", kAmbient);
+    _sight.SetUniforms(_litProgram);
+  });
   _placedGroupsUsed = 0;
   // Each item's look once: the batching below compares every item with the one before it.
   _looks.clear();
@@ -352,6 +370,7 @@ void SceneRenderer::Place(const DrawItem& item, const DrawLook& look) {
 }
 
 void SceneRenderer::Draw(const GpuMeshCache::Entry& gpu, const DrawLook& look) {
+  DriverClock::Scope driver(_driver);
   GlProgram::Set(_perDraw.model, look.model);
   GlProgram::Set(_perDraw.normalMatrix, glm::transpose(glm::inverse(glm::mat3(look.model))));
   GlProgram::Set(_perDraw.color, look.color);
@@ -363,25 +382,27 @@ void SceneRenderer::Draw(const GpuMeshCache::Entry& gpu, const DrawLook& look) {
 }
 
 SceneRenderer::DrawLook SceneRenderer::LookOf(const DrawItem& item) {
-  const Material* material = item.renderer->DrawnMaterial();
-  return DrawLook{item.renderer->GetNode().LocalToWorld(), material ? material->GetColor() : Color(1),
-                  material ? material->GetColor(kEmissionColorProperty) : Color(0), item.kept};
+  return DrawLook{item.renderer->GetNode().LocalToWorld(), item.color, item.emission, item.kept};
 }
 
 void SceneRenderer::DrawBuriedMarkers(const Mat4& viewProjection, Vec3 right, Vec3 up) {
   GLint viewport[4] = {};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
+  SetDriverState([&viewport] {
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  });
   _stats.markerDraws +=
       _markers.Draw(_meshes, viewProjection, Vec2(viewport[2], viewport[3]), _frame, right, up, _quads);
   // The glints shine over the ground that hides what they mark.
-  glDisable(GL_DEPTH_TEST);
+  SetDriverState([] { glDisable(GL_DEPTH_TEST); });
   _quads.Flush(viewProjection, _fontTexture);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  SetDriverState([] {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  });
 }
 
 void SceneRenderer::AddBlobShadows() {
@@ -483,9 +504,11 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
     }
   }
   if (_quads.Empty()) return;
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  SetDriverState([] {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  });
   Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
   _quads.Flush(pixels, _fontTexture);
 }

@@ -2,6 +2,7 @@
 // blob shadows, particles, camera-facing 3D text, and the UI canvases on top.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "app/buried_markers.h"
 #include "app/camera_placement.h"
+#include "app/driver_clock.h"
 #include "app/font.h"
 #include "app/gl_program.h"
 #include "app/gpu_mesh_cache.h"
@@ -34,10 +36,13 @@ struct RenderStats {
   int quadDraws = 0;
   int markerDraws = 0;
   int Draws() const { return meshDraws + quadDraws + markerDraws; }
-  // The renderer's own CPU work apart from the GL driver's: walking the scene for what to draw,
-  // and moving small meshes into the world for their shared calls.
-  double gatherSeconds = 0;
-  double placeSeconds = 0;
+  // Renderers left out because the view cannot show them.
+  int culled = 0;
+  // The frame's time on the CPU, and the part of it spent inside GL calls: the rest is the
+  // renderer's own work (walking the scene, working out looks and batches, building vertices).
+  double frameSeconds = 0;
+  double driverSeconds = 0;
+  double OwnSeconds() const { return frameSeconds - driverSeconds; }
   // Meshes uploaded because they were new or rebuilt, and the time that took.
   int meshUploads = 0;
   double uploadSeconds = 0;
@@ -80,6 +85,8 @@ class SceneRenderer {
     bool kept = false;
     // Standing still: a small mesh goes into a batch that is built once, not every frame.
     bool still = false;
+    Color color{1};
+    Color emission{0};
   };
   // What a draw call sets besides its mesh: items that agree on all of it can share a call.
   struct DrawLook {
@@ -116,7 +123,15 @@ class SceneRenderer {
   void BeginFrame(int width, int height, Color background);
   void DrawWorld(Engine& engine, const CameraPose& pose, const Mat4& projection, int height);
   void EndFrame();
-  void GatherMeshes(Engine& engine, const CameraPose& pose, const Mat4& projection, int height);
+  // Runs GL state changes on the driver's clock.
+  template <class Change>
+  void SetDriverState(Change change) {
+    DriverClock::Scope driver(_driver);
+    change();
+  }
+  // Only what may show through `viewProjection`: the camera sees a small part of a big level.
+  void GatherMeshes(Engine& engine, const CameraPose& pose, const Mat4& projection, const Mat4& viewProjection,
+                    int height);
   const Mesh* Blended(const SkinnedMeshRenderer& renderer, const Mesh& source);
   // Whether draws must keep the items' order: blended ones do, opaque ones behind a depth test not.
   enum class Order { AsListed, Free };
@@ -137,6 +152,8 @@ class SceneRenderer {
                float width, Color color);
   void DrawUi(Engine& engine, int width, int height);
 
+  // First: the parts below add their GL time to it.
+  DriverClock _driver;
   GlProgram _litProgram;
   SightLines _sight;
   BuriedMarkers _markers;
@@ -148,6 +165,7 @@ class SceneRenderer {
   GLuint _fontTexture = 0;
   RenderStats _stats;
   std::int64_t _frame = 0;
+  std::chrono::steady_clock::time_point _frameStarted;
 
   std::vector<DrawItem> _opaque;
   std::vector<DrawItem> _transparent;

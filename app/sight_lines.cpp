@@ -50,25 +50,25 @@ const char* SightLines::ShaderSource() { return kSightShader; }
 void SightLines::Gather(Engine& engine, Vec3 cameraPosition) {
   _camera = cameraPosition;
   _count = 0;
-  _renderers.clear();
-  std::vector<KeepInSight*> kept = engine.FindAll<KeepInSight>();
+  _characters.Clear();
+  _kept.clear();
+  for (KeepInSight* character : engine.EachActive<KeepInSight>()) _kept.push_back(character);
+  std::vector<KeepInSight*>& kept = _kept;
   // The nearest first: with more characters than the shader takes, those in front of the camera.
   auto distance = [&](const KeepInSight* k) { return glm::length(k->Centre() - cameraPosition); };
   std::sort(kept.begin(), kept.end(),
             [&](const KeepInSight* a, const KeepInSight* b) { return distance(a) < distance(b); });
   for (const KeepInSight* character : kept) {
-    AppendRenderersOf(character->GetGameObject(), _renderers);
+    _characters.Add(character->GetNode());
     if (_count == kMostKept) continue;
     _centres[_count] = Vec4(character->Centre(), character->Radius());
     _feet[_count] = Vec4(character->Feet(), 0);
     ++_count;
   }
-  std::sort(_renderers.begin(), _renderers.end());
+  _characters.Sort();
 }
 
-bool SightLines::Keeps(const Renderer& renderer) const {
-  return std::binary_search(_renderers.begin(), _renderers.end(), &renderer);
-}
+bool SightLines::Keeps(const Renderer& renderer) const { return _characters.Holds(renderer.GetNode()); }
 
 void SightLines::SetUniforms(GlProgram& program) const {
   program.Set("uCameraPosition", _camera);

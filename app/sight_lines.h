@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "app/gl_program.h"
+#include "app/subtree_set.h"
 #include "engine/core/math.h"
 
 namespace tc {
 
 class Engine;
 class GameObject;
+class KeepInSight;
 class Renderer;
 
 class SightLines {
@@ -35,8 +37,9 @@ class SightLines {
   // Per character: the centre (xyz) and radius (w) of the cut, and the height of its feet.
   Vec4 _centres[kMostKept];
   Vec4 _feet[kMostKept];
-  // Every renderer of every kept character, sorted, to be looked up by address.
-  std::vector<const Renderer*> _renderers;
+  // Every kept character: a renderer within one is never cut.
+  SubtreeSet _characters;
+  std::vector<KeepInSight*> _kept;
 };
 
 }  // namespace tc

@@ -1,5 +1,7 @@
 #include "autoplay/autoplay_bot.h"
 
+#include <cmath>
+
 #include "autoplay/archer_sense.h"
 #include "autoplay/ground_distance.h"
 #include "autoplay/monster_sense.h"
@@ -14,6 +16,7 @@
 #include "game/ui/lose_panel.h"
 #include "game/ui/wave_panels.h"
 #include "game/ui/win_panel.h"
+#include "game/world/key_door.h"
 
 namespace tc {
 
@@ -42,6 +45,26 @@ constexpr float kNewWayDistance = 2;
 // The human bot's draws come from a stream of their own, apart from the game's, which the same
 // seed also starts.
 constexpr std::uint64_t kHumanStream = 0x9e3779b97f4a7c15ull;
+
+// A doorway's corner is aimed at this far on from the doorway's faces too.
+constexpr float kDoorwayApproach = 1;
+
+// Route corners keep to the navigation mesh's margin from walls, which a grown player is wider
+// than: at a doorway's jamb it would press against the wall. Through a doorway a person aims down
+// its middle.
+Vec3 CentredInDoorway(Engine& engine, Vec3 corner) {
+  for (Door* door : engine.EachActive<Door>()) {
+    if (!door->IsOpened()) continue;
+    const Node& span = door->GetNode();
+    Vec3 offset = corner - span.Position();
+    float across = glm::dot(offset, span.Right());
+    float along = glm::dot(offset, span.Forward());
+    bool inDoorway = std::abs(across) <= span.LossyScale().x * 0.5f &&
+                     std::abs(along) <= span.LossyScale().z * 0.5f + kDoorwayApproach;
+    if (inDoorway) return corner - span.Right() * across;
+  }
+  return corner;
+}
 
 }  // namespace
 
@@ -103,6 +126,7 @@ void AutoplayBot::DropPlan() {
   if (_human) _human->reaction.Forget();
   _staleGoal.Forget();
   _progress.Forget();
+  _goalProgress.Forget();
   _wayDrawnFor.reset();
   _roundabout.reset();
   _plan.reset();
@@ -149,7 +173,8 @@ void AutoplayBot::Steer(const Goal& goal) {
   float distance = glm::length(toGoal);
   // The joystick maps screen x to world x and screen y to world z.
   Vec2 straight = distance > 1e-4f ? toGoal / distance : Vec2(0, 1);
-  Vec2 direction = KeepClearOfMonsters(_engine, from, straight);
+  bool dashing = _human && farFromGoal && _goalProgress.Dashing(goal.position, from, _engine.GetTime().time);
+  Vec2 direction = dashing ? straight : KeepClearOfMonsters(_engine, from, straight);
   if (_human) direction = _human->swerve.Steer(straight, direction, _engine.GetTime().unscaledTime);
   if (_finger != Finger::Steering) {
     if (_finger == Finger::Tapping) _engine.GetInput().Release();
@@ -183,7 +208,7 @@ Vec3 AutoplayBot::NextWaypoint(Vec3 from, Vec3 goal) {
   }
   // The first corner not yet reached; without a route, straight on.
   for (const Vec3& corner : _route) {
-    if (GroundDistance(corner, from) > kCornerReachedDistance) return corner;
+    if (GroundDistance(corner, from) > kCornerReachedDistance) return CentredInDoorway(_engine, corner);
   }
   return heading;
 }

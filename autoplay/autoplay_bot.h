@@ -85,6 +85,7 @@ class AutoplayBot {
   std::vector<std::unique_ptr<GoalSource>> _sources;
   StaleGoalWatch _staleGoal;
   ProgressWatch _progress;
+  GoalProgress _goalProgress;
   std::optional<Goal> _plan;
   Finger _finger = Finger::Up;
   Vec2 _anchor{0};

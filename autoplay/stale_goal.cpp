@@ -22,6 +22,13 @@ constexpr double kStuckSeconds = 3;
 constexpr double kBackUpSeconds = 1;
 constexpr double kCarefulSeconds = 3;
 
+// A goal that moves on less than this is still the one being made for; the player must come this
+// much nearer it in this long, or it dashes for this long.
+constexpr float kSameWayDistance = 2;
+constexpr float kNearerBy = 1.5f;
+constexpr double kPatienceSeconds = 12;
+constexpr double kDashSeconds = 3;
+
 }  // namespace
 
 std::optional<Goal> StaleGoalWatch::Instead(const Goal& goal, Vec3 from, double now) {
@@ -71,6 +78,28 @@ void ProgressWatch::Forget() {
   _since.reset();
   _backingUpUntil.reset();
   _carefulUntil.reset();
+}
+
+bool GoalProgress::Dashing(Vec3 goal, Vec3 from, double now) {
+  if (_dashingUntil && now < *_dashingUntil) return true;
+  _dashingUntil.reset();
+  float distance = GroundDistance(goal, from);
+  bool sameGoal = _goal && GroundDistance(goal, *_goal) <= kSameWayDistance;
+  if (!sameGoal || distance < _nearest - kNearerBy) {
+    _goal = goal;
+    _nearest = distance;
+    _since = now;
+    return false;
+  }
+  if (now - _since < kPatienceSeconds) return false;
+  _dashingUntil = now + kDashSeconds;
+  _since = *_dashingUntil;
+  return true;
+}
+
+void GoalProgress::Forget() {
+  _goal.reset();
+  _dashingUntil.reset();
 }
 
 }  // namespace tc

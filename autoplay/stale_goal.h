@@ -43,4 +43,20 @@ class ProgressWatch {
   std::optional<double> _carefulUntil;
 };
 
+// GoalProgress (the human bot's): a player far from its goal that has come no nearer it for a long
+// while (dancing to and fro beside a monster that stands in its way, say) stops shying away and
+// dashes along its way for a moment, as a person tired of waiting would.
+class GoalProgress {
+ public:
+  // Whether to dash now, steering at `goal` from `from` at game time `now`.
+  bool Dashing(Vec3 goal, Vec3 from, double now);
+  void Forget();
+
+ private:
+  std::optional<Vec3> _goal;
+  float _nearest = 0;
+  double _since = 0;
+  std::optional<double> _dashingUntil;
+};
+
 }  // namespace tc

@@ -65,7 +65,7 @@ void TimeDrawing(benchmark::State& state, OffscreenView& view, Engine& engine, S
     renderSeconds += seconds;
     uploadSeconds += view.Stats().uploadSeconds;
     uploads += view.Stats().meshUploads;
-    cpuSeconds += view.Stats().gatherSeconds + view.Stats().placeSeconds;
+    cpuSeconds += view.Stats().OwnSeconds();
     draws += view.Stats().Draws();
   }
   double frames = static_cast<double>(state.iterations());
@@ -73,7 +73,7 @@ void TimeDrawing(benchmark::State& state, OffscreenView& view, Engine& engine, S
   state.counters["upload_ms_per_frame"] = uploadSeconds * 1000 / frames;
   state.counters["upload_share_pct"] = renderSeconds > 0 ? 100 * uploadSeconds / renderSeconds : 0;
   state.counters["uploads_per_frame"] = static_cast<double>(uploads) / frames;
-  // The renderer's own work, apart from the driver's: gathering what to draw and placing small meshes.
+  // The renderer's own work: the whole frame on the CPU but for the time inside GL calls.
   state.counters["cpu_ms_per_frame"] = cpuSeconds * 1000 / frames;
   state.counters["draws_per_frame"] = static_cast<double>(draws) / frames;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations.Counted().count) / frames;

@@ -29,6 +29,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
 
 void Node::DetachFromParent() {
   if (!_parent) return;
+  RaiseAncestorsSubtreeVersions();
   auto& siblings = _parent->_children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   _parent = nullptr;
@@ -138,13 +139,23 @@ void Node::RotateAround(Vec3 point, Vec3 axisOfTurn, float degrees) {
 }
 
 void Node::MarkWorldDirty() {
+  MarkWorldDirtyFromHere();
+  RaiseAncestorsSubtreeVersions();
+}
+
+void Node::MarkWorldDirtyFromHere() {
   _worldDirty = true;
   ++_version;
+  ++_subtreeVersion;
   if (_moveListener && !_moveReported) {
     _moveReported = true;
     _moveListener->NodeMoved(*this);
   }
-  for (Node* child : _children) child->MarkWorldDirty();
+  for (Node* child : _children) child->MarkWorldDirtyFromHere();
+}
+
+void Node::RaiseAncestorsSubtreeVersions() {
+  for (Node* ancestor = _parent; ancestor; ancestor = ancestor->_parent) ++ancestor->_subtreeVersion;
 }
 
 }  // namespace tc

@@ -70,6 +70,9 @@ class Node {
 
   // Raised whenever the world placement of this node may have changed.
   unsigned Version() const { return _version; }
+  // Raised whenever that of this node or of any node below it may have changed, or a node left
+  // from below it: one look tells that nothing under a node moved (a level's terrain blocks).
+  unsigned SubtreeVersion() const { return _subtreeVersion; }
 
   // Told when the node's world placement may have changed: once, until it asks for the next time
   // with Rearm, so that a node moved many times in a step is reported once.
@@ -92,6 +95,8 @@ class Node {
   friend class Engine;
 
   void MarkWorldDirty();
+  void MarkWorldDirtyFromHere();
+  void RaiseAncestorsSubtreeVersions();
   void DetachFromParent();
 
   GameObject* _owner;
@@ -105,6 +110,7 @@ class Node {
   mutable Quat _worldRotation{1, 0, 0, 0};
   mutable bool _worldDirty = false;
   unsigned _version = 0;
+  unsigned _subtreeVersion = 0;
   MoveListener* _moveListener = nullptr;
   bool _moveReported = false;
 };

@@ -1,10 +1,43 @@
 #include "engine/render/material.h"
 
+#include <atomic>
+
 #include "engine/core/engine.h"
 #include "engine/render/material_library.h"
 #include "engine/scene/load_error.h"
 
 namespace tc {
+
+namespace {
+
+// One counter for every material, so one made where a destroyed one lived never repeats a version.
+std::uint64_t NextMaterialVersion() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
+}  // namespace
+
+Material::Material() : _version(NextMaterialVersion()) {}
+
+Material::Material(std::string name, Color color)
+    : _name(std::move(name)), _color(color), _version(NextMaterialVersion()) {}
+
+Material::Material(const Material& other)
+    : _name(other._name), _color(other._color), _colors(other._colors), _version(NextMaterialVersion()) {}
+
+Material& Material::operator=(const Material& other) {
+  _name = other._name;
+  _color = other._color;
+  _colors = other._colors;
+  _version = NextMaterialVersion();
+  return *this;
+}
+
+void Material::SetColor(Color color) {
+  _color = color;
+  _version = NextMaterialVersion();
+}
 
 bool Material::HasColor(std::string_view property) const {
   if (property == kMainColorProperty) return true;
@@ -23,6 +56,7 @@ Color Material::GetColor(std::string_view property) const {
 }
 
 void Material::SetColor(std::string_view property, Color color) {
+  _version = NextMaterialVersion();
   if (property == kMainColorProperty) {
     _color = color;
     return;

@@ -1,5 +1,8 @@
 #include "engine/render/mesh_filter.h"
 
+#include "engine/core/engine.h"
+#include "engine/render/render_world.h"
+
 namespace tc {
 
 const std::vector<std::pair<std::string_view, PrimitiveShape>>& EnumNames<PrimitiveShape>::List() {
@@ -11,5 +14,19 @@ const std::vector<std::pair<std::string_view, PrimitiveShape>>& EnumNames<Primit
 }
 
 TC_REGISTER_COMPONENT(MeshFilter);
+
+void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+  _mesh = std::move(mesh);
+  Changed();
+}
+
+void MeshFilter::SetPrimitive(PrimitiveShape primitive) {
+  _primitive = primitive;
+  Changed();
+}
+
+void MeshFilter::Changed() {
+  if (auto* world = GetEngine().FindModule<RenderWorld>()) world->FilterChanged(GetGameObject());
+}
 
 }  // namespace tc

@@ -1,4 +1,5 @@
 // MeshFilter: which mesh an object shows — one built in code, or a primitive named in the scene.
+// It tells the engine's RenderWorld when it comes, goes or shows another mesh.
 #pragma once
 
 #include <memory>
@@ -23,11 +24,17 @@ class MeshFilter : public Component {
   // The mesh to draw: the shared mesh when one is set, otherwise none (the primitive, if any, is
   // generated where meshes are drawn).
   const std::shared_ptr<Mesh>& SharedMesh() const { return _mesh; }
-  void SetSharedMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+  void SetSharedMesh(std::shared_ptr<Mesh> mesh);
   PrimitiveShape Primitive() const { return _primitive; }
-  void SetPrimitive(PrimitiveShape primitive) { _primitive = primitive; }
+  void SetPrimitive(PrimitiveShape primitive);
+
+ protected:
+  void OnEnable() override { Changed(); }
+  void OnDisable() override { Changed(); }
 
  private:
+  void Changed();
+
   std::shared_ptr<Mesh> _mesh;
   PrimitiveShape _primitive = PrimitiveShape::None;
 };

@@ -1,9 +1,24 @@
 #include "engine/render/renderer.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/node.h"
+#include "engine/render/render_world.h"
 
 namespace tc {
+
+void Renderer::OnEnable() { GetEngine().Module<RenderWorld>().Add(*this); }
+
+void Renderer::OnDisable() {
+  if (auto* world = GetEngine().FindModule<RenderWorld>()) world->Remove(*this);
+}
+
+void Renderer::SetBlobShadow(bool on) {
+  if (_blobShadow == on) return;
+  _blobShadow = on;
+  if (!IsActiveAndEnabled()) return;
+  if (auto* world = GetEngine().FindModule<RenderWorld>()) world->ShadowChanged(*this);
+}
 
 void Renderer::SetSharedMaterial(SharedMaterial material) {
   _sharedMaterial = std::move(material);

@@ -1,5 +1,5 @@
 // Renderer: what mesh renderers share — a shared material, an own instance made on first write,
-// and a blob-shadow flag.
+// and a blob-shadow flag. While active and enabled it is listed in the engine's RenderWorld.
 #pragma once
 
 #include <memory>
@@ -31,7 +31,11 @@ class Renderer : public Component {
 
   // Whether the object throws a round blob shadow on the ground beneath it.
   bool BlobShadow() const { return _blobShadow; }
-  void SetBlobShadow(bool on) { _blobShadow = on; }
+  void SetBlobShadow(bool on);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   SharedMaterial _sharedMaterial;

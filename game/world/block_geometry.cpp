@@ -1,5 +1,6 @@
 #include "game/world/block_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -58,62 +59,70 @@ bool BlockGeometry::Rebuild(const IntPolygons& inPolygons, const BlockSimplifica
   for (const IntPolygon& polygon : _polygons) faceVertices += polygon.size();
   size_t wallVertices = 0;
   for (const WallChainPoints& chain : _wallChains) wallVertices += 4 * (chain.size() - 1);
-  _vertices.clear();
-  _uv.clear();
-  _triangles.clear();
-  _normals.clear();
-  ReserveWithRoom(_vertices, faceVertices + wallVertices);
-  ReserveWithRoom(_uv, faceVertices + wallVertices);
-  ReserveWithRoom(_normals, faceVertices + wallVertices);
-  ReserveWithRoom(_triangles, 3 * faceVertices + 6 * wallVertices / 4);
+  BlockBuildLists& lists = Lists();
+  lists.vertices.clear();
+  lists.uv.clear();
+  lists.triangles.clear();
+  lists.normals.clear();
+  ReserveWithRoom(lists.vertices, faceVertices + wallVertices);
+  ReserveWithRoom(lists.uv, faceVertices + wallVertices);
+  ReserveWithRoom(lists.normals, faceVertices + wallVertices);
+  ReserveWithRoom(lists.triangles, 3 * faceVertices + 6 * wallVertices / 4);
   BuildFace(width, height);
-  _faceTriangleCount = static_cast<int>(_triangles.size() / 3);
+  _faceTriangleCount = static_cast<int>(lists.triangles.size() / 3);
+  _faceArea = MeasureFaceArea();
   BuildFaceNormals();
   BuildWalls(depth);
   return true;
 }
 
 bool BlockGeometry::Simplify(const IntPolygons& inPolygons, const BlockSimplification& simplification) {
+  IntPolygons& simplified = Lists().simplified;
   size_t kept = 0;
   for (const IntPolygon& polygon : inPolygons) {
-    if (kept == _simplified.size()) _simplified.emplace_back();
-    if (simplification.SimplifyInto(polygon, _simplified[kept])) ++kept;
+    if (kept == simplified.size()) simplified.emplace_back();
+    if (simplification.SimplifyInto(polygon, simplified[kept])) ++kept;
   }
   // Is it the ground the block has? A shape that only grazed it leaves what thinning takes back
   // out, and then mesh and walls stay as they are.
-  bool unchanged = kept == _polygons.size() && std::equal(_polygons.begin(), _polygons.end(), _simplified.begin());
-  if (unchanged) return false;
-  // Swapped rather than copied, so both lists keep their room.
-  _simplified.swap(_polygons);
+  if (kept == _polygons.size() && std::equal(_polygons.begin(), _polygons.end(), simplified.begin())) return false;
   _polygons.resize(kept);
+  for (size_t i = 0; i < kept; ++i) AssignWithRoom(_polygons[i], simplified[i]);
   return true;
 }
 
 void BlockGeometry::MeasureAreas() {
-  _signedAreas.clear();
+  std::vector<double>& areas = Lists().signedAreas;
+  areas.clear();
   _signedAreaSum = 0;
   for (const IntPolygon& polygon : _polygons) {
-    _signedAreas.push_back(PolygonClip::SignedArea(polygon));
-    _signedAreaSum += _signedAreas.back();
+    areas.push_back(PolygonClip::SignedArea(polygon));
+    _signedAreaSum += areas.back();
   }
 }
 
 void BlockGeometry::BuildFaceNormals() {
+  BlockBuildLists& lists = Lists();
+  const std::vector<Vec3>& vertices = lists.vertices;
+  const std::vector<std::uint32_t>& triangles = lists.triangles;
   // Every face triangle lies in the plane z = 0, so each one's cross product is (0, 0, c) and a
   // vertex's summed normal points straight along z, or is nothing (up, as a mesh gives it).
   thread_local std::vector<float> summed;
-  summed.assign(_vertices.size(), 0.0f);
-  for (size_t i = 0; i < _triangles.size(); i += 3) {
-    std::uint32_t a = _triangles[i], b = _triangles[i + 1], c = _triangles[i + 2];
-    float z = glm::cross(_vertices[b] - _vertices[a], _vertices[c] - _vertices[a]).z;
+  summed.assign(vertices.size(), 0.0f);
+  for (size_t i = 0; i < triangles.size(); i += 3) {
+    std::uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+    float z = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]).z;
     summed[a] += z;
     summed[b] += z;
     summed[c] += z;
   }
-  for (float z : summed) _normals.push_back(std::abs(z) > 1e-12f ? Vec3(0, 0, z > 0 ? 1 : -1) : axis::Up);
+  for (float z : summed) lists.normals.push_back(std::abs(z) > 1e-12f ? Vec3(0, 0, z > 0 ? 1 : -1) : axis::Up);
 }
 
 void BlockGeometry::BuildFace(float width, float height) {
+  BlockBuildLists& lists = Lists();
+  std::vector<Vec3>& vertices = lists.vertices;
+  std::vector<std::uint32_t>& triangles = lists.triangles;
   // Kept between calls, as the simplification's lists are.
   thread_local std::vector<VertexRange> ranges;
   thread_local std::vector<char> isOuter;
@@ -123,18 +132,18 @@ void BlockGeometry::BuildFace(float width, float height) {
   // Each polygon's points go in reverse, so outer boundaries wind clockwise.
   for (size_t i = 0; i < _polygons.size(); ++i) {
     const IntPolygon& polygon = _polygons[i];
-    int begin = static_cast<int>(_vertices.size());
+    int begin = static_cast<int>(vertices.size());
     for (auto point = polygon.rbegin(); point != polygon.rend(); ++point) {
       Vec2 uv = VectorEx::ToVector2(*point);
-      _vertices.emplace_back(uv.x, uv.y, 0.0f);
-      _uv.emplace_back(uv.x / width, uv.y / height);
+      vertices.emplace_back(uv.x, uv.y, 0.0f);
+      lists.uv.emplace_back(uv.x / width, uv.y / height);
     }
-    ranges.push_back(VertexRange{begin, static_cast<int>(_vertices.size())});
-    isOuter[i] = _signedAreas[i] > 0;
+    ranges.push_back(VertexRange{begin, static_cast<int>(vertices.size())});
+    isOuter[i] = lists.signedAreas[i] > 0;
     anyHole = anyHole || !isOuter[i];
   }
   if (!anyHole) {
-    for (const VertexRange& range : ranges) Triangulate::Execute(_vertices, range.begin, range.end, _triangles);
+    for (const VertexRange& range : ranges) Triangulate::Execute(vertices, range.begin, range.end, triangles);
     return;
   }
   // Which holes lie in which outer boundary?
@@ -147,40 +156,44 @@ void BlockGeometry::BuildFace(float width, float height) {
   for (size_t i = 0; i < _polygons.size(); ++i) {
     if (!isOuter[i]) continue;
     if (holesOf[i].empty()) {
-      Triangulate::Execute(_vertices, ranges[i].begin, ranges[i].end, _triangles);
+      Triangulate::Execute(vertices, ranges[i].begin, ranges[i].end, triangles);
     } else {
-      Triangulate::ExecuteWithHoles(_vertices, ranges[i], holesOf[i], _triangles);
+      Triangulate::ExecuteWithHoles(vertices, ranges[i], holesOf[i], triangles);
     }
   }
 }
 
 void BlockGeometry::BuildWalls(float depth) {
+  BlockBuildLists& lists = Lists();
+  std::vector<Vec3>& vertices = lists.vertices;
   for (const WallChainPoints& chain : _wallChains) {
     for (size_t i = 0; i + 1 < chain.size(); ++i) {
-      auto k = static_cast<std::uint32_t>(_vertices.size());
+      auto k = static_cast<std::uint32_t>(vertices.size());
       Vec2 a = chain[i], b = chain[i + 1];
-      _vertices.emplace_back(a.x, a.y, 0.0f);
-      _vertices.emplace_back(a.x, a.y, depth);
-      _vertices.emplace_back(b.x, b.y, 0.0f);
-      _vertices.emplace_back(b.x, b.y, depth);
-      for (int corner = 0; corner < 4; ++corner) _uv.emplace_back(0.0f, 0.0f);
+      vertices.emplace_back(a.x, a.y, 0.0f);
+      vertices.emplace_back(a.x, a.y, depth);
+      vertices.emplace_back(b.x, b.y, 0.0f);
+      vertices.emplace_back(b.x, b.y, depth);
+      for (int corner = 0; corner < 4; ++corner) lists.uv.emplace_back(0.0f, 0.0f);
       // Both triangles of the quad have the same cross product, so its four corners share one
       // normal: the one its corners would get summed and normalised.
-      Vec3 across = glm::cross(_vertices[k + 2] - _vertices[k], _vertices[k + 1] - _vertices[k]);
+      Vec3 across = glm::cross(vertices[k + 2] - vertices[k], vertices[k + 1] - vertices[k]);
       float length = glm::length(across);
       Vec3 normal = length > 1e-12f ? across / length : axis::Up;
-      for (int corner = 0; corner < 4; ++corner) _normals.push_back(normal);
-      _triangles.insert(_triangles.end(), {k, k + 2, k + 1, k + 2, k + 3, k + 1});
+      for (int corner = 0; corner < 4; ++corner) lists.normals.push_back(normal);
+      lists.triangles.insert(lists.triangles.end(), {k, k + 2, k + 1, k + 2, k + 3, k + 1});
     }
   }
 }
 
-double BlockGeometry::FaceArea() const {
+double BlockGeometry::MeasureFaceArea() const {
+  const std::vector<Vec3>& vertices = Lists().vertices;
+  const std::vector<std::uint32_t>& triangles = Lists().triangles;
   double area = 0;
   for (int t = 0; t < _faceTriangleCount; ++t) {
-    const Vec3& a = _vertices[_triangles[3 * t]];
-    const Vec3& b = _vertices[_triangles[3 * t + 1]];
-    const Vec3& c = _vertices[_triangles[3 * t + 2]];
+    const Vec3& a = vertices[triangles[3 * t]];
+    const Vec3& b = vertices[triangles[3 * t + 1]];
+    const Vec3& c = vertices[triangles[3 * t + 2]];
     double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
                    (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
     area += std::abs(cross) * 0.5;

@@ -11,6 +11,19 @@
 
 namespace tc {
 
+// The lists a rebuild works in: the simplified polygons before they are compared with the
+// block's, and the mesh data for the block to copy into its mesh. The blocks of a grid share one
+// set, since each copies them out straight after its rebuild: a block first cut then needs no
+// room of its own, and untouched blocks keep none.
+struct BlockBuildLists {
+  IntPolygons simplified;
+  std::vector<double> signedAreas;
+  std::vector<Vec3> vertices;
+  std::vector<Vec2> uv;
+  std::vector<std::uint32_t> triangles;
+  std::vector<Vec3> normals;
+};
+
 class BlockGeometry {
  public:
   // Replaces everything from `inPolygons`, simplified with `simplification` (whose bounds must be
@@ -19,20 +32,24 @@ class BlockGeometry {
   // the ones the block has and the slab is the same.
   bool Rebuild(const IntPolygons& inPolygons, const BlockSimplification& simplification, float width, float height,
                float depth);
+  // Rebuilds in `lists` from now on rather than in lists of the geometry's own; they must outlive it.
+  void ShareBuildLists(BlockBuildLists& lists) { _sharedLists = &lists; }
 
   const IntPolygons& Polygons() const { return _polygons; }
   const std::vector<WallChainPoints>& WallChains() const { return _wallChains; }
-  const std::vector<Vec3>& Vertices() const { return _vertices; }
-  const std::vector<Vec2>& Uv() const { return _uv; }
+  // The mesh data of the last rebuild in the build lists: with shared lists, valid until another
+  // block rebuilds in them.
+  const std::vector<Vec3>& Vertices() const { return Lists().vertices; }
+  const std::vector<Vec2>& Uv() const { return Lists().uv; }
   // Face triangles first, then the walls'.
-  const std::vector<std::uint32_t>& Triangles() const { return _triangles; }
+  const std::vector<std::uint32_t>& Triangles() const { return Lists().triangles; }
   // The normals Mesh::RecalculateNormals gives these triangles, worked out from what is known of
   // them (a flat face, flat wall quads) rather than triangle by triangle.
-  const std::vector<Vec3>& Normals() const { return _normals; }
+  const std::vector<Vec3>& Normals() const { return Lists().normals; }
   int FaceTriangleCount() const { return _faceTriangleCount; }
 
   // The summed area of the face triangles, in grid units squared.
-  double FaceArea() const;
+  double FaceArea() const { return _faceArea; }
   // The area of the material the polygons describe: outer boundaries less holes.
   double PolygonArea() const;
   // The polygons' signed areas summed, in integer units squared: holes wind against their
@@ -40,32 +57,30 @@ class BlockGeometry {
   double SignedAreaSum() const { return _signedAreaSum; }
 
  private:
-  void BuildFace(float width, float height);
-  void BuildWalls(float depth);
-  void BuildFaceNormals();
-  void MeasureAreas();
+  BlockBuildLists& Lists() { return _sharedLists ? *_sharedLists : _ownLists; }
+  const BlockBuildLists& Lists() const { return _sharedLists ? *_sharedLists : _ownLists; }
   // Simplifies into `_polygons`; false when that leaves them as they were.
   bool Simplify(const IntPolygons& inPolygons, const BlockSimplification& simplification);
+  void MeasureAreas();
+  void BuildFace(float width, float height);
+  void BuildFaceNormals();
+  void BuildWalls(float depth);
+  double MeasureFaceArea() const;
 
   IntPolygons _polygons;
-  // The next rebuild's polygons, simplified here first to be compared with the block's.
-  IntPolygons _simplified;
+  std::vector<WallChainPoints> _wallChains;
+  // The last rebuild's chain lists, emptied, for the next one to fill.
+  std::vector<WallChainPoints> _spareChains;
+  double _signedAreaSum = 0;
+  double _faceArea = 0;
+  int _faceTriangleCount = 0;
   // The slab the last rebuild was for; none before the first.
   bool _built = false;
   float _width = 0;
   float _height = 0;
   float _depth = 0;
-  // Each polygon's signed area, and their sum.
-  std::vector<double> _signedAreas;
-  double _signedAreaSum = 0;
-  std::vector<WallChainPoints> _wallChains;
-  // The last rebuild's chain lists, emptied, for the next one to fill.
-  std::vector<WallChainPoints> _spareChains;
-  std::vector<Vec3> _vertices;
-  std::vector<Vec2> _uv;
-  std::vector<std::uint32_t> _triangles;
-  std::vector<Vec3> _normals;
-  int _faceTriangleCount = 0;
+  BlockBuildLists* _sharedLists = nullptr;
+  BlockBuildLists _ownLists;
 };
 
 }  // namespace tc

@@ -95,10 +95,10 @@ void BlockSimplification::CollectWallChains(const IntPolygon& polygon, std::vect
                                             std::vector<WallChainPoints>& spareChains) const {
   size_t count = polygon.size();
   if (count == 0) return;
-  // The chain being collected is always the last of `outEdges`. No chain holds more than the
-  // polygon's points and its first again: each list is given that room at once, so a spare does
-  // not grow point by point when it is refilled with a longer chain.
-  auto openChain = [&] {
+  // A chain runs over points first..last of the polygon, where point `count` is the first again;
+  // only runs of two points or more are walls, and only they take a list (a spare when there is one).
+  auto addChain = [&](size_t first, size_t last) {
+    if (last - first < 1) return;
     if (spareChains.empty()) {
       outEdges.emplace_back();
     } else {
@@ -106,32 +106,27 @@ void BlockSimplification::CollectWallChains(const IntPolygon& polygon, std::vect
       spareChains.pop_back();
       outEdges.back().clear();
     }
-    ReserveWithRoom(outEdges.back(), count + 1);
+    WallChainPoints& chain = outEdges.back();
+    ReserveWithRoom(chain, last - first + 1);
+    for (size_t j = first; j <= last; ++j) chain.push_back(VectorEx::ToVector2(polygon[j == count ? 0 : j]));
   };
-  // A chain of one point is no wall: its list starts the next chain instead.
-  auto endChain = [&] {
-    if (outEdges.back().size() < 2) {
-      outEdges.back().clear();
-      return;
-    }
-    openChain();
-  };
-  openChain();
+  size_t first = 0;
   int firstMask = EdgeMaskOf(polygon.front());
   int previousMask = EdgeMaskOf(polygon.back());
   for (size_t j = 0; j < count; ++j) {
     int mask = j == 0 ? firstMask : EdgeMaskOf(polygon[j]);
-    // Does the edge into j run along a block bound? Then no wall there.
-    if (mask & previousMask) endChain();
-    outEdges.back().push_back(VectorEx::ToVector2(polygon[j]));
+    // Does the edge into j run along a block bound? Then no wall there: the chain before j ends.
+    if (mask & previousMask) {
+      if (j > 0) addChain(first, j - 1);
+      first = j;
+    }
     previousMask = mask;
   }
-  if (previousMask & firstMask) endChain();
-  outEdges.back().push_back(VectorEx::ToVector2(polygon.front()));
-  endChain();
-  // The list opened last holds no chain.
-  spareChains.push_back(std::move(outEdges.back()));
-  outEdges.pop_back();
+  if (previousMask & firstMask) {
+    addChain(first, count - 1);
+    first = count;
+  }
+  addChain(first, count);
 }
 
 }  // namespace tc

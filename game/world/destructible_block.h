@@ -23,6 +23,8 @@ class DestructibleBlock : public Component {
  public:
   // The context the block simplifies with; its grid sets the bounds before every rebuild.
   void SetSimplification(const BlockSimplification& simplification) { _simplification = &simplification; }
+  // The lists its grid's blocks rebuild in, one after another.
+  void ShareBuildLists(BlockBuildLists& lists) { _geometry.ShareBuildLists(lists); }
 
   void SetMaterial(SharedMaterial material);
   // Replaces the block's polygons with `inPolygons`, simplified, and rebuilds mesh and colliders.

@@ -129,6 +129,7 @@ void DestructibleTerrain::BuildBlocks() {
       object.SetTag(kBlockTag);
       auto& block = object.AddComponent<DestructibleBlock>();
       block.SetSimplification(_simplification);
+      block.ShareBuildLists(_buildLists);
       if (kind && *kind < materials.size()) block.SetMaterial(materials[*kind]);
       blocks[static_cast<size_t>(x + resolutionX * y)] = &block;
       _simplification.SetBounds(x, y, resolutionX, resolutionY, side);

@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/scene/reflection.h"
 #include "engine/scene/scene_contents.h"
+#include "game/world/block_geometry.h"
 #include "game/world/block_simplification.h"
 #include "game/world/i_clip.h"
 #include "game/world/vector_ex.h"
@@ -84,6 +85,8 @@ class DestructibleTerrain : public Behaviour {
   std::vector<DestructibleBlock*> blocks;
   // Set immediately before each block is rebuilt.
   BlockSimplification _simplification;
+  // Every block of the grid rebuilds in these.
+  BlockBuildLists _buildLists;
   IntPolygons _clipResult;
 };
 

@@ -232,3 +232,77 @@ TEST_F(OffscreenRender, StandingMeshesAreBatchedOnceAndWhatChangesDrawsAsItIs) {
 
 }  // namespace
 }  // namespace tc
+
+namespace tc {
+namespace {
+
+// Only what the view may show is drawn; what it leaves out draws again as soon as it comes into
+// view, by moving, by its mesh reaching in, or by being switched back on. What a renderer draws
+// with is worked out again when its material or its filter's mesh changes.
+TEST_F(OffscreenRender, WhatTheViewCannotShowIsLeftOutAndDrawsOnceItComesIntoView) {
+  HeadlessRunner runner;
+  Engine& engine = runner.GetEngine();
+  auto red = std::make_shared<const Material>("Red", Color(1, 0, 0, 1));
+  auto object = [&](const char* name, Vec3 position) -> GameObject& {
+    GameObject& made = engine.CreateObject(name);
+    made.AddComponent<MeshFilter>().SetPrimitive(PrimitiveShape::Sphere);
+    made.AddComponent<MeshRenderer>().SetSharedMaterial(red);
+    made.GetNode().SetPosition(position);
+    return made;
+  };
+  GameObject& seen = object("Seen", Vec3(0, 0, 0));
+  GameObject& away = object("Away", Vec3(20, 0, 0));
+  // A square of its own mesh, first far off to the left, the object itself at the origin.
+  GameObject& reaching = engine.CreateObject("Reaching");
+  auto square = std::make_shared<Mesh>();
+  auto placeSquare = [&square](Vec3 centre) {
+    square->SetVertices(std::vector<Vec3>{centre + Vec3(-0.3f, -0.3f, 0), centre + Vec3(-0.3f, 0.3f, 0),
+                                          centre + Vec3(0.3f, 0.3f, 0), centre + Vec3(0.3f, -0.3f, 0)});
+    square->SetTriangles(std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+    square->RecalculateNormals();
+  };
+  placeSquare(Vec3(-20, 0, 0));
+  reaching.AddComponent<MeshFilter>().SetSharedMesh(square);
+  reaching.AddComponent<MeshRenderer>().SetSharedMaterial(red);
+
+  SceneView front;
+  front.pose.position = Vec3(0, 0, -10);
+  front.projection = glm::orthoLH_NO(-2.8125f, 2.8125f, -5.0f, 5.0f, 0.1f, 100.0f);
+  front.drawUi = false;
+  auto renderFrame = [&] {
+    runner.Step();
+    view->Render(engine, front);
+    return Image{view->Width(), view->Height(), view->Pixels()};
+  };
+  auto at = [](const Image& image, float x, float y) {
+    return image.At(static_cast<int>(270 + x * 96), static_cast<int>(480 - y * 96));
+  };
+  auto isRed = [](Color c) { return c.r > 0.3f && c.g < 0.1f && c.b < 0.1f; };
+  auto isGreen = [](Color c) { return c.g > 0.3f && c.r < 0.1f && c.b < 0.1f; };
+
+  Image first = renderFrame();
+  EXPECT_EQ(view->Stats().culled, 2) << "the sphere and the square far to the sides";
+  EXPECT_TRUE(isRed(at(first, 0, 0)));
+
+  away.GetNode().SetPosition(Vec3(-1.5f, 2, 0));
+  placeSquare(Vec3(1.5f, -2, 0));
+  Image inView = renderFrame();
+  EXPECT_EQ(view->Stats().culled, 0);
+  EXPECT_TRUE(isRed(at(inView, -1.5f, 2))) << "the sphere that moved into view";
+  EXPECT_TRUE(isRed(at(inView, 1.5f, -2))) << "the square whose mesh was rebuilt in view";
+
+  away.SetActive(false);
+  Image hidden = renderFrame();
+  EXPECT_FALSE(isRed(at(hidden, -1.5f, 2))) << "switched off";
+  away.SetActive(true);
+  EXPECT_TRUE(isRed(at(renderFrame(), -1.5f, 2))) << "and on again";
+
+  seen.GetComponent<MeshRenderer>()->GetMaterial().SetColor(Color(0, 1, 0, 1));
+  Image recoloured = renderFrame();
+  EXPECT_TRUE(isGreen(at(recoloured, 0, 0))) << "its own material's new colour";
+  seen.GetComponent<MeshFilter>()->SetPrimitive(PrimitiveShape::Box);
+  EXPECT_TRUE(isGreen(at(renderFrame(), 0.45f, 0.45f))) << "a box's corner, where a sphere has none";
+}
+
+}  // namespace
+}  // namespace tc

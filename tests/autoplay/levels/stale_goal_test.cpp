@@ -47,6 +47,70 @@ TEST(StaleGoal, NoKeyBackThroughADoorPassedShutsTheBotIn) {
   }
 }
 
+// A door in the corner against the outer wall, a player grown big on boosters and a pickup beyond
+// it: the way's corners hug the jamb, and a hand aiming at them pressed the player against the wall
+// until time ran out. Through a doorway the bot aims down its middle.
+constexpr const char* kDoorInTheCorner =
+    "ground: Stone\n"
+    "cell: 3\n"
+    "rivals: 2\n"
+    "boosters: 2 3 3\n"
+    "map:\n"
+    "###########\n"
+    "#....._C_.#\n"
+    "#.....L...#\n"
+    "#.........#\n"
+    "#.........#\n"
+    "#.........#\n"
+    "#.........#\n"
+    "#.........#\n"
+    "#########D#\n"
+    "#A........#\n"
+    "#..T......#\n"
+    "#....+....#\n"
+    "#.....K...#\n"
+    "#.L...M...#\n"
+    "#D#########\n"
+    "#.........#\n"
+    "#.........#\n"
+    "#.........#\n"
+    "#..K......#\n"
+    "#..T......#\n"
+    "#######D###\n"
+    "#.T....+..#\n"
+    "#K........#\n"
+    "#+........#\n"
+    "#..R......#\n"
+    "#......._P#\n"
+    "###########\n";
+
+TEST(StaleGoal, AGrownPlayerGetsThroughADoorInTheCorner) {
+  TempFolder folder;
+  MapRun run = PlayMap(folder, "DoorInTheCorner", kDoorInTheCorner, 2, BotKind::Human);
+  EXPECT_FALSE(run.outcome.TimedOut()) << run.outcome.Line();
+  EXPECT_GE(run.CountEvents("room", "who", "Player"), 2) << run.outcome.Line();
+}
+
+TEST(GoalProgress, APlayerComingNoNearerItsGoalDashesAtLastWhileOneClosingInNeverDoes) {
+  constexpr double kFrame = 1.0 / 60;
+  const Vec3 goal(0, 0, 30);
+  GoalProgress closing;
+  for (double now = 0; now < 30; now += kFrame) {
+    EXPECT_FALSE(closing.Dashing(goal, Vec3(0, 0, static_cast<float>(now)), now)) << now;
+  }
+  // Dancing to and fro, as far from the goal as ever.
+  GoalProgress dancing;
+  std::optional<double> dashedAt;
+  double now = 0;
+  for (; now < 30 && !dashedAt; now += kFrame) {
+    if (dancing.Dashing(goal, Vec3(3 * std::sin(static_cast<float>(now)), 0, 0), now)) dashedAt = now;
+  }
+  ASSERT_TRUE(dashedAt);
+  EXPECT_NEAR(*dashedAt, 12, 0.1);
+  EXPECT_TRUE(dancing.Dashing(goal, Vec3(0), *dashedAt + 2.9));
+  EXPECT_FALSE(dancing.Dashing(goal, Vec3(0), *dashedAt + 3.1));
+}
+
 TEST(ProgressWatch, APlayerHeldToOneSpotBacksUpThenSteersCarefullyWhileOneOnTheMoveNeverDoes) {
   constexpr double kFrame = 1.0 / 60;
   ProgressWatch moving;

@@ -177,7 +177,7 @@ const HeardCase kHeardCases[] = {
     {"door", "ToolShed"},
     {"monster taunt", "MonsterBeside"},
     {"monster hunt", "MonsterBeside"},
-    {"fight", "RocketRidge"},
+    {"fight", "FirstRace"},
     {"arrow", "ArcherOnTheWay"},
     {"wave won", "MonsterDen"},
     {"end lost", "RivalTakesTheCrown"},

@@ -282,6 +282,52 @@ TEST(BlockGeometry, FaceVerticesAreReversedWithGridTextureCoordinates) {
   EXPECT_EQ(firstQuad, (std::vector<std::uint32_t>{4, 6, 5, 6, 7, 5}));
 }
 
+TEST(BlockGeometry, RebuildsOnlyWhatChanged) {
+  // A block alone in its grid: every bound lies a block beyond its sides, so the point halfway
+  // up its left side is off every edge and thins away at any tolerance.
+  BlockSimplification simplification = BoundsFor(0, 0, 1, 1, 1);
+  BlockGeometry geometry;
+  ASSERT_TRUE(geometry.Rebuild({Square(0, 0)}, simplification, 1, 1, 2));
+  IntPolygon withMidpoint = Square(0, 0);
+  withMidpoint.insert(withMidpoint.begin() + 1, IntPoint(0, kS / 2));
+  struct Case {
+    const char* name;
+    IntPolygons ground;
+    float depth;
+    bool rebuilt;
+  };
+  for (const Case& c :
+       {Case{"the same square", {Square(0, 0)}, 2, false}, Case{"a point that thins away", {withMidpoint}, 2, false},
+        Case{"another slab depth", {Square(0, 0)}, 3, true},
+        Case{"a bite taken", {{IntPoint(0, kS), IntPoint(0, 0), IntPoint(kS, 0)}}, 3, true},
+        Case{"nothing left", {}, 3, true}, Case{"still nothing", {}, 3, false}}) {
+    EXPECT_EQ(geometry.Rebuild(c.ground, simplification, 1, 1, c.depth), c.rebuilt) << c.name;
+  }
+  EXPECT_TRUE(geometry.Polygons().empty());
+  EXPECT_TRUE(geometry.Vertices().empty());
+}
+
+TEST(BlockGeometry, BlocksSharingBuildListsKeepTheirOwnGround) {
+  // Two blocks rebuilt in one set of lists: the lists hold the mesh of the last, while each keeps
+  // its own polygons, walls and face area.
+  BlockBuildLists shared;
+  BlockSimplification left = BoundsFor(0, 0, 2, 1), right = BoundsFor(1, 0, 2, 1);
+  BlockGeometry first, second;
+  first.ShareBuildLists(shared);
+  second.ShareBuildLists(shared);
+  CircleShape circle(Vec2(0.5f, 0.5f), 0.2f, 12);
+  IntPolygons holed;
+  PolygonClip::Difference({Square(0, 0)}, circle.GetVertices(), holed);
+  first.Rebuild(holed, left, 2, 1, 1);
+  second.Rebuild({Square(1, 0)}, right, 2, 1, 1);
+  EXPECT_EQ(first.Polygons().size(), 2u);
+  EXPECT_NEAR(first.FaceArea(), first.PolygonArea(), 1e-4);
+  EXPECT_LT(first.FaceArea(), 0.9);
+  EXPECT_NEAR(second.FaceArea(), 1.0, 1e-9);
+  EXPECT_EQ(&first.Vertices(), &second.Vertices());
+  EXPECT_EQ(second.Vertices()[0], Vec3(2, 1, 0));
+}
+
 TEST(BlockGeometry, NormalsAreThoseTheMeshWouldWorkOut) {
   // Whole, holed, bitten at a side and cut through: each block's own normals equal, bit for bit,
   // the mesh's summed and normalised ones for the same triangles.

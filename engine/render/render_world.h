@@ -1,0 +1,51 @@
+// RenderWorld: the renderers that are active and enabled, in the order they were created, kept up
+// to date as they switch on and off, so that drawing a frame walks exactly what may draw without
+// asking each of a level's thousands of objects whether it is active.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/engine_module.h"
+
+namespace tc {
+
+class Engine;
+class GameObject;
+class Renderer;
+
+class RenderWorld : public EngineModule {
+ public:
+  explicit RenderWorld(Engine&) {}
+
+  struct Member {
+    Renderer* renderer;
+    // The engine's order of creation, which is the order of finding and of drawing.
+    std::uint64_t creationId;
+    // Whether it throws a blob shadow, kept here so that finding the shadows asks no renderer.
+    bool blobShadow;
+    // Raised when the object's mesh filter came, went or shows another mesh.
+    std::uint32_t filterChanges = 0;
+  };
+
+  // Called as the renderer is switched on and off (off before it is destroyed).
+  void Add(Renderer& renderer);
+  void Remove(Renderer& renderer);
+  // Called when a listed renderer's shadow flag changed.
+  void ShadowChanged(Renderer& renderer);
+  // Called when a mesh filter of the object came, went or shows another mesh.
+  void FilterChanged(const GameObject& object);
+
+  const std::vector<Member>& Members() const { return _members; }
+  // Raised on every add and remove: a cache built on the members knows when to look again.
+  std::uint64_t Changes() const { return _changes; }
+
+ private:
+  // The renderer's place in the list, or the end when it is not listed.
+  std::vector<Member>::iterator Find(const Renderer& renderer);
+
+  std::vector<Member> _members;
+  std::uint64_t _changes = 0;
+};
+
+}  // namespace tc
