@@ -78,10 +78,10 @@ void BuriedMarkers::Gather(Engine& engine) {
   _models.Sort();
 }
 
-void BuriedMarkers::Offer(const Renderer& renderer, const Mesh& mesh) {
-  if (!_models.Holds(renderer.GetNode())) return;
+void BuriedMarkers::Offer(const Renderer& renderer, const Node& node, const Mesh& mesh) {
+  if (!_models.Holds(node)) return;
   const Material* material = renderer.DrawnMaterial();
-  _pieces.push_back(Piece{&mesh, renderer.GetNode().LocalToWorld(), material ? material->GetColor() : Color(1)});
+  _pieces.push_back(Piece{&mesh, node.LocalToWorld(), material ? material->GetColor() : Color(1)});
 }
 
 int BuriedMarkers::Draw(GpuMeshCache& meshes, const Mat4& viewProjection, Vec2 viewport, std::int64_t frame, Vec3 right,

@@ -27,8 +27,9 @@ class BuriedMarkers {
 
   // Finds this frame's markers: the renderers of every active marker's model.
   void Gather(Engine& engine);
-  // Offers a renderer the world draws this frame with its mesh; those of a marker's model are kept.
-  void Offer(const Renderer& renderer, const Mesh& mesh);
+  // Offers a renderer the world draws this frame, on `node`, with its mesh; those of a marker's
+  // model are kept.
+  void Offer(const Renderer& renderer, const Node& node, const Mesh& mesh);
   // Draws the kept meshes where something nearer hides them, over the opaque world's depth, and a
   // glint at each marker into `glints` (for the caller to flush without a depth test). Returns the
   // draw calls it made.

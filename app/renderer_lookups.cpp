@@ -72,14 +72,14 @@ void RendererLookups::Follow(const RenderWorld& world, std::int64_t frame) {
   for (const RenderWorld::Member& member : world.Members()) {
     while (old < _details.size() && _details[old].creationId < member.creationId) ++old;
     bool kept = old < _details.size() && _details[old].creationId == member.creationId &&
-                _lookups[old].renderer == member.renderer && _details[old].filterChanges == member.filterChanges;
+                _lookups[old].renderer == member.renderer && _details[old].lookChanges == member.lookChanges;
     _followedLookups.push_back(kept ? _lookups[old] : Lookup{});
     _followedDetails.push_back(kept ? _details[old] : Details{});
     _followedWatches.push_back(kept ? _watches[old] : Watch{});
     _followedLookups.back().renderer = member.renderer;
     _followedLookups.back().blobShadow = member.blobShadow;
     _followedDetails.back().creationId = member.creationId;
-    _followedDetails.back().filterChanges = member.filterChanges;
+    _followedDetails.back().lookChanges = member.lookChanges;
   }
   _lookups.swap(_followedLookups);
   _details.swap(_followedDetails);
@@ -96,19 +96,26 @@ void RendererLookups::Find(size_t index, std::int64_t frame) {
   const GameObject& object = renderer.GetGameObject();
   Details& details = _details[index];
   details.node = &object.GetNode();
-  details.filter = object.GetComponent<MeshFilter>();
+  const MeshFilter* filter = object.GetComponent<MeshFilter>();
+  details.sharedMesh = filter ? filter->SharedMesh().get() : nullptr;
+  details.primitive = filter ? filter->Primitive() : PrimitiveShape::None;
   details.skinned = dynamic_cast<const SkinnedMeshRenderer*>(&renderer);
+  details.material = renderer.DrawnMaterial();
+  details.materialVersion = details.material ? details.material->Version() - 1 : 0;
   Watch& watch = _watches[index];
   watch.node = details.node;
-  watch.mesh = BoundsMeshOf(details.filter);
+  watch.mesh = BoundsMeshOf(filter);
   Moved(index, frame);
   Reshaped(index);
 }
 
 void RendererLookups::Moved(size_t index, std::int64_t frame) {
   Watch& watch = _watches[index];
+  Details& details = _details[index];
   Vec3 scale = glm::abs(watch.node->LossyScale());
-  _details[index].primitiveSize = std::max({scale.x, scale.y, scale.z});
+  details.primitiveSize = std::max({scale.x, scale.y, scale.z});
+  details.model = watch.node->LocalToWorld();
+  details.position = watch.node->Position();
   watch.nodeVersion = watch.node->Version();
   // Moved to another parent, perhaps: that one is asked from now on.
   watch.parent = watch.node->Parent();
@@ -128,17 +135,16 @@ void RendererLookups::Reshaped(size_t index) {
 }
 
 void RendererLookups::PlaceBounds(size_t index) {
-  const Mat4& model = _watches[index].node->LocalToWorld();
+  const Mat4& model = _details[index].model;
   const BoundingSphere& local = _details[index].localBounds;
   float stretch = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
   _lookups[index].bounds = BoundingSphere{Vec3(model * Vec4(local.centre, 1)), local.radius * stretch};
 }
 
-RendererLookups::Colours RendererLookups::ColoursOf(const Lookup& lookup, Details& details) {
-  const Material* material = lookup.renderer->DrawnMaterial();
+RendererLookups::Colours RendererLookups::ColoursOf(Details& details) {
+  const Material* material = details.material;
   if (!material) return Colours{Color(1), Color(0)};
-  if (material != details.material || material->Version() != details.materialVersion) {
-    details.material = material;
+  if (material->Version() != details.materialVersion) {
     details.materialVersion = material->Version();
     details.color = material->GetColor();
     details.emission = material->GetColor(kEmissionColorProperty);

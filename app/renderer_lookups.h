@@ -2,9 +2,9 @@
 // frames — where its mesh lies, its mesh filter, whether it bends its mesh by blend shapes, its size
 // for a primitive's detail, the colours of its material, and since when it has stood still.
 // The list follows the engine's RenderWorld (the active renderers, in creation order, told when a
-// mesh filter comes or changes), and each frame reads only a mesh's version of every renderer, and
-// a node's where its parent says something below it moved, from a list of nothing else: a big level
-// has thousands the camera does not see.
+// mesh filter comes or changes, or a material is replaced), and each frame reads only a mesh's version of every
+// renderer, and a node's where its parent says something below it moved, from a list of nothing else: a big level has
+// thousands the camera does not see.
 #pragma once
 
 #include <cstddef>
@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/view_frustum.h"
 
 namespace tc {
 
 class Material;
 class Mesh;
-class MeshFilter;
 class Node;
 class Renderer;
 class RenderWorld;
@@ -40,7 +40,12 @@ class RendererLookups {
   // What the renderer asks of those that may show.
   struct Details {
     const Node* node = nullptr;
-    const MeshFilter* filter = nullptr;
+    // Where the node stands, as of its version.
+    Mat4 model{1};
+    Vec3 position{0};
+    // What its filter shows: the shared mesh, else the primitive (drawn at a detail for its size).
+    const Mesh* sharedMesh = nullptr;
+    PrimitiveShape primitive = PrimitiveShape::None;
     // The renderer itself when it is a skinned one.
     const SkinnedMeshRenderer* skinned = nullptr;
     // The largest axis of the world scale: every primitive is about a unit across before it.
@@ -49,8 +54,9 @@ class RendererLookups {
    private:
     friend class RendererLookups;
     std::uint64_t creationId = 0;
-    std::uint32_t filterChanges = 0;
+    std::uint32_t lookChanges = 0;
     BoundingSphere localBounds;
+    // The renderer's material, and its version when the colours were read.
     const Material* material = nullptr;
     std::uint64_t materialVersion = 0;
     Color color{1};
@@ -69,7 +75,7 @@ class RendererLookups {
   // The details of the lookup at `index` of the list Refresh gave.
   Details& DetailsOf(size_t index) { return _details[index]; }
   // The colours of the renderer's material now, worked out again only when it changed.
-  static Colours ColoursOf(const Lookup& lookup, Details& details);
+  static Colours ColoursOf(Details& details);
 
  private:
   // What tells that a renderer moved or its mesh was rebuilt: kept apart, as it is all that a

@@ -107,12 +107,10 @@ class ScreenSizes {
   bool _perspective;
 };
 
-const Mesh* MeshOf(const RendererLookups::Details& lookup, const ScreenSizes& sizes, float depth) {
-  const MeshFilter* filter = lookup.filter;
-  if (!filter) return nullptr;
-  if (filter->SharedMesh()) return filter->SharedMesh().get();
-  if (filter->Primitive() == PrimitiveShape::None) return nullptr;
-  return &PrimitiveMesh(filter->Primitive(), DetailForScreenSize(sizes.Diameter(lookup.primitiveSize, depth)));
+const Mesh* MeshOf(const RendererLookups::Details& details, const ScreenSizes& sizes, float depth) {
+  if (details.sharedMesh) return details.sharedMesh;
+  if (details.primitive == PrimitiveShape::None) return nullptr;
+  return &PrimitiveMesh(details.primitive, DetailForScreenSize(sizes.Diameter(details.primitiveSize, depth)));
 }
 
 QuadShape ShapeOfSprite(const std::string& sprite) {
@@ -120,6 +118,11 @@ QuadShape ShapeOfSprite(const std::string& sprite) {
   if (sprite == "Ring") return QuadShape::Ring;
   if (sprite == "Glow") return QuadShape::SoftDisc;
   return QuadShape::Solid;
+}
+
+// Whether a box of `half` its size around `centre` overlaps a screen of `size` pixels.
+bool OnScreen(Vec2 centre, Vec2 half, Vec2 size) {
+  return centre.x + half.x >= 0 && centre.x - half.x <= size.x && centre.y + half.y >= 0 && centre.y - half.y <= size.y;
 }
 
 // Where a line of `lineWidth` starts, measured from the centre of a box `width` wide.
@@ -266,7 +269,7 @@ void SceneRenderer::GatherMeshes(Engine& engine, const CameraPose& pose, const M
       continue;
     }
     RendererLookups::Details& details = _lookups.DetailsOf(i);
-    float depth = glm::dot(details.node->Position() - pose.position, forward);
+    float depth = glm::dot(details.position - pose.position, forward);
     const Mesh* mesh = MeshOf(details, sizes, depth);
     if (!mesh || mesh->Triangles().empty()) continue;
     const void* key = mesh;
@@ -276,12 +279,12 @@ void SceneRenderer::GatherMeshes(Engine& engine, const CameraPose& pose, const M
       mesh = Blended(*skinned, *mesh);
       key = skinned;
     }
-    RendererLookups::Colours colours = RendererLookups::ColoursOf(lookup, details);
+    RendererLookups::Colours colours = RendererLookups::ColoursOf(details);
     if (colours.color.a <= 0) continue;
     const Renderer& renderer = *lookup.renderer;
-    _markers.Offer(renderer, *mesh);
+    _markers.Offer(renderer, *details.node, *mesh);
     (colours.color.a < 1 ? _transparent : _opaque)
-        .push_back(DrawItem{&renderer, mesh, key, depth, _sight.Keeps(renderer), lookup.still, colours.color,
+        .push_back(DrawItem{mesh, key, &details.model, depth, _sight.Keeps(*details.node), lookup.still, colours.color,
                             colours.emission});
   }
   // Far to near, so what lies behind shows through what lies in front.
@@ -382,7 +385,7 @@ void SceneRenderer::Draw(const GpuMeshCache::Entry& gpu, const DrawLook& look) {
 }
 
 SceneRenderer::DrawLook SceneRenderer::LookOf(const DrawItem& item) {
-  return DrawLook{item.renderer->GetNode().LocalToWorld(), item.color, item.emission, item.kept};
+  return DrawLook{*item.model, item.color, item.emission, item.kept};
 }
 
 void SceneRenderer::DrawBuriedMarkers(const Mat4& viewProjection, Vec3 right, Vec3 up) {
@@ -428,7 +431,7 @@ void SceneRenderer::AddBlobShadows() {
 }
 
 void SceneRenderer::AddParticles(Engine& engine, Vec3 right, Vec3 up) {
-  for (ParticleSystem* system : engine.FindAll<ParticleSystem>()) {
+  for (ParticleSystem* system : engine.EachActive<ParticleSystem>()) {
     const Particle* particles = system->Particles();
     for (int i = 0; i < system->ParticleCount(); ++i) {
       const Particle& particle = particles[i];
@@ -466,7 +469,7 @@ void SceneRenderer::AddText(std::string_view text, Vec3 origin, Vec3 right, Vec3
 }
 
 void SceneRenderer::AddWorldTexts(Engine& engine, Vec3 right, Vec3 up) {
-  for (Text3D* text : engine.FindAll<Text3D>()) {
+  for (Text3D* text : engine.EachActive<Text3D>()) {
     float lineHeight = text->Size() * std::abs(text->GetNode().LossyScale().y);
     // A world text is a billboard centred on its object.
     AddText(text->Text(), text->GetNode().Position(), right, up, lineHeight, TextAlignment::Center, 0,
@@ -477,6 +480,8 @@ void SceneRenderer::AddWorldTexts(Engine& engine, Vec3 right, Vec3 up) {
 void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
   Screen screen{width, height};
   CanvasMapping mapping = CanvasMapping::ForScreen(screen);
+  // Panels wait far off the screen for their turn: nothing of them is laid out meanwhile.
+  const Vec2 screenSize(width, height);
   for (Canvas* canvas : Canvas::InDrawOrder(engine)) {
     _uiElements.clear();
     canvas->CollectElements(_uiElements);
@@ -485,6 +490,7 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
       Vec2 centre = mapping.ToScreen(rect.centre);
       Vec2 half = glm::abs(rect.size) * mapping.scale * 0.5f;
       if (auto* image = dynamic_cast<UiImage*>(element)) {
+        if (!OnScreen(centre, half, screenSize)) continue;
         Vec2 min = centre - half;
         Vec2 max = centre + half;
         Vec2 uvMax(1);
@@ -498,6 +504,10 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
       } else if (auto* text = dynamic_cast<UiText*>(element)) {
         float nodeScale = text->Size().y != 0 ? std::abs(rect.size.y / text->Size().y) : 1;
         float lineHeight = text->FontSize() * nodeScale * mapping.scale;
+        // No glyph is twice as wide as its line is high (and a character takes at least a byte):
+        // a line can stray from its box by no more than that.
+        float reach = 2 * lineHeight * static_cast<float>(text->Text().size());
+        if (!OnScreen(centre, glm::max(half, Vec2(reach)), screenSize)) continue;
         AddText(text->Text(), Vec3(centre, 0), axis::Right, axis::Up, lineHeight, text->Alignment(), half.x * 2,
                 text->GetColor());
       }

@@ -77,9 +77,10 @@ class SceneRenderer {
 
  private:
   struct DrawItem {
-    const Renderer* renderer;
     const Mesh* mesh;
     const void* key;
+    // Where it stands: kept by the lookups, valid for the frame.
+    const Mat4* model;
     float depth;
     // Part of a character kept in sight: never cut away, lit with a rim.
     bool kept = false;

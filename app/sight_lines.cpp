@@ -68,7 +68,7 @@ void SightLines::Gather(Engine& engine, Vec3 cameraPosition) {
   _characters.Sort();
 }
 
-bool SightLines::Keeps(const Renderer& renderer) const { return _characters.Holds(renderer.GetNode()); }
+bool SightLines::Keeps(const Node& node) const { return _characters.Holds(node); }
 
 void SightLines::SetUniforms(GlProgram& program) const {
   program.Set("uCameraPosition", _camera);

@@ -13,7 +13,7 @@ namespace tc {
 class Engine;
 class GameObject;
 class KeepInSight;
-class Renderer;
+class Node;
 
 class SightLines {
  public:
@@ -26,8 +26,8 @@ class SightLines {
 
   // Finds this frame's characters, seen from `cameraPosition`.
   void Gather(Engine& engine, Vec3 cameraPosition);
-  // Whether the renderer belongs to a kept character: never cut away, lit with a rim.
-  bool Keeps(const Renderer& renderer) const;
+  // Whether a renderer on `node` belongs to a kept character: never cut away, lit with a rim.
+  bool Keeps(const Node& node) const;
   // Sets the uniforms ShaderSource reads.
   void SetUniforms(GlProgram& program) const;
 

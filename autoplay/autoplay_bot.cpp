@@ -1,5 +1,6 @@
 #include "autoplay/autoplay_bot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "autoplay/archer_sense.h"
@@ -48,20 +49,25 @@ constexpr std::uint64_t kHumanStream = 0x9e3779b97f4a7c15ull;
 
 // A doorway's corner is aimed at this far on from the doorway's faces too.
 constexpr float kDoorwayApproach = 1;
+// The player's body is this wide across at size 1, and keeps this much more off a jamb.
+constexpr float kBodyRadius = 0.42f;
+constexpr float kJambClearance = 0.3f;
 
 // Route corners keep to the navigation mesh's margin from walls, which a grown player is wider
-// than: at a doorway's jamb it would press against the wall. Through a doorway a person aims down
-// its middle.
-Vec3 CentredInDoorway(Engine& engine, Vec3 corner) {
+// than: at a doorway's jamb it would press against the wall. Through a doorway a person keeps its
+// body clear of both jambs.
+Vec3 ClearOfJambs(Engine& engine, Vec3 corner, float bodyRadius) {
   for (Door* door : engine.EachActive<Door>()) {
     if (!door->IsOpened()) continue;
     const Node& span = door->GetNode();
     Vec3 offset = corner - span.Position();
     float across = glm::dot(offset, span.Right());
     float along = glm::dot(offset, span.Forward());
-    bool inDoorway = std::abs(across) <= span.LossyScale().x * 0.5f &&
-                     std::abs(along) <= span.LossyScale().z * 0.5f + kDoorwayApproach;
-    if (inDoorway) return corner - span.Right() * across;
+    float halfWidth = span.LossyScale().x * 0.5f;
+    bool inDoorway = std::abs(across) <= halfWidth && std::abs(along) <= span.LossyScale().z * 0.5f + kDoorwayApproach;
+    if (!inDoorway) continue;
+    float leeway = std::max(0.0f, halfWidth - bodyRadius - kJambClearance);
+    return corner - span.Right() * (across - std::clamp(across, -leeway, leeway));
   }
   return corner;
 }
@@ -208,7 +214,9 @@ Vec3 AutoplayBot::NextWaypoint(Vec3 from, Vec3 goal) {
   }
   // The first corner not yet reached; without a route, straight on.
   for (const Vec3& corner : _route) {
-    if (GroundDistance(corner, from) > kCornerReachedDistance) return CentredInDoorway(_engine, corner);
+    if (GroundDistance(corner, from) > kCornerReachedDistance) {
+      return ClearOfJambs(_engine, corner, kBodyRadius * Player::Instance->GetNode().LossyScale().x);
+    }
   }
   return heading;
 }

@@ -34,7 +34,9 @@ LevelSession::LevelSession(HeadlessRunner& runner, BotKind bot)
 std::vector<LevelOutcome> LevelSession::Play(int levels, double maxSecondsPerLevel,
                                              const std::function<void(const LevelOutcome&)>& report) {
   Begin(levels, maxSecondsPerLevel, report);
-  while (Step()) {
+  // A level already loaded counts from now, before its first frame, as its replay counts it.
+  bool playing = AfterFrame();
+  while (playing && Step()) {
   }
   return _outcomes;
 }

@@ -39,6 +39,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMaxFrames = 60 * 180;
 // Game seconds of play before the frames count as the steady state.
 constexpr double kSettleSeconds = 5;
+// Frames a level plays before it is restarted: the two seconds of a lost level's screen.
+constexpr int kFramesBeforeRestart = 120;
 // The stored level that makes Boot start RoomOne.
 constexpr int kRoomOneLevel = 2;
 
@@ -133,6 +135,8 @@ void TimeLevelStart(benchmark::State& state, const std::string& scene, Start sta
     if (!LoadOrSkip(state, runner, scene)) return;
     runner.Step(1);
     state.SetIterationTime(Seconds(begin));
+    // A lost level plays on a while before it restarts; the old level's memory is freed by then.
+    if (start == Start::Restart) runner.Step(kFramesBeforeRestart);
   }
 }
 

@@ -23,6 +23,8 @@ enum HookMask : std::uint8_t {
 
 class Behaviour : public Component {
  public:
+  Behaviour* AsBehaviour() override { return this; }
+
   // Runs the routine's first step inside this call. The routine stops when it ends, when the
   // handle stops it, or when this behaviour's object is deactivated or destroyed.
   RoutineHandle StartRoutine(Routine routine);

@@ -8,6 +8,7 @@
 
 namespace tc {
 
+class Behaviour;
 class Engine;
 class GameObject;
 class Node;
@@ -30,6 +31,9 @@ class Component {
 
   // The registered type, or null for a type that is only built in code.
   const TypeInfo* Type() const { return _type; }
+  // The component as a behaviour, or null: a virtual call where a cast cost more, since a level
+  // creates and tears down thousands of components.
+  virtual Behaviour* AsBehaviour() { return nullptr; }
   std::uint64_t CreationId() const { return _creationId; }
 
  protected:

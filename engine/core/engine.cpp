@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <iterator>
 
 #include "engine/platform/log.h"
 #include "engine/scene/asset_library.h"
@@ -27,6 +28,9 @@ constexpr std::launch kSceneReadPolicy = std::launch::async;
 
 // Sums of frame times drift by a few ulps; a due time this close counts as reached.
 constexpr double kTimeTolerance = 1e-7;
+// Objects of an unloaded scene freed at the end of each frame: a fraction of a millisecond, so
+// the biggest level is gone within half a second.
+constexpr size_t kUnloadedFreedPerFrame = 256;
 
 template <class T>
 void EraseDead(std::vector<T*>& list) {
@@ -50,6 +54,7 @@ Engine::~Engine() {
   _asyncLoads.clear();
   for (GameObject* root : RootObjects()) DestroyNow(*root);
   SweepDestroyed();
+  _unloaded.clear();
   _prefabTemplates.clear();
   // Modules go before the objects' memory, but after every object has been told it is gone.
   _moduleIndex.clear();
@@ -167,8 +172,14 @@ void Engine::RunDelayedCall(const DelayedCall& call) {
 
 void Engine::RunEndOfFrame() {
   DestroyMarked();
+  FreeUnloadedSlice();
   ActivateAllowedLoads();
   SwitchToRequestedScene();
+}
+
+void Engine::FreeUnloadedSlice() {
+  size_t count = std::min(_unloaded.size(), kUnloadedFreedPerFrame);
+  _unloaded.resize(_unloaded.size() - count);
 }
 
 void Engine::DestroyMarked() {
@@ -322,6 +333,7 @@ GameObject* Engine::Activate(StagedObjects staged) {
     if (staged.parent) root->GetNode().SetParent(staged.parent, false);
   }
   std::vector<GameObject*> objects;
+  objects.reserve(staged.objects.size());
   for (auto& object : staged.objects) {
     object->_live = true;
     objects.push_back(object.get());
@@ -369,9 +381,8 @@ void Engine::Register(Component& component, HookMask hooks) {
   component._creationId = _nextCreationId++;
   _components.push_back(&component);
   for (TypeCandidates* cached : CandidateListsOf(component)) cached->components.push_back(&component);
-  // Most of a level's components (its blocks' meshes and walls) have no per-frame hook: no cast.
   if (hooks == kHookNone) return;
-  auto* behaviour = dynamic_cast<Behaviour*>(&component);
+  auto* behaviour = component.AsBehaviour();
   if (!behaviour) return;
   if (hooks & kHookUpdate) _updaters.push_back(behaviour);
   if (hooks & kHookFixedUpdate) _fixedUpdaters.push_back(behaviour);
@@ -413,7 +424,7 @@ void Engine::NotifyActivation(GameObject& object, bool active) {
   for (size_t i = 0; i < object._components.size(); ++i) {
     Component& component = *object._components[i];
     CallDisable(component);
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) _routines.StopAllOf(*behaviour);
+    if (auto* behaviour = component.AsBehaviour()) _routines.StopAllOf(*behaviour);
   }
 }
 
@@ -422,7 +433,7 @@ void Engine::CallEnable(Component& component) {
   component._enabledCalled = true;
   component.OnEnable();
   // Only behaviours that are on wait for Start, so inactive ones cost a frame nothing.
-  auto* behaviour = dynamic_cast<Behaviour*>(&component);
+  auto* behaviour = component.AsBehaviour();
   if (!behaviour || behaviour->_started || behaviour->_awaitingStart) return;
   behaviour->_awaitingStart = true;
   _awaitingStart.push_back(behaviour);
@@ -454,7 +465,7 @@ void Engine::DestroyNow(GameObject& object) {
     if (component->_awoken) component->OnDestroy();
   }
   for (auto& component : object._components) {
-    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) _routines.StopAllOf(*behaviour);
+    if (auto* behaviour = component->AsBehaviour()) _routines.StopAllOf(*behaviour);
     component->_life->alive = false;
   }
   object._activeInHierarchy = false;
@@ -466,10 +477,10 @@ void Engine::UnloadScene() {
   for (GameObject* root : RootObjects()) {
     if (!root->_survivesLoads) DestroyNow(*root);
   }
-  SweepDestroyed();
+  SweepDestroyed(Freeing::Later);
 }
 
-void Engine::SweepDestroyed() {
+void Engine::SweepDestroyed(Freeing freeing) {
   if (!_needsSweep) return;
   _needsSweep = false;
   EraseDead(_components);
@@ -487,7 +498,10 @@ void Engine::SweepDestroyed() {
     for (Node* child : node._children) child->_parent = nullptr;
     node._children.clear();
   }
-  std::erase_if(_objects, [](const std::unique_ptr<GameObject>& object) { return !object->_life->alive; });
+  auto dead = std::stable_partition(_objects.begin(), _objects.end(),
+                                    [](const std::unique_ptr<GameObject>& object) { return object->_life->alive; });
+  if (freeing == Freeing::Later) std::move(dead, _objects.end(), std::back_inserter(_unloaded));
+  _objects.erase(dead, _objects.end());
 }
 
 }  // namespace tc

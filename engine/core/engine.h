@@ -206,7 +206,10 @@ class Engine {
   void ScheduleCall(Behaviour& target, std::string_view name, float delay, Behaviour::Method method);
   void DestroyNow(GameObject& object);
   void UnloadScene();
-  void SweepDestroyed();
+  // Dead objects leave the engine's lists; their memory is freed now, or a slice a frame (`Later`).
+  enum class Freeing { Now, Later };
+  void SweepDestroyed(Freeing freeing = Freeing::Now);
+  void FreeUnloadedSlice();
 
   Services _services;
   EngineOptions _options;
@@ -218,6 +221,10 @@ class Engine {
   RoutineRunner _routines;
 
   std::vector<std::unique_ptr<GameObject>> _objects;
+  // The objects of the scene unloaded last, told they are gone and cut loose from everything, whose
+  // memory is freed a slice a frame: freeing a big level's thousands at once stalled the first
+  // frame of the next one.
+  std::vector<std::unique_ptr<GameObject>> _unloaded;
   // Everything registered, in creation order; destroyed entries are null until the sweep.
   std::vector<Component*> _components;
   std::vector<Behaviour*> _updaters;

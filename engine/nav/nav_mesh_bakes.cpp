@@ -14,6 +14,8 @@ namespace {
 constexpr std::array<char, 8> kMagic = {'T', 'C', 'N', 'A', 'V', 'M', 'B', '1'};
 // Far beyond the mesh of the biggest map a level may have; bounds what a damaged header can ask for.
 constexpr std::uint64_t kMostDataBytes = 64ull << 20;
+// Room a bake leaves free on the disk, so that the store's next write still fits.
+constexpr std::uintmax_t kLeftForTheStore = 1u << 20;
 
 struct Header {
   std::array<char, 8> magic = kMagic;
@@ -68,6 +70,8 @@ bool NavMeshBakes::Write(std::string_view key, std::string_view data) const {
   std::error_code error;
   std::filesystem::create_directories(_folder, error);
   if (error) return false;
+  std::filesystem::space_info space = std::filesystem::space(_folder, error);
+  if (error || space.available < data.size() + key.size() + kLeftForTheStore) return false;
   std::filesystem::path file = FileOf(key);
   std::filesystem::path temporary = file;
   temporary += ".tmp";

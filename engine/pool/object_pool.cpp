@@ -7,20 +7,27 @@
 namespace tc {
 
 GameObject* ObjectPool::Get(std::string_view prefab, Node* parent) {
-  auto found = _free.find(prefab);
-  if (found != _free.end()) {
-    std::vector<Ref<GameObject>>& list = found->second;
-    while (!list.empty()) {
-      Ref<GameObject> candidate = list.back();
-      list.pop_back();
-      if (!candidate || !candidate->IsAlive()) continue;
-      candidate->GetNode().SetParent(parent, false);
-      candidate->SetActive(true);
-      return candidate.Get();
-    }
+  auto found = ListOf(prefab);
+  std::vector<Ref<GameObject>>& list = found->second;
+  while (!list.empty()) {
+    Ref<GameObject> candidate = list.back();
+    list.pop_back();
+    if (!candidate || !candidate->IsAlive()) continue;
+    candidate->GetNode().SetParent(parent, false);
+    candidate->SetActive(true);
+    return candidate.Get();
   }
-  GameObject* created = _engine.Instantiate(prefab, parent);
-  if (created) _origins[created] = {Ref<GameObject>(created), std::string(prefab)};
+  return Create(found, parent);
+}
+
+ObjectPool::FreeLists::iterator ObjectPool::ListOf(std::string_view prefab) {
+  auto found = _free.find(prefab);
+  return found != _free.end() ? found : _free.emplace(std::string(prefab), std::vector<Ref<GameObject>>{}).first;
+}
+
+GameObject* ObjectPool::Create(FreeLists::iterator prefab, Node* parent) {
+  GameObject* created = _engine.Instantiate(prefab->first, parent);
+  if (created) _origins[created] = {Ref<GameObject>(created), &prefab->second};
   return created;
 }
 
@@ -28,7 +35,7 @@ bool ObjectPool::Release(GameObject& object) {
   auto origin = _origins.find(&object);
   // Is this the object we handed out, and not a new one at the same address?
   if (origin == _origins.end() || origin->second.first.Get() != &object) return false;
-  std::vector<Ref<GameObject>>& list = _free[origin->second.second];
+  std::vector<Ref<GameObject>>& list = *origin->second.second;
   if (std::find(list.begin(), list.end(), Ref<GameObject>(&object)) != list.end()) return true;
   object.SetActive(false);
   list.emplace_back(&object);
@@ -36,10 +43,10 @@ bool ObjectPool::Release(GameObject& object) {
 }
 
 void ObjectPool::Prewarm(std::string_view prefab, int count) {
+  auto found = ListOf(prefab);
   for (int i = 0; i < count; ++i) {
-    GameObject* created = _engine.Instantiate(prefab);
+    GameObject* created = Create(found, nullptr);
     if (!created) return;
-    _origins[created] = {Ref<GameObject>(created), std::string(prefab)};
     Release(*created);
   }
 }

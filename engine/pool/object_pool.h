@@ -38,12 +38,18 @@ class ObjectPool : public EngineModule {
   void OnSceneActivated() override;
 
  private:
+  using FreeLists = std::map<std::string, std::vector<Ref<GameObject>>, std::less<>>;
+
   void DropDead(std::vector<Ref<GameObject>>& list);
+  // The prefab's free list, made empty the first time it is asked for.
+  FreeLists::iterator ListOf(std::string_view prefab);
+  // Builds a new instance and notes which prefab's list it goes back to.
+  GameObject* Create(FreeLists::iterator prefab, Node* parent);
 
   Engine& _engine;
-  std::map<std::string, std::vector<Ref<GameObject>>, std::less<>> _free;
-  // Which prefab each handed-out object came from.
-  std::unordered_map<const GameObject*, std::pair<Ref<GameObject>, std::string>> _origins;
+  FreeLists _free;
+  // Which prefab's free list each handed-out object goes back to (the map's entries stay put).
+  std::unordered_map<const GameObject*, std::pair<Ref<GameObject>, std::vector<Ref<GameObject>>*>> _origins;
 };
 
 }  // namespace tc

@@ -18,7 +18,7 @@ CameraPose PlaceCamera(Vec3 targetPosition, Vec3 followOffset, Vec3 noiseOffset,
 std::optional<CameraPose> MainCameraPose(const Engine& engine, Shake shake) {
   Camera* camera = engine.FindFirst<Camera>();
   if (!camera) return std::nullopt;
-  for (VirtualCamera* virtualCamera : engine.FindAll<VirtualCamera>()) {
+  for (VirtualCamera* virtualCamera : engine.EachActive<VirtualCamera>()) {
     if (!virtualCamera->IsLive()) continue;
     if (Node* target = virtualCamera->Follow().Get()) {
       Vec3 noise = shake == Shake::Included ? virtualCamera->NoiseOffset(engine.GetTime().time) : Vec3(0);

@@ -44,9 +44,16 @@ void RenderWorld::FilterChanged(const GameObject& object) {
     if (!renderer) continue;
     auto at = Find(*renderer);
     if (at == _members.end()) continue;
-    ++at->filterChanges;
+    ++at->lookChanges;
     ++_changes;
   }
+}
+
+void RenderWorld::MaterialChanged(Renderer& renderer) {
+  auto at = Find(renderer);
+  if (at == _members.end()) return;
+  ++at->lookChanges;
+  ++_changes;
 }
 
 std::vector<RenderWorld::Member>::iterator RenderWorld::Find(const Renderer& renderer) {

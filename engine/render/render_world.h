@@ -24,8 +24,9 @@ class RenderWorld : public EngineModule {
     std::uint64_t creationId;
     // Whether it throws a blob shadow, kept here so that finding the shadows asks no renderer.
     bool blobShadow;
-    // Raised when the object's mesh filter came, went or shows another mesh.
-    std::uint32_t filterChanges = 0;
+    // Raised when the object's mesh filter came, went or shows another mesh, or the renderer's
+    // material was replaced.
+    std::uint32_t lookChanges = 0;
   };
 
   // Called as the renderer is switched on and off (off before it is destroyed).
@@ -35,6 +36,8 @@ class RenderWorld : public EngineModule {
   void ShadowChanged(Renderer& renderer);
   // Called when a mesh filter of the object came, went or shows another mesh.
   void FilterChanged(const GameObject& object);
+  // Called when a listed renderer's material was replaced (or its own copy made).
+  void MaterialChanged(Renderer& renderer);
 
   const std::vector<Member>& Members() const { return _members; }
   // Raised on every add and remove: a cache built on the members knows when to look again.

@@ -23,12 +23,19 @@ void Renderer::SetBlobShadow(bool on) {
 void Renderer::SetSharedMaterial(SharedMaterial material) {
   _sharedMaterial = std::move(material);
   _ownMaterial.reset();
+  MaterialChanged();
 }
 
 Material& Renderer::GetMaterial() {
   if (_ownMaterial) return *_ownMaterial;
   _ownMaterial = _sharedMaterial ? std::make_unique<Material>(*_sharedMaterial) : std::make_unique<Material>();
+  MaterialChanged();
   return *_ownMaterial;
+}
+
+void Renderer::MaterialChanged() {
+  if (!IsActiveAndEnabled()) return;
+  if (auto* world = GetEngine().FindModule<RenderWorld>()) world->MaterialChanged(*this);
 }
 
 const Material* Renderer::DrawnMaterial() const {

@@ -38,6 +38,9 @@ class Renderer : public Component {
   void OnDisable() override;
 
  private:
+  // Tells the RenderWorld that what the renderer draws with was replaced.
+  void MaterialChanged();
+
   SharedMaterial _sharedMaterial;
   std::unique_ptr<Material> _ownMaterial;
   bool _blobShadow = false;

@@ -11,13 +11,19 @@ class PrefabTemplate {
  public:
   // Whether a build can be kept: a copied reference would still point into the template.
   static bool CanKeep(const StagedObjects& built) { return !built.holdsReferences && !built.roots.empty(); }
-  explicit PrefabTemplate(StagedObjects built) : _original(std::move(built)) {}
+  explicit PrefabTemplate(StagedObjects built);
 
   // Objects equal to the template's as it was built, not yet running, to go under `parent`.
   StagedObjects Stamp(Node* parent) const;
 
  private:
+  static constexpr size_t kNoParent = static_cast<size_t>(-1);
+
   StagedObjects _original;
+  // Per object, the index of its parent in the list (parents come first), and of each root: a
+  // stamp by the thousand looks up nothing.
+  std::vector<size_t> _parentIndex;
+  std::vector<size_t> _rootIndex;
 };
 
 }  // namespace tc

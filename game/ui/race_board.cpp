@@ -153,8 +153,8 @@ void RaceBoard::AssignRows() {
   _ranking.resize(_competitors.size());
   std::iota(_ranking.begin(), _ranking.end(), size_t{0});
   // Equal scores keep the competitors' order; a stable sort would ask for a buffer each time.
-  std::ranges::sort(_ranking,
-                    [&](size_t a, size_t b) { return _scores[a] != _scores[b] ? _scores[a] > _scores[b] : a < b; });
+  std::sort(_ranking.begin(), _ranking.end(),
+            [&](size_t a, size_t b) { return _scores[a] != _scores[b] ? _scores[a] > _scores[b] : a < b; });
   size_t rows = _rowCompetitor.size();
   // Who is on the board: the leaders still racing, and the player whatever its place.
   std::vector<size_t>& shown = _shown;

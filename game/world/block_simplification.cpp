@@ -71,12 +71,25 @@ void BlockSimplification::MarkRemoved(const IntPolygon& polygon, std::vector<cha
     double length = std::sqrt(dx * dx + dy * dy);
     size_t farthest = first;
     double farthestDistance = -1;
+    // Only a larger cross product can give a larger distance, so the division runs for those alone.
+    double farthestCross = -1;
     for (size_t i = first + 1; i < last; ++i) {
       double px = static_cast<double>(polygon[i].X) - x1, py = static_cast<double>(polygon[i].Y) - y1;
       // Do the span's ends coincide? Then the line is a point, and distance is to that point.
-      double distance = length > 0 ? std::abs(-dy * px + dx * py) / length : std::sqrt(px * px + py * py);
+      if (!(length > 0)) {
+        double distance = std::sqrt(px * px + py * py);
+        if (distance > farthestDistance) {
+          farthestDistance = distance;
+          farthest = i;
+        }
+        continue;
+      }
+      double cross = std::abs(-dy * px + dx * py);
+      if (!(cross > farthestCross)) continue;
+      double distance = cross / length;
       if (distance > farthestDistance) {
         farthestDistance = distance;
+        farthestCross = cross;
         farthest = i;
       }
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -101,14 +100,16 @@ struct ConvexClip {
     for (const OuterSide& side : sides) {
       if (side.Holds(a) && side.Holds(b)) return false;
     }
-    double margin = kRoundingMargin * std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
-    bool cornerOnLeft = false, cornerOnRight = false;
+    double mostLeft = std::numeric_limits<double>::lowest(), mostRight = std::numeric_limits<double>::max();
     for (Point corner : corners) {
       double side = Cross(a, b, corner);
-      cornerOnLeft = cornerOnLeft || side > margin;
-      cornerOnRight = cornerOnRight || side < -margin;
+      mostLeft = std::max(mostLeft, side);
+      mostRight = std::min(mostRight, side);
     }
-    return cornerOnLeft && cornerOnRight;
+    // Corners on one side only need no margin to tell.
+    if (mostLeft <= 0 || mostRight >= 0) return false;
+    double margin = kRoundingMargin * std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+    return mostLeft > margin && mostRight < -margin;
   }
 };
 

@@ -377,6 +377,51 @@ TEST_F(SceneLoad, UnloadingTheSceneEndsItsRefsButNotTheSurvivors) {
   EXPECT_EQ(kept->lateUpdates, before + 1);
 }
 
+// Counts its live instances, to see when an unloaded scene's memory is given back.
+class CountedMarker : public Component {
+ public:
+  CountedMarker() { ++Alive(); }
+  ~CountedMarker() override { --Alive(); }
+  static int& Alive() {
+    static int alive = 0;
+    return alive;
+  }
+};
+TC_REGISTER_COMPONENT(CountedMarker);
+
+TEST_F(SceneLoad, AnUnloadedScenesObjectsAreGoneAtOnceAndTheirMemoryFreedOverTheNextFrames) {
+  constexpr int kObjects = 1000;
+  std::string objects;
+  for (int i = 0; i < kObjects; ++i) {
+    objects += std::string(i ? "," : "") + R"({"name": "Piece", "components": [{"type": "CountedMarker"}]})";
+  }
+  _assets.WriteScene("Big", R"({"objects": [)" + objects + "]}");
+  _assets.WriteScene("Small", R"({"objects": [{"name": "Other"}]})");
+  ASSERT_EQ(Load("Big"), "ok");
+  ASSERT_EQ(CountedMarker::Alive(), kObjects);
+  Ref<GameObject> piece = GetEngine().Find("/Piece");
+
+  ASSERT_EQ(Load("Small"), "ok");
+  EXPECT_FALSE(piece) << "gone for everyone at the switch";
+  EXPECT_EQ(GetEngine().Find("/Piece"), nullptr);
+  EXPECT_EQ(CountedMarker::Alive(), kObjects) << "not freed inside the switch";
+  int frames = 0;
+  while (CountedMarker::Alive() > 0 && frames < 60) {
+    int before = CountedMarker::Alive();
+    Runner().Step();
+    ++frames;
+    EXPECT_LT(CountedMarker::Alive(), before) << "every frame frees a slice";
+  }
+  EXPECT_EQ(CountedMarker::Alive(), 0);
+  EXPECT_GT(frames, 1);
+
+  // Whatever is still waiting when the engine ends is freed with it.
+  ASSERT_EQ(Load("Big"), "ok");
+  ASSERT_EQ(Load("Small"), "ok");
+  _runner.reset();
+  EXPECT_EQ(CountedMarker::Alive(), 0);
+}
+
 // Asks for an immediate switch from inside its Update, which must wait for the frame's end.
 class EagerLoader : public Behaviour {
  public:
