@@ -318,14 +318,14 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& found) {
     int moverSlot = _movers[i];
     const Entry& mover = _entries[static_cast<size_t>(moverSlot)];
     const WorldShape& shape = shapeOf(mover);
-    // Static colliders near the mover, from the grid.
-    _grid.Query(shape.bounds, [&](int slot) {
+    // Static colliders near the mover, from the grid. Shapes whose bounds miss cannot touch.
+    _grid.QueryOverlapping(shape.bounds, [&](int slot) {
       const Entry& other = _entries[static_cast<size_t>(slot)];
       if (!QualifiesForContact(mover, other)) return;
       if (ShapesOverlap(shape, shapeOf(other))) found.push_back(MakeContact(moverSlot, slot));
     });
     // The other movers near it, each pair once: from the one of the lower slot.
-    _moverGrid.Query(shape.bounds, [&](int slot) {
+    _moverGrid.QueryOverlapping(shape.bounds, [&](int slot) {
       if (slot <= moverSlot) return;
       const Entry& other = _entries[static_cast<size_t>(slot)];
       if (!QualifiesForContact(mover, other)) return;

@@ -28,6 +28,14 @@ class UniformGrid {
   // the grid's own; callers that need an order sort.
   template <class Visit>
   void Query(const Bounds& bounds, Visit&& visit);
+  // The same, for the items whose bounds as filed overlap `bounds`: the test runs on the grid's
+  // own compact records, before the caller looks at the item itself.
+  template <class Visit>
+  void QueryOverlapping(const Bounds& bounds, Visit&& visit) {
+    Query(bounds, [&](int item) {
+      if (_items[static_cast<size_t>(item)].bounds.Overlaps(bounds)) visit(item);
+    });
+  }
 
  private:
   struct CellRange {

@@ -78,7 +78,8 @@ void PlayerLevel::Update() {
 // Each badge works out its own step from where the others would stand, so two neighbours step
 // apart by the same amount whichever updates first.
 float PlayerLevel::SidestepFrom(Vec3 place) const {
-  const std::vector<BadgePlace>& places = PlacesThisFrame(GetEngine());
+  const Engine& engine = GetEngine();
+  const std::vector<BadgePlace>& places = PlacesThisFrame(engine);
   float step = 0;
   bool before = true;
   for (size_t i = 0; i < _shownBadges.size(); ++i) {
@@ -87,7 +88,7 @@ float PlayerLevel::SidestepFrom(Vec3 place) const {
       continue;
     }
     const BadgePlace& other = places[i];
-    if (other.engine != &GetEngine() || !other.anchored) continue;
+    if (other.engine != &engine || !other.anchored) continue;
     Vec3 apart = place - other.place;
     if (std::abs(apart.z) >= kBadgeDepth || std::abs(apart.y) >= kBadgeHeight) continue;
     if (std::abs(apart.x) >= kBadgeGap) continue;

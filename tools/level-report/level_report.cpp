@@ -14,10 +14,14 @@ constexpr const char* kColumnGap = "  ";
 
 std::string Count(const std::optional<int>& value) { return value ? std::to_string(*value) : kUnknown; }
 
+// Tenths, as the game tells them; the table and the JSON round alike (a median of two plays can
+// end in .x5, which printf's own rounding would sometimes take down).
+double Tenths(double seconds) { return std::round(seconds * 10) / 10; }
+
 std::string SecondsText(const std::optional<double>& seconds) {
   if (!seconds) return kUnknown;
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f s", *seconds);
+  std::snprintf(text, sizeof text, "%.1f s", Tenths(*seconds));
   return text;
 }
 
@@ -54,8 +58,7 @@ nlohmann::ordered_json OrNull(const std::optional<int>& value) {
 }
 
 nlohmann::ordered_json OrNull(const std::optional<double>& value) {
-  // Tenths, as the game tells them.
-  return value ? nlohmann::ordered_json(std::round(*value * 10) / 10) : nlohmann::ordered_json();
+  return value ? nlohmann::ordered_json(Tenths(*value)) : nlohmann::ordered_json();
 }
 
 nlohmann::ordered_json RowJson(const LevelRow& row) {

@@ -195,5 +195,16 @@ TEST(LevelReportFormat, JsonHoldsTheSameWithNullForWhatIsNotKnown) {
       "trap": 0, "arrow": 0, "shut in": 0, "timed out": 1, "other": 0})"));
 }
 
+// A median of two plays can fall on a twentieth (14.45 s): the table and the JSON say the same tenth.
+TEST(LevelReportFormat, TableAndJsonRoundAMedianAlike) {
+  for (auto [first, second] : {std::pair{14.4, 14.5}, std::pair{0.1, 0.2}, std::pair{20.3, 20.4}}) {
+    std::vector<LevelRow> rows{{"Even", LevelFacts{"Sand", 1, 0, 0}, "", {Won(first), Won(second)}}};
+    double tenths = ReportJson(rows, 2)["levels"][0]["medianSeconds"];
+    char shown[16];
+    std::snprintf(shown, sizeof shown, " %.1f s ", tenths);
+    EXPECT_NE(FormatTable(rows).find(shown), std::string::npos) << FormatTable(rows) << " has not" << shown;
+  }
+}
+
 }  // namespace
 }  // namespace tc
