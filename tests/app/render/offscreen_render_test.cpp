@@ -47,12 +47,45 @@ int CountNear(const Image& image, Vec3 colour, float tolerance) {
   return count;
 }
 
+// Looking along +z from in front, 96 pixels a unit, the origin at the middle of the picture.
+SceneView FrontView() {
+  SceneView front;
+  front.pose.position = Vec3(0, 0, -10);
+  front.projection = glm::orthoLH_NO(-2.8125f, 2.8125f, -5.0f, 5.0f, 0.1f, 100.0f);
+  front.drawUi = false;
+  return front;
+}
+
+// The pixel of a front view at world point (x, y).
+Color AtUnits(const Image& image, float x, float y) {
+  return image.At(static_cast<int>(270 + x * 96), static_cast<int>(480 - y * 96));
+}
+
+bool IsRed(Color c) { return c.r > 0.3f && c.g < 0.1f && c.b < 0.1f; }
+bool IsGreen(Color c) { return c.g > 0.3f && c.r < 0.1f && c.b < 0.1f; }
+
+// A primitive drawn in `material`, standing at `position`.
+GameObject& PlacePrimitive(Engine& engine, const char* name, PrimitiveShape primitive, Vec3 position,
+                           const SharedMaterial& material) {
+  GameObject& object = engine.CreateObject(name);
+  object.AddComponent<MeshFilter>().SetPrimitive(primitive);
+  object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
+  object.GetNode().SetPosition(position);
+  return object;
+}
+
 class OffscreenRender : public testing::Test {
  protected:
   void SetUp() override {
     std::string error;
     view = OffscreenView::Create(540, 960, &error);
     if (!view) GTEST_SKIP() << "no OpenGL 3.3 context can be created on this machine: " << error;
+  }
+  // Steps the game a frame and draws `view` of it.
+  Image RenderFrame(HeadlessRunner& runner, const SceneView& seen) {
+    runner.Step();
+    view->Render(runner.GetEngine(), seen);
+    return Image{view->Width(), view->Height(), view->Pixels()};
   }
   std::unique_ptr<OffscreenView> view;
   TempFolder folder;
@@ -148,11 +181,7 @@ TEST_F(OffscreenRender, SmallMeshesOfOneMaterialDrawInOneCallWhereEachStands) {
   auto red = std::make_shared<const Material>("Red", Color(1, 0, 0, 1));
   auto green = std::make_shared<const Material>("Green", Color(0, 1, 0, 1));
   auto sphere = [&](const char* name, Vec3 position, const SharedMaterial& material) -> Node& {
-    GameObject& object = engine.CreateObject(name);
-    object.AddComponent<MeshFilter>().SetPrimitive(PrimitiveShape::Sphere);
-    object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
-    object.GetNode().SetPosition(position);
-    return object.GetNode();
+    return PlacePrimitive(engine, name, PrimitiveShape::Sphere, position, material).GetNode();
   };
   // Upside down: lit from above all the same, if its normals turned with it.
   sphere("Turned", Vec3(-1.5f, 2, 0), red).SetEulerAngles(Vec3(0, 0, 180));
@@ -161,21 +190,15 @@ TEST_F(OffscreenRender, SmallMeshesOfOneMaterialDrawInOneCallWhereEachStands) {
   sphere("Other", Vec3(0, 0, 0), green);
   runner.Step();
 
-  // Looking along +z from in front, 96 pixels a unit.
-  SceneView front;
-  front.pose.position = Vec3(0, 0, -10);
-  front.projection = glm::orthoLH_NO(-2.8125f, 2.8125f, -5.0f, 5.0f, 0.1f, 100.0f);
-  front.drawUi = false;
-  view->Render(engine, front);
+  view->Render(engine, FrontView());
   EXPECT_EQ(view->Stats().meshDraws, 2) << "one call for each material";
   Image image{view->Width(), view->Height(), view->Pixels()};
-  auto at = [&](float x, float y) { return image.At(static_cast<int>(270 + x * 96), static_cast<int>(480 - y * 96)); };
-  auto isRed = [](Color c) { return c.r > 0.3f && c.g < 0.1f && c.b < 0.1f; };
-  EXPECT_TRUE(isRed(at(-1.5f, 2))) << "the turned sphere stands where it was put";
+  auto at = [&](float x, float y) { return AtUnits(image, x, y); };
+  EXPECT_TRUE(IsRed(at(-1.5f, 2))) << "the turned sphere stands where it was put";
   EXPECT_GT(at(-1.5f, 2.35f).r, at(-1.5f, 1.65f).r + 0.2f) << "its top is the lit side";
-  EXPECT_TRUE(isRed(at(1.5f, -2))) << "the squashed sphere";
-  EXPECT_TRUE(isRed(at(2.35f, -2))) << "across its width";
-  EXPECT_FALSE(isRed(at(1.5f, -1.6f))) << "above its flattened top";
+  EXPECT_TRUE(IsRed(at(1.5f, -2))) << "the squashed sphere";
+  EXPECT_TRUE(IsRed(at(2.35f, -2))) << "across its width";
+  EXPECT_FALSE(IsRed(at(1.5f, -1.6f))) << "above its flattened top";
   Color middle = at(0, 0);
   EXPECT_GT(middle.g, 0.3f);
   EXPECT_LT(middle.r, 0.1f);
@@ -188,28 +211,12 @@ TEST_F(OffscreenRender, StandingMeshesAreBatchedOnceAndWhatChangesDrawsAsItIs) {
   Engine& engine = runner.GetEngine();
   auto red = std::make_shared<const Material>("Red", Color(1, 0, 0, 1));
   auto shape = [&](const char* name, PrimitiveShape primitive, Vec3 position) -> GameObject& {
-    GameObject& object = engine.CreateObject(name);
-    object.AddComponent<MeshFilter>().SetPrimitive(primitive);
-    object.AddComponent<MeshRenderer>().SetSharedMaterial(red);
-    object.GetNode().SetPosition(position);
-    return object;
+    return PlacePrimitive(engine, name, primitive, position, red);
   };
   shape("Left", PrimitiveShape::Sphere, Vec3(-1.5f, 2, 0));
   GameObject& middle = shape("Middle", PrimitiveShape::Sphere, Vec3(0, 2, 0));
   Node& right = shape("Right", PrimitiveShape::Sphere, Vec3(1.5f, 2, 0)).GetNode();
-  SceneView front;
-  front.pose.position = Vec3(0, 0, -10);
-  front.projection = glm::orthoLH_NO(-2.8125f, 2.8125f, -5.0f, 5.0f, 0.1f, 100.0f);
-  front.drawUi = false;
-  auto renderFrame = [&] {
-    runner.Step();
-    view->Render(engine, front);
-    return Image{view->Width(), view->Height(), view->Pixels()};
-  };
-  auto isRed = [](Color c) { return c.r > 0.3f && c.g < 0.1f && c.b < 0.1f; };
-  auto at = [](const Image& image, float x, float y) {
-    return image.At(static_cast<int>(270 + x * 96), static_cast<int>(480 - y * 96));
-  };
+  auto renderFrame = [&] { return RenderFrame(runner, FrontView()); };
   for (int frame = 0; frame < 60; ++frame) renderFrame();
   renderFrame();
   EXPECT_EQ(view->Stats().meshUploads, 0) << "nothing moved, so nothing is uploaded again";
@@ -217,17 +224,17 @@ TEST_F(OffscreenRender, StandingMeshesAreBatchedOnceAndWhatChangesDrawsAsItIs) {
 
   right.SetPosition(Vec3(1.5f, -2, 0));
   Image moved = renderFrame();
-  EXPECT_TRUE(isRed(at(moved, 1.5f, -2))) << "the moved sphere draws where it went";
-  EXPECT_FALSE(isRed(at(moved, 1.5f, 2))) << "and not where it stood";
-  EXPECT_TRUE(isRed(at(moved, -1.5f, 2)));
+  EXPECT_TRUE(IsRed(AtUnits(moved, 1.5f, -2))) << "the moved sphere draws where it went";
+  EXPECT_FALSE(IsRed(AtUnits(moved, 1.5f, 2))) << "and not where it stood";
+  EXPECT_TRUE(IsRed(AtUnits(moved, -1.5f, 2)));
 
   // A box where the middle sphere was: its corners show, as a sphere's would not.
   engine.Destroy(middle);
   renderFrame();
   shape("Box", PrimitiveShape::Box, Vec3(0, 2, 0));
   Image replaced = renderFrame();
-  EXPECT_TRUE(isRed(at(replaced, 0.45f, 2.45f))) << "the new object draws its own mesh";
-  EXPECT_TRUE(isRed(at(replaced, 0, 2)));
+  EXPECT_TRUE(IsRed(AtUnits(replaced, 0.45f, 2.45f))) << "the new object draws its own mesh";
+  EXPECT_TRUE(IsRed(AtUnits(replaced, 0, 2)));
 }
 
 }  // namespace
@@ -244,11 +251,7 @@ TEST_F(OffscreenRender, WhatTheViewCannotShowIsLeftOutAndDrawsOnceItComesIntoVie
   Engine& engine = runner.GetEngine();
   auto red = std::make_shared<const Material>("Red", Color(1, 0, 0, 1));
   auto object = [&](const char* name, Vec3 position) -> GameObject& {
-    GameObject& made = engine.CreateObject(name);
-    made.AddComponent<MeshFilter>().SetPrimitive(PrimitiveShape::Sphere);
-    made.AddComponent<MeshRenderer>().SetSharedMaterial(red);
-    made.GetNode().SetPosition(position);
-    return made;
+    return PlacePrimitive(engine, name, PrimitiveShape::Sphere, position, red);
   };
   GameObject& seen = object("Seen", Vec3(0, 0, 0));
   GameObject& away = object("Away", Vec3(20, 0, 0));
@@ -265,48 +268,35 @@ TEST_F(OffscreenRender, WhatTheViewCannotShowIsLeftOutAndDrawsOnceItComesIntoVie
   reaching.AddComponent<MeshFilter>().SetSharedMesh(square);
   reaching.AddComponent<MeshRenderer>().SetSharedMaterial(red);
 
-  SceneView front;
-  front.pose.position = Vec3(0, 0, -10);
-  front.projection = glm::orthoLH_NO(-2.8125f, 2.8125f, -5.0f, 5.0f, 0.1f, 100.0f);
-  front.drawUi = false;
-  auto renderFrame = [&] {
-    runner.Step();
-    view->Render(engine, front);
-    return Image{view->Width(), view->Height(), view->Pixels()};
-  };
-  auto at = [](const Image& image, float x, float y) {
-    return image.At(static_cast<int>(270 + x * 96), static_cast<int>(480 - y * 96));
-  };
-  auto isRed = [](Color c) { return c.r > 0.3f && c.g < 0.1f && c.b < 0.1f; };
-  auto isGreen = [](Color c) { return c.g > 0.3f && c.r < 0.1f && c.b < 0.1f; };
+  auto renderFrame = [&] { return RenderFrame(runner, FrontView()); };
 
   Image first = renderFrame();
   EXPECT_EQ(view->Stats().culled, 2) << "the sphere and the square far to the sides";
-  EXPECT_TRUE(isRed(at(first, 0, 0)));
+  EXPECT_TRUE(IsRed(AtUnits(first, 0, 0)));
 
   away.GetNode().SetPosition(Vec3(-1.5f, 2, 0));
   placeSquare(Vec3(1.5f, -2, 0));
   Image inView = renderFrame();
   EXPECT_EQ(view->Stats().culled, 0);
-  EXPECT_TRUE(isRed(at(inView, -1.5f, 2))) << "the sphere that moved into view";
-  EXPECT_TRUE(isRed(at(inView, 1.5f, -2))) << "the square whose mesh was rebuilt in view";
+  EXPECT_TRUE(IsRed(AtUnits(inView, -1.5f, 2))) << "the sphere that moved into view";
+  EXPECT_TRUE(IsRed(AtUnits(inView, 1.5f, -2))) << "the square whose mesh was rebuilt in view";
 
   away.SetActive(false);
   Image hidden = renderFrame();
-  EXPECT_FALSE(isRed(at(hidden, -1.5f, 2))) << "switched off";
+  EXPECT_FALSE(IsRed(AtUnits(hidden, -1.5f, 2))) << "switched off";
   away.SetActive(true);
-  EXPECT_TRUE(isRed(at(renderFrame(), -1.5f, 2))) << "and on again";
+  EXPECT_TRUE(IsRed(AtUnits(renderFrame(), -1.5f, 2))) << "and on again";
   // Off, changed while off, and on again between two frames.
   away.SetActive(false);
   away.GetComponent<MeshFilter>()->SetPrimitive(PrimitiveShape::Box);
   away.SetActive(true);
-  EXPECT_TRUE(isRed(at(renderFrame(), -1.5f + 0.45f, 2.45f))) << "the box it became while off";
+  EXPECT_TRUE(IsRed(AtUnits(renderFrame(), -1.5f + 0.45f, 2.45f))) << "the box it became while off";
 
   seen.GetComponent<MeshRenderer>()->GetMaterial().SetColor(Color(0, 1, 0, 1));
   Image recoloured = renderFrame();
-  EXPECT_TRUE(isGreen(at(recoloured, 0, 0))) << "its own material's new colour";
+  EXPECT_TRUE(IsGreen(AtUnits(recoloured, 0, 0))) << "its own material's new colour";
   seen.GetComponent<MeshFilter>()->SetPrimitive(PrimitiveShape::Box);
-  EXPECT_TRUE(isGreen(at(renderFrame(), 0.45f, 0.45f))) << "a box's corner, where a sphere has none";
+  EXPECT_TRUE(IsGreen(AtUnits(renderFrame(), 0.45f, 0.45f))) << "a box's corner, where a sphere has none";
 }
 
 }  // namespace

@@ -42,17 +42,6 @@ TEST(CycleDesign, EveryRivalStartsClearOfThePlayer) {
   }
 }
 
-// The cycle's levels in playing order, from the Boot scene's list.
-std::vector<std::string> CycleLevels() {
-  nlohmann::json boot = nlohmann::json::parse(ReadText(RunnerOptions::DefaultAssetsFolder() / "scenes" / "Boot.json"));
-  for (const nlohmann::json& object : boot["objects"]) {
-    for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
-      if (component.value("type", "") == "GlobalGameManager") return component["_sceneNames"];
-    }
-  }
-  return {};
-}
-
 // A level brings in at most this many kinds of thing the cycle has not shown before (a key with its
 // door, a booster with the tool, a monster with the bomb that knocks it down), beside at most this
 // many it has, so each is met nearly alone before a level combines it with others.

@@ -143,16 +143,6 @@ std::vector<std::string> ForcedBy(const std::string& text) {
   return tags;
 }
 
-std::vector<std::string> CycleLevels() {
-  nlohmann::json boot = nlohmann::json::parse(ReadText(RunnerOptions::DefaultAssetsFolder() / "scenes" / "Boot.json"));
-  for (const nlohmann::json& object : boot["objects"]) {
-    for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
-      if (component.value("type", "") == "GlobalGameManager") return component["_sceneNames"];
-    }
-  }
-  return {};
-}
-
 TEST(ForcedIdea, EveryLevelOfTheCycleForcesWhatItsHeaderClaims) {
   std::vector<std::string> levels = CycleLevels();
   ASSERT_FALSE(levels.empty());

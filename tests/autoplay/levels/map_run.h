@@ -60,6 +60,17 @@ inline std::string ReadText(const std::filesystem::path& file) {
   return text.str();
 }
 
+// The cycle's levels in playing order, from the start-up scene's list.
+inline std::vector<std::string> CycleLevels() {
+  nlohmann::json boot = nlohmann::json::parse(ReadText(RunnerOptions::DefaultAssetsFolder() / "scenes" / "Boot.json"));
+  for (const nlohmann::json& object : boot["objects"]) {
+    for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
+      if (component.value("type", "") == "GlobalGameManager") return component["_sceneNames"];
+    }
+  }
+  return {};
+}
+
 // Writes `text` as `name`.level into `folder` and lets `bot` play it once.
 inline MapRun PlayMap(const TempFolder& folder, const std::string& name, const std::string& text,
                       std::uint64_t seed = 1, BotKind bot = BotKind::Perfect) {
