@@ -6,7 +6,7 @@ namespace tc {
 
 bool HapticGate::Ask() {
   double now = _engine.GetTime().time;
-  if (now - _lastAdmitted <= kMinimumInterval) return false;
+  if (_lastAdmitted && now - *_lastAdmitted <= kMinimumInterval) return false;
   _lastAdmitted = now;
   return true;
 }

@@ -65,7 +65,9 @@ TEST_F(BootSceneTest, FreshRunJournalsTheAnalyticsStartAndTheLevelStart) {
     ASSERT_TRUE(runner.LoadScene("Boot"));
     runner.Step(130);
   }
+  // The digger's first cut may pulse the phone; this is about what the services are told.
   std::vector<nlohmann::json> journal = Journal();
+  std::erase_if(journal, [](const nlohmann::json& line) { return line["service"] == "haptics"; });
   ASSERT_EQ(journal.size(), 3u);
   EXPECT_EQ(journal[0]["service"], "analytics");
   EXPECT_EQ(journal[0]["event"], "initialize");
