@@ -56,6 +56,7 @@ Engine::~Engine() {
   SweepDestroyed();
   _unloaded.clear();
   _prefabTemplates.clear();
+  _keptScene.reset();
   // Modules go before the objects' memory, but after every object has been told it is gone.
   _moduleIndex.clear();
   _modules.clear();
@@ -204,8 +205,8 @@ void Engine::ActivateAllowedLoads() {
 
 void Engine::ActivateLoad(AsyncSceneLoad& load) {
   try {
-    nlohmann::json document = load._document.get();
-    SwitchScene(document, load._sceneName, load._file);
+    SceneRead read = load._read.get();
+    SwitchScene(StageScene(load._file, std::move(read.text), &read.document), load._sceneName);
   } catch (const LoadError& error) {
     load._error = error.what();
     Log().Error(std::string("scene '") + load._sceneName + "' was not loaded: " + error.what());
@@ -272,7 +273,7 @@ bool Engine::LoadSceneNow(std::string_view name, std::string* error) {
 bool Engine::SwitchToScene(std::string_view name, std::string* error) {
   try {
     SceneSource source = _assets->FindScene(name);
-    SwitchScene(AssetLibrary::ReadSceneFile(source.file), source.name, source.file.string());
+    SwitchScene(StageScene(source.file, AssetLibrary::ReadSceneText(source.file), nullptr), source.name);
     return true;
   } catch (const LoadError& failure) {
     if (error) *error = failure.what();
@@ -282,25 +283,55 @@ bool Engine::SwitchToScene(std::string_view name, std::string* error) {
 
 std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view name) {
   SceneSource source{std::string(name), {}};
-  std::future<nlohmann::json> document;
+  std::future<SceneRead> read;
   try {
     source = _assets->FindScene(name);
-    document = std::async(kSceneReadPolicy, [file = source.file] { return AssetLibrary::ReadSceneFile(file); });
+    read = std::async(kSceneReadPolicy, [file = source.file] {
+      SceneRead made{AssetLibrary::ReadSceneText(file), {}};
+      made.document = AssetLibrary::TranslateSceneText(made.text, file);
+      return made;
+    });
   } catch (const LoadError& error) {
     // A bad name fails at activation like any other bad scene.
-    std::promise<nlohmann::json> failed;
+    std::promise<SceneRead> failed;
     failed.set_exception(std::make_exception_ptr(error));
-    document = failed.get_future();
+    read = failed.get_future();
   }
-  auto load = std::make_shared<AsyncSceneLoad>(source.name, source.file.string(), std::move(document));
+  auto load = std::make_shared<AsyncSceneLoad>(source.name, source.file.string(), std::move(read));
   _asyncLoads.push_back(load);
   return load;
 }
 
-void Engine::SwitchScene(const nlohmann::json& document, const std::string& name, const std::string& file) {
-  // Built in full before anything is torn down: a bad scene leaves the running one as it was.
+StagedObjects Engine::StageScene(const std::filesystem::path& file, std::string text,
+                                 const nlohmann::json* translated) {
+  std::string key = file.string();
+  if (_keptScene && _keptScene->file == key && _keptScene->text == text) return _keptScene->objects->Stamp(nullptr);
   SceneBuilder builder(*this, *_assets);
-  StagedObjects staged = builder.BuildScene(document, file);
+  StagedObjects built =
+      builder.BuildScene(translated ? *translated : AssetLibrary::TranslateSceneText(text, file), key);
+  ForgetKeptScene();
+  if (!PrefabTemplate::CanKeep(built)) return built;
+  _keptScene = KeptScene{std::move(key), std::move(text), std::make_unique<PrefabTemplate>(std::move(built))};
+  return _keptScene->objects->Stamp(nullptr);
+}
+
+void Engine::ForgetKeptScene() {
+  if (!_keptScene) return;
+  StagedObjects kept = _keptScene->objects->Release();
+  _keptScene.reset();
+  for (auto& object : kept.objects) CutLinks(*object);
+  std::move(kept.objects.begin(), kept.objects.end(), std::back_inserter(_unloaded));
+}
+
+void Engine::CutLinks(GameObject& object) {
+  Node& node = object.GetNode();
+  node.DetachFromParent();
+  for (Node* child : node._children) child->_parent = nullptr;
+  node._children.clear();
+}
+
+void Engine::SwitchScene(StagedObjects staged, const std::string& name) {
+  // Built in full before anything is torn down: a bad scene leaves the running one as it was.
   UnloadScene();
   // The new scene's objects awake from here: a recording's level begins at this moment.
   if (InputTap* tap = _input.Tap()) tap->SceneStarting(name);
@@ -492,11 +523,7 @@ void Engine::SweepDestroyed(Freeing freeing) {
   std::erase_if(_destroyQueue, [](GameObject* object) { return !object->_life->alive; });
   // Cut the links between dead objects and to the living first: they are freed in no set order.
   for (auto& object : _objects) {
-    if (object->_life->alive) continue;
-    Node& node = object->GetNode();
-    node.DetachFromParent();
-    for (Node* child : node._children) child->_parent = nullptr;
-    node._children.clear();
+    if (!object->_life->alive) CutLinks(*object);
   }
   auto dead = std::stable_partition(_objects.begin(), _objects.end(),
                                     [](const std::unique_ptr<GameObject>& object) { return object->_life->alive; });

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <set>
 #include <string>
@@ -197,7 +198,10 @@ class Engine {
   // Makes built objects live and awakes the active ones, in file order; returns the first root.
   GameObject* Activate(StagedObjects staged);
   bool SwitchToScene(std::string_view name, std::string* error);
-  void SwitchScene(const nlohmann::json& document, const std::string& name, const std::string& file);
+  // The scene's objects, staged: copies of those built before from this very text of the file, else
+  // built now, from `translated` when the text has been turned into scene JSON already.
+  StagedObjects StageScene(const std::filesystem::path& file, std::string text, const nlohmann::json* translated);
+  void SwitchScene(StagedObjects staged, const std::string& name);
   void NotifyActivation(GameObject& object, bool active);
   void AwakeAndEnable(GameObject& object);
   void AwakeOnce(Component& component);
@@ -258,6 +262,19 @@ class Engine {
   std::vector<std::shared_ptr<AsyncSceneLoad>> _asyncLoads;
   // Prefabs instantiated before, kept built so that the next instances are copies.
   std::map<std::string, std::unique_ptr<PrefabTemplate>, std::less<>> _prefabTemplates;
+  // The scene file loaded last, by its path, with the text it was built from and a copy of what it
+  // built: a lost level loads again as a copy. One only, so memory does not grow over a cycle. The
+  // engine reads each prefab once, so the text alone decides.
+  struct KeptScene {
+    std::string file;
+    std::string text;
+    std::unique_ptr<PrefabTemplate> objects;
+  };
+  std::optional<KeptScene> _keptScene;
+  // The kept copy goes with the unloaded scene's objects, freed over the next frames.
+  void ForgetKeptScene();
+  // Unlinks an object from its parent and children, so that a set of them is freed in any order.
+  static void CutLinks(GameObject& object);
 
   std::vector<std::unique_ptr<EngineModule>> _modules;
   std::unordered_map<std::type_index, EngineModule*> _moduleIndex;

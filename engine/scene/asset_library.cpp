@@ -114,10 +114,19 @@ const nlohmann::json& AssetLibrary::Prefab(std::string_view name) {
 }
 
 nlohmann::json AssetLibrary::ReadSceneFile(const std::filesystem::path& file) {
+  return TranslateSceneText(ReadSceneText(file), file);
+}
+
+std::string AssetLibrary::ReadSceneText(const std::filesystem::path& file) {
   const SceneFormat* format = FormatOf(file);
-  if (!format || !format->translate) return ReadJsonFile(file);
   // Every format refuses text far shorter than the bound (a map: 256 KiB), at a place in the file.
-  return format->translate(ReadFormatText(file), file.string());
+  return ReadBoundedText(file, /*judgedByReader=*/format && format->translate);
+}
+
+nlohmann::json AssetLibrary::TranslateSceneText(const std::string& text, const std::filesystem::path& file) {
+  const SceneFormat* format = FormatOf(file);
+  if (!format || !format->translate) return ParseJsonText(text, file.string());
+  return format->translate(text, file.string());
 }
 
 std::string AssetLibrary::ReadFormatText(const std::filesystem::path& file) {

@@ -41,6 +41,10 @@ class AssetLibrary {
   static std::string ReadFormatText(const std::filesystem::path& file);
   // A scene file of any format, as scene JSON; the format is the file's extension.
   static nlohmann::json ReadSceneFile(const std::filesystem::path& file);
+  // The same in two steps: the file's text, bounded as its format wants, then that text as scene
+  // JSON. The text alone tells whether a scene built from the file before is still what it says.
+  static std::string ReadSceneText(const std::filesystem::path& file);
+  static nlohmann::json TranslateSceneText(const std::string& text, const std::filesystem::path& file);
   // Names are plain: letters, digits, '_', '-', '.', and '/' between them; no "..".
   static bool IsPlainName(std::string_view name);
 

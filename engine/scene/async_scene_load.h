@@ -8,10 +8,16 @@
 
 namespace tc {
 
+// A scene file read in the background: its text, and the scene JSON the text makes.
+struct SceneRead {
+  std::string text;
+  nlohmann::json document;
+};
+
 class AsyncSceneLoad {
  public:
-  AsyncSceneLoad(std::string sceneName, std::string file, std::future<nlohmann::json> document)
-      : _sceneName(std::move(sceneName)), _file(std::move(file)), _document(std::move(document)) {}
+  AsyncSceneLoad(std::string sceneName, std::string file, std::future<SceneRead> read)
+      : _sceneName(std::move(sceneName)), _file(std::move(file)), _read(std::move(read)) {}
 
   // The scene replaces the running one at the end of the first frame in which this is true.
   bool allowSceneActivation = false;
@@ -29,7 +35,7 @@ class AsyncSceneLoad {
 
   std::string _sceneName;
   std::string _file;
-  std::future<nlohmann::json> _document;
+  std::future<SceneRead> _read;
   bool _done = false;
   std::string _error;
 };

@@ -65,7 +65,7 @@ LoadContext::Scope LoadContext::InFile(std::string fileName) {
 
 void LoadContext::ResolveLater(std::string path, Assign assign) {
   pending.push_back(PendingReference{std::move(path), std::move(assign), relativeRoot, file, objectPath, field,
-                                     currentComponent, currentField});
+                                     currentComponent, currentField, currentValue});
 }
 
 void LoadContext::ForgetPendingOf(const void* component, const std::string& fieldName) {

@@ -77,6 +77,8 @@ class LoadContext {
     // references of the earlier value are forgotten, since that value is gone.
     const void* ownerComponent = nullptr;
     std::string ownerField;
+    // The whole value that field was read from, so a copy of the build can read it again.
+    const nlohmann::json* ownerValue = nullptr;
   };
   void ForgetPendingOf(const void* component, const std::string& fieldName);
 
@@ -86,6 +88,7 @@ class LoadContext {
   Engine* engine = nullptr;
   const void* currentComponent = nullptr;
   std::string currentField;
+  const nlohmann::json* currentValue = nullptr;
   std::vector<PendingReference> pending;
 };
 

@@ -1,7 +1,9 @@
 #include "engine/scene/prefab_template.h"
 
+#include <algorithm>
 #include <unordered_map>
 
+#include "engine/scene/load_error.h"
 #include "engine/scene/reflection.h"
 
 namespace tc {
@@ -14,6 +16,20 @@ PrefabTemplate::PrefabTemplate(StagedObjects built) : _original(std::move(built)
     _parentIndex.push_back(parent ? indexOf.at(&parent->GetGameObject()) : kNoParent);
   }
   for (const GameObject* root : _original.roots) _rootIndex.push_back(indexOf.at(root));
+  for (StagedObjects::ReferenceRead& read : _original.referenceReads) {
+    const GameObject& owner = read.component->GetGameObject();
+    const auto& components = owner.Components();
+    auto component = std::find_if(components.begin(), components.end(),
+                                  [&](const auto& candidate) { return candidate.get() == read.component; });
+    ReferenceField entry{indexOf.at(&owner),
+                         static_cast<size_t>(component - components.begin()),
+                         read.component->Type()->FindField(read.field),
+                         std::move(read.value),
+                         {}};
+    for (const GameObject* target : read.targets) entry.targets.push_back(indexOf.at(target));
+    _referenceFields.push_back(std::move(entry));
+  }
+  _original.referenceReads.clear();
 }
 
 StagedObjects PrefabTemplate::Stamp(Node* parent) const {
@@ -41,7 +57,33 @@ StagedObjects PrefabTemplate::Stamp(Node* parent) const {
   }
   copy.roots.reserve(_rootIndex.size());
   for (size_t index : _rootIndex) copy.roots.push_back(copy.objects[index].get());
+  PointReferencesAtCopies(copy);
   return copy;
+}
+
+StagedObjects PrefabTemplate::Release() {
+  _parentIndex.clear();
+  _rootIndex.clear();
+  _referenceFields.clear();
+  return std::move(_original);
+}
+
+void PrefabTemplate::PointReferencesAtCopies(StagedObjects& copy) const {
+  // The copied fields still point into the template. Reading the field's value again asks for the
+  // same objects in the same order as the build did, and each is answered with its copy.
+  for (const ReferenceField& entry : _referenceFields) {
+    GameObject& owner = *copy.objects[entry.object];
+    Component& component = *owner.Components()[entry.component];
+    LoadContext context;
+    context.engine = &owner.GetEngine();
+    entry.field->read(component, entry.value, context);
+    if (context.pending.size() != entry.targets.size())
+      throw LoadError(owner.Path() + ": a copied reference asked for other objects");
+    for (size_t i = 0; i < entry.targets.size(); ++i) {
+      std::string error = context.pending[i].assign(copy.objects[entry.targets[i]].get());
+      if (!error.empty()) throw LoadError(owner.Path() + ": " + error);
+    }
+  }
 }
 
 }  // namespace tc

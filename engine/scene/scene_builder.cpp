@@ -43,6 +43,7 @@ StagedObjects SceneBuilder::BuildScene(const nlohmann::json& scene, const std::s
   _context.file = file;
   _staged = StagedObjects{};
   _toValidate.clear();
+  _lastKeptValue = nullptr;
   try {
     if (!scene.is_object()) _context.Fail("a scene is a JSON object with an \"objects\" array");
     CheckKeys(scene, {"name", "objects"}, _context);
@@ -50,7 +51,7 @@ StagedObjects SceneBuilder::BuildScene(const nlohmann::json& scene, const std::s
     for (const nlohmann::json& description : scene["objects"]) {
       _staged.roots.push_back(&BuildObject(description, nullptr, "", 0));
     }
-    ResolveReferences(_staged.roots);
+    ResolveReferences(_staged.roots, /*keepReads=*/true);
     ValidateComponents();
   } catch (const nlohmann::json::exception& error) {
     _context.Fail(error.what());
@@ -69,7 +70,8 @@ StagedObjects SceneBuilder::BuildPrefab(std::string_view prefab, Node* parent) {
     _staged.roots.push_back(&BuildPrefabInstance(instance, nullptr, "", 0));
     _staged.holdsReferences = !_context.pending.empty();
     // Listing the roots walks every object, and a level spawns hundreds of pieces.
-    ResolveReferences(NeedsSceneRoots(_context.pending) ? _engine.RootObjects() : std::vector<GameObject*>{});
+    ResolveReferences(NeedsSceneRoots(_context.pending) ? _engine.RootObjects() : std::vector<GameObject*>{},
+                      /*keepReads=*/false);
     ValidateComponents();
   } catch (const nlohmann::json::exception& error) {
     _context.Fail(error.what());
@@ -273,10 +275,12 @@ void SceneBuilder::ReadFields(const nlohmann::json& fields, Component& component
     if (overriding) _context.ForgetPendingOf(&component, key);
     _context.currentComponent = &component;
     _context.currentField = key;
+    _context.currentValue = &value;
     field->read(component, value, _context);
   }
   _context.currentComponent = nullptr;
   _context.currentField.clear();
+  _context.currentValue = nullptr;
 }
 
 void SceneBuilder::ApplyOverrides(const nlohmann::json& overrides, GameObject& instanceRoot) {
@@ -308,7 +312,7 @@ void SceneBuilder::BuildChildren(const nlohmann::json& description, GameObject& 
   for (const nlohmann::json& child : children) BuildObject(child, &object, path, depth + 1);
 }
 
-void SceneBuilder::ResolveReferences(const std::vector<GameObject*>& absoluteRoots) {
+void SceneBuilder::ResolveReferences(const std::vector<GameObject*>& absoluteRoots, bool keepReads) {
   // Every object exists now; each reference is resolved in the order it was read, so a value
   // set by an override replaces the prefab's own.
   for (LoadContext::PendingReference& reference : _context.pending) {
@@ -318,8 +322,27 @@ void SceneBuilder::ResolveReferences(const std::vector<GameObject*>& absoluteRoo
     if (!target) _context.Fail("no object at path '" + reference.path + "'");
     std::string error = reference.assign(target);
     if (!error.empty()) _context.Fail(error);
+    if (keepReads) KeepReferenceRead(reference, *target);
   }
   _context.pending.clear();
+}
+
+void SceneBuilder::KeepReferenceRead(const LoadContext::PendingReference& reference, const GameObject& target) {
+  // A reference read outside a component's field cannot be read again.
+  if (!reference.ownerComponent || !reference.ownerValue) {
+    _staged.holdsReferences = true;
+    return;
+  }
+  // The references a field read asked for follow each other: it was read once, then resolved.
+  auto& reads = _staged.referenceReads;
+  bool sameRead = !reads.empty() && reads.back().component == reference.ownerComponent &&
+                  reads.back().field == reference.ownerField && _lastKeptValue == reference.ownerValue;
+  if (!sameRead) {
+    reads.push_back(
+        {static_cast<const Component*>(reference.ownerComponent), reference.ownerField, *reference.ownerValue, {}});
+    _lastKeptValue = reference.ownerValue;
+  }
+  reads.back().targets.push_back(&target);
 }
 
 void SceneBuilder::ValidateComponents() {

@@ -23,8 +23,18 @@ struct StagedObjects {
   std::vector<GameObject*> roots;
   // Where a prefab instance goes when it starts running.
   Node* parent = nullptr;
-  // Whether any field was read as a reference to an object (now resolved).
+  // Whether any field refers to an object in a way a copy of these objects cannot repeat: a
+  // prefab's references may reach into the running scene.
   bool holdsReferences = false;
+  // A scene's fields that named objects of the scene, each with the objects it named in the order
+  // it asked for them: a copy reads the field again and points it at the copies.
+  struct ReferenceRead {
+    const Component* component;
+    std::string field;
+    nlohmann::json value;
+    std::vector<const GameObject*> targets;
+  };
+  std::vector<ReferenceRead> referenceReads;
 };
 
 class SceneBuilder {
@@ -67,7 +77,9 @@ class SceneBuilder {
   void ReadFields(const nlohmann::json& fields, Component& component, bool overriding);
   std::string ReadName(const nlohmann::json& description, const std::string& parentPath);
   void BuildChildren(const nlohmann::json& description, GameObject& object, const std::string& path, int depth);
-  void ResolveReferences(const std::vector<GameObject*>& absoluteRoots);
+  // With `keepReads`, each resolved reference is noted in the build's referenceReads.
+  void ResolveReferences(const std::vector<GameObject*>& absoluteRoots, bool keepReads);
+  void KeepReferenceRead(const LoadContext::PendingReference& reference, const GameObject& target);
   void ValidateComponents();
   static void CheckKeys(const nlohmann::json& description, std::initializer_list<const char*> allowed,
                         LoadContext& context);
@@ -84,6 +96,8 @@ class SceneBuilder {
     std::string objectPath;
   };
   std::vector<PendingValidation> _toValidate;
+  // The value of the reference read noted last, to tell it from a later read of the same field.
+  const nlohmann::json* _lastKeptValue = nullptr;
 };
 
 }  // namespace tc

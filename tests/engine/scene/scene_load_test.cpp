@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "engine/runner/headless_runner.h"
@@ -122,6 +123,93 @@ TEST_F(SceneLoad, PrefabInstancesTakeOverridesAndResolveRelativeToTheirRoot) {
   EXPECT_EQ(spawned->GetComponent<SceneProbe>()->_target.Get(), GetEngine().Find("/Second/Crate/Lid"));
   EXPECT_EQ(GetEngine().Instantiate("Nowhere"), nullptr);
   EXPECT_TRUE(_log->Contains("prefab 'Nowhere' was not instantiated"));
+}
+
+// Everything a load makes, depth first: each object's place, tag, state and transform, each
+// component's fields and its place in creation order, and whether each reference of a probe
+// points at the running object of its path (not at a copy kept aside).
+nlohmann::json DumpScene(Engine& engine) {
+  nlohmann::json dump = nlohmann::json::array();
+  std::uint64_t firstId = 0;
+  auto isRunning = [&](const GameObject* target) { return !target || engine.Find(target->Path()) == target; };
+  std::function<void(GameObject&)> visit = [&](GameObject& object) {
+    const Node& node = object.GetNode();
+    nlohmann::json entry = {{"path", object.Path()},
+                            {"tag", object.Tag()},
+                            {"active", object.ActiveSelf()},
+                            {"position", detail::WriteVector<3>(node.LocalPosition())},
+                            {"scale", detail::WriteVector<3>(node.LocalScale())},
+                            {"euler", detail::WriteVector<3>(node.LocalEulerAngles())}};
+    for (const auto& component : object.Components()) {
+      if (!firstId) firstId = component->CreationId();
+      nlohmann::json fields = {{"type", component->Type()->name}, {"created", component->CreationId() - firstId}};
+      for (const FieldInfo& field : component->Type()->fields) fields[field.name] = field.write(*component);
+      if (auto* probe = dynamic_cast<const SceneProbe*>(component.get())) {
+        bool running = isRunning(probe->_target.Get()) &&
+                       isRunning(probe->_partner ? &probe->_partner->GetGameObject() : nullptr) &&
+                       isRunning(probe->_node ? &probe->_node->GetGameObject() : nullptr);
+        for (const SceneEvent::Binding& binding : probe->_onTap.Bindings())
+          running = running && isRunning(binding.target.Get());
+        fields["referencesRunning"] = running;
+      }
+      entry["components"].push_back(fields);
+    }
+    dump.push_back(entry);
+    for (Node* child : node.Children()) visit(child->GetGameObject());
+  };
+  for (GameObject* root : engine.RootObjects()) visit(*root);
+  return dump;
+}
+
+TEST_F(SceneLoad, ASceneLoadedAgainIsTheSameAsItsFirstBuildUntilItsFileChanges) {
+  constexpr const char* kScene = R"({"objects": [
+    {"name": "A", "tag": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0],
+     "components": [{"type": "SceneProbe", "_speed": 2.5, "_label": "a", "_list": [1, 2], "_mode": "Run",
+       "_range": {"low": 1}, "_target": "/B/C", "_node": "B", "_partner": "/Second",
+       "_onTap": [{"target": "/B/C", "component": "SceneProbe", "method": "Add", "argument": 5},
+                  {"target": "/A", "component": "SceneProbe", "method": "Tap"}]}]},
+    {"name": "B", "children": [{"name": "C", "components": [{"type": "SceneProbe"}, {"type": "SceneMarker"}]}]},
+    {"prefab": "Crate", "name": "Second", "active": false,
+     "overrides": [{"path": ".", "components": [{"type": "SceneProbe", "_target": "/A", "_node": "Lid"}]}],
+     "children": [{"prefab": "Crate"}]}
+  ]})";
+  _assets.WriteScene("Main", kScene);
+  _assets.WriteScene("Other", R"({"objects": [{"name": "Other"}]})");
+  ASSERT_EQ(Load("Main"), "ok");
+  nlohmann::json first = DumpScene(GetEngine());
+  // What the running scene does to itself is no part of the next load.
+  Ref<SceneProbe> firstA = ProbeAt("/A");
+  firstA->_speed = 99;
+  GetEngine().Find("/B")->GetNode().SetLocalPosition(Vec3(7));
+  Runner().Step();
+
+  SceneProbe::Journal().clear();
+  ASSERT_EQ(Load("Main"), "ok");
+  EXPECT_FALSE(firstA) << "the first scene's objects are gone";
+  nlohmann::json again = DumpScene(GetEngine());
+  EXPECT_EQ(again, first) << "first:\n" << first.dump(1) << "\nagain:\n" << again.dump(1);
+  EXPECT_EQ(SceneProbe::Journal(),
+            (std::vector<std::string>{"/A.OnDestroy", "/B/C.OnDestroy", "/A.Awake+target", "/B/C.Awake"}));
+  SceneProbe* a = ProbeAt("/A");
+  ASSERT_NE(a, nullptr);
+  a->_onTap.Invoke();
+  EXPECT_EQ(ProbeAt("/B/C")->_count, 5);
+  EXPECT_EQ(a->taps, 1);
+
+  // Another scene between two loads of the same one changes nothing either.
+  ASSERT_EQ(Load("Other"), "ok");
+  ASSERT_EQ(Load("Main"), "ok");
+  EXPECT_EQ(DumpScene(GetEngine()), first);
+
+  // An edited file is built anew, and an edit back to the old text is too.
+  std::string edited = kScene;
+  edited.replace(edited.find("2.5"), 3, "3.5");
+  _assets.WriteScene("Main", edited);
+  ASSERT_EQ(Load("Main"), "ok");
+  EXPECT_EQ(ProbeAt("/A")->_speed, 3.5f);
+  _assets.WriteScene("Main", kScene);
+  ASSERT_EQ(Load("Main"), "ok");
+  EXPECT_EQ(DumpScene(GetEngine()), first);
 }
 
 TEST_F(SceneLoad, EachEngineReadsAPrefabAsItsFileStandsNow) {
@@ -397,14 +485,16 @@ TEST_F(SceneLoad, AnUnloadedScenesObjectsAreGoneAtOnceAndTheirMemoryFreedOverThe
   }
   _assets.WriteScene("Big", R"({"objects": [)" + objects + "]}");
   _assets.WriteScene("Small", R"({"objects": [{"name": "Other"}]})");
+  // The running scene, and the copy kept for a load of it again.
+  constexpr int kKeptAndRunning = 2 * kObjects;
   ASSERT_EQ(Load("Big"), "ok");
-  ASSERT_EQ(CountedMarker::Alive(), kObjects);
+  ASSERT_EQ(CountedMarker::Alive(), kKeptAndRunning);
   Ref<GameObject> piece = GetEngine().Find("/Piece");
 
   ASSERT_EQ(Load("Small"), "ok");
   EXPECT_FALSE(piece) << "gone for everyone at the switch";
   EXPECT_EQ(GetEngine().Find("/Piece"), nullptr);
-  EXPECT_EQ(CountedMarker::Alive(), kObjects) << "not freed inside the switch";
+  EXPECT_EQ(CountedMarker::Alive(), kKeptAndRunning) << "not freed inside the switch, the kept copy neither";
   int frames = 0;
   while (CountedMarker::Alive() > 0 && frames < 60) {
     int before = CountedMarker::Alive();
