@@ -118,7 +118,10 @@ class KeysAndDoorsGoal : public SightedGoalSource {
   // The nearest door not yet passed; when it is out of reach and the player carries a key, a
   // passed one that is the way on from where the player stands.
   Door* OnwardDoor(Engine& engine, Vec3 from, bool carryingKey) const;
-  // A key the player may make for: one it can take, knows of, and that lies ahead of it.
+  // A key the player can take and knows of.
+  bool Takeable(const Key& key) const;
+  // A key the player may make for: takeable, and ahead of it. A key back through a door already
+  // passed is no use: that door closes behind the player, who would be shut in the room it left.
   bool Wanted(Engine& engine, const Key& key, Vec3 from) const;
   std::optional<Goal> NearestKey(Engine& engine, Vec3 from) const;
   std::optional<Goal> KeyOrSearch(Engine& engine, Vec3 from);
@@ -132,6 +135,8 @@ class KeysAndDoorsGoal : public SightedGoalSource {
   Ref<GameController> _level;
   std::int32_t _room = 0;
   std::vector<Ref<Door>> _passedDoors;
+  // The walk to a key, kept between calls: keys are looked at every frame.
+  mutable std::vector<Vec3> _walk;
   // The door the player is making for, with its key; then the one it is still walking out of.
   Ref<Door> _approached;
   Ref<Door> _leaving;

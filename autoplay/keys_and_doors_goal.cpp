@@ -69,10 +69,15 @@ class NearestReachable {
     if (_navigation && !_navigation->HasMesh()) _navigation = nullptr;
   }
 
-  void Offer(T& thing, Vec3 at) {
+  // `acceptable`, a further test that may cost a path search, is asked only of a thing that could
+  // still be the best.
+  template <class Test = bool (*)()>
+  void Offer(
+      T& thing, Vec3 at, Test acceptable = [] { return true; }) {
     float distance = GroundDistance(at, _from);
     // Beyond the nearest one within reach, nothing can do better: no path is asked for.
     if (_best && _bestReachable && distance >= _bestDistance) return;
+    if (!acceptable()) return;
     bool reachable = !_navigation || _navigation->PathReaches(_from, at);
     bool better =
         _best == nullptr || (reachable && !_bestReachable) || (reachable == _bestReachable && distance < _bestDistance);
@@ -179,11 +184,9 @@ bool KeysAndDoorsGoal::Passed(const Door& door) const {
 bool KeysAndDoorsGoal::BehindPassedDoor(Engine& engine, Vec3 from, Vec3 at) const {
   NavWorld* navigation = engine.FindModule<NavWorld>();
   if (_passedDoors.empty() || !navigation || !navigation->HasMesh()) return false;
-  // Kept between calls: every key in view is walked to every frame.
-  thread_local std::vector<Vec3> walk;
-  if (!navigation->FindPath(from, at, walk)) return false;
+  if (!navigation->FindPath(from, at, _walk)) return false;
   for (const Ref<Door>& door : _passedDoors) {
-    if (door && CrossesDoorway(*door, walk, from)) return true;
+    if (door && CrossesDoorway(*door, _walk, from)) return true;
   }
   return false;
 }
@@ -203,16 +206,18 @@ Door* KeysAndDoorsGoal::OnwardDoor(Engine& engine, Vec3 from, bool carryingKey) 
   return behind.Best() && behind.BestIsReachable() ? behind.Best() : ahead.Best();
 }
 
+bool KeysAndDoorsGoal::Takeable(const Key& key) const { return key.CanBeTaken() && _sight.Knows(key); }
+
 bool KeysAndDoorsGoal::Wanted(Engine& engine, const Key& key, Vec3 from) const {
-  // A key back through a door already passed is no use: that door closes behind the player, who
-  // would be shut in the room it left.
-  return key.CanBeTaken() && _sight.Knows(key) && !BehindPassedDoor(engine, from, key.GetNode().Position());
+  return Takeable(key) && !BehindPassedDoor(engine, from, key.GetNode().Position());
 }
 
 std::optional<Goal> KeysAndDoorsGoal::NearestKey(Engine& engine, Vec3 from) const {
   NearestReachable<Key> nearest(engine, from);
   for (Key* key : engine.EachActive<Key>()) {
-    if (Wanted(engine, *key, from)) nearest.Offer(*key, key->GetNode().Position());
+    if (!Takeable(*key)) continue;
+    Vec3 at = key->GetNode().Position();
+    nearest.Offer(*key, at, [&] { return !BehindPassedDoor(engine, from, at); });
   }
   // A key behind a closed door is none of the player's business: with none in reach, the other
   // goals (the crown, if the player got past the door some other way) get their turn.
