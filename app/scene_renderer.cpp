@@ -482,7 +482,8 @@ void SceneRenderer::DrawUi(Engine& engine, int width, int height) {
   CanvasMapping mapping = CanvasMapping::ForScreen(screen);
   // Panels wait far off the screen for their turn: nothing of them is laid out meanwhile.
   const Vec2 screenSize(width, height);
-  for (Canvas* canvas : Canvas::InDrawOrder(engine)) {
+  Canvas::InDrawOrder(engine, _canvases);
+  for (Canvas* canvas : _canvases) {
     _uiElements.clear();
     canvas->CollectElements(_uiElements);
     for (UiElement* element : _uiElements) {

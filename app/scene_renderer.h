@@ -25,6 +25,7 @@
 
 namespace tc {
 
+class Canvas;
 class Engine;
 class Renderer;
 class SkinnedMeshRenderer;
@@ -179,6 +180,7 @@ class SceneRenderer {
   // The groups in use this pass are the first `_placedGroupsUsed`; the rest keep their room.
   std::vector<PlacedGroup> _placedGroups;
   size_t _placedGroupsUsed = 0;
+  std::vector<Canvas*> _canvases;
   std::vector<UiElement*> _uiElements;
 };
 

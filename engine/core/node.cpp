@@ -151,7 +151,12 @@ void Node::MarkWorldDirtyFromHere() {
     _moveReported = true;
     _moveListener->NodeMoved(*this);
   }
-  for (Node* child : _children) child->MarkWorldDirtyFromHere();
+  for (Node* child : _children) {
+    // A dirty node's whole subtree is dirty (a node is brought up to date only with its parents),
+    // and each of them was counted and reported as moved when it became so, with nobody looking
+    // since (see Version). A character moved, turned and posed in a frame is walked once.
+    if (!child->_worldDirty) child->MarkWorldDirtyFromHere();
+  }
 }
 
 void Node::RaiseAncestorsSubtreeVersions() {

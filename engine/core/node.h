@@ -68,11 +68,20 @@ class Node {
   void RotateAround(Vec3 point, Vec3 axis, float degrees);
   void Translate(Vec3 worldOffset) { SetPosition(Position() + worldOffset); }
 
-  // Raised whenever the world placement of this node may have changed.
-  unsigned Version() const { return _version; }
+  // Raised whenever the world placement of this node may have changed. A move marks the nodes
+  // below it only down to those already marked and not read since (their versions were raised
+  // then), so reading a version, like setting or rearming a listener, brings the world placement
+  // up to date: the next move is then counted for whoever looked.
+  unsigned Version() const {
+    LocalToWorld();
+    return _version;
+  }
   // Raised whenever that of this node or of any node below it may have changed, or a node left
   // from below it: one look tells that nothing under a node moved (a level's terrain blocks).
-  unsigned SubtreeVersion() const { return _subtreeVersion; }
+  unsigned SubtreeVersion() const {
+    LocalToWorld();
+    return _subtreeVersion;
+  }
 
   // Told when the node's world placement may have changed: once, until it asks for the next time
   // with Rearm, so that a node moved many times in a step is reported once.
@@ -86,9 +95,12 @@ class Node {
   // One listener a node (null for none); setting it arms it.
   void SetMoveListener(MoveListener* listener) {
     _moveListener = listener;
+    RearmMoveListener();
+  }
+  void RearmMoveListener() {
+    LocalToWorld();
     _moveReported = false;
   }
-  void RearmMoveListener() { _moveReported = false; }
 
  private:
   friend class GameObject;

@@ -17,7 +17,7 @@ void CapsuleCollider::SetHeight(float height) {
 }
 
 void CapsuleCollider::BuildWorldShape(WorldShape& shape) const {
-  Placement placement = WorldPlacement();
+  Placement placement = WorldPlacement(Center() != Vec3(0));
   Vec3 scale = glm::abs(placement.scale);
   Vec3 centre = placement.Apply(Center());
   float radius = _radius * std::max(scale.x, scale.z);

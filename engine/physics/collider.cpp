@@ -31,11 +31,12 @@ const WorldShape& Collider::GetWorldShape() const {
   return _worldShape;
 }
 
-Collider::Placement Collider::WorldPlacement() const {
+Collider::Placement Collider::WorldPlacement(bool turned) const {
   const Node& node = GetNode();
   Placement placement;
   placement.position = node.Position();
   placement.scale = node.LossyScale();
+  if (!turned) return placement;
   Quat rotation = node.Rotation();
   Vec3 forward = rotation * axis::Forward;
   // Looking straight up or down: the node's right still tells the turn.

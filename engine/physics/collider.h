@@ -34,7 +34,7 @@ class Collider : public Component {
   // The shape where the node now is (recomputed after the node or the shape changed).
   const WorldShape& GetWorldShape() const;
   // The world position of the shape's centre.
-  Vec3 WorldCenter() const { return WorldPlacement().Apply(_center); }
+  Vec3 WorldCenter() const { return WorldPlacement(_center != Vec3(0)).Apply(_center); }
 
  protected:
   void OnEnable() override;
@@ -54,7 +54,10 @@ class Collider : public Component {
     // A point of the node's own space in the world.
     Vec3 Apply(Vec3 local) const;
   };
-  Placement WorldPlacement() const;
+  // `turned`: whether the shape turns with the node (a box, walls, an offset centre). Without it
+  // the yaw stays 0: its trigonometry is most of a round shape's cost, and a round shape on the
+  // node's own axis is the same at any turn.
+  Placement WorldPlacement(bool turned = true) const;
 
  private:
   friend class PhysicsWorld;

@@ -12,7 +12,7 @@ void SphereCollider::SetRadius(float radius) {
 }
 
 void SphereCollider::BuildWorldShape(WorldShape& shape) const {
-  Placement placement = WorldPlacement();
+  Placement placement = WorldPlacement(Center() != Vec3(0));
   Vec3 scale = glm::abs(placement.scale);
   shape = WorldShape::Sphere(placement.Apply(Center()), _radius * std::max({scale.x, scale.y, scale.z}));
 }

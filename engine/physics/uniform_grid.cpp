@@ -46,7 +46,7 @@ void UniformGrid::Place(int item, const Bounds& bounds) {
     return;
   }
   for (int x = range.x0; x <= range.x1; ++x) {
-    for (int z = range.z0; z <= range.z1; ++z) CellFor(Key(x, z)).push_back(item);
+    for (int z = range.z0; z <= range.z1; ++z) CellFor(Key(x, z)).PushBack(item);
   }
 }
 
@@ -58,14 +58,11 @@ void UniformGrid::Remove(int item) {
 void UniformGrid::Unfile(int item) {
   Item& record = _items[static_cast<size_t>(item)];
   record.filed = false;
-  auto erase = [item](std::vector<int>& list) {
-    auto found = std::find(list.begin(), list.end(), item);
-    if (found == list.end()) return;
-    *found = list.back();
-    list.pop_back();
-  };
   if (record.oversized) {
-    erase(_oversized);
+    auto found = std::find(_oversized.begin(), _oversized.end(), item);
+    if (found == _oversized.end()) return;
+    *found = _oversized.back();
+    _oversized.pop_back();
     return;
   }
   const CellRange& range = record.range;
@@ -73,13 +70,23 @@ void UniformGrid::Unfile(int item) {
     for (int z = range.z0; z <= range.z1; ++z) {
       // An emptied cell stays, with its list's room: movers leave and re-enter the same cells
       // all the time.
-      if (std::vector<int>* cell = FindCell(Key(x, z))) erase(*cell);
+      if (CellList* cell = FindCell(Key(x, z))) cell->Erase(item);
     }
   }
 }
 
-std::vector<int>& UniformGrid::CellFor(std::int64_t key) {
-  if (std::vector<int>* cell = FindCell(key)) return *cell;
+void UniformGrid::CellList::Erase(int item) {
+  for (size_t i = 0; i < _count; ++i) {
+    if (At(i) != item) continue;
+    At(i) = At(_count - 1);
+    if (_count > kInPlace) _more.pop_back();
+    --_count;
+    return;
+  }
+}
+
+UniformGrid::CellList& UniformGrid::CellFor(std::int64_t key) {
+  if (CellList* cell = FindCell(key)) return *cell;
   // At most half full, so that a probe for a missing cell ends soon.
   if (2 * (_cellLists.size() + 1) > _cellTable.size()) GrowTable();
   size_t at = TableIndex(key);

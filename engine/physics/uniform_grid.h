@@ -42,6 +42,31 @@ class UniformGrid {
     int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
     bool operator==(const CellRange&) const = default;
   };
+  // The items filed under one cell, the first few kept in place: a mover stepping into a cell no
+  // one stood in before then takes no memory from the heap. It keeps a list's order, and a
+  // removal moves the last item into the gap, as a list would.
+  class CellList {
+   public:
+    size_t size() const { return _count; }
+    int operator[](size_t i) const { return i < kInPlace ? _inPlace[i] : _more[i - kInPlace]; }
+    void PushBack(int item) {
+      if (_count < kInPlace) {
+        _inPlace[_count] = item;
+      } else {
+        _more.push_back(item);
+      }
+      ++_count;
+    }
+    void Erase(int item);
+
+   private:
+    static constexpr size_t kInPlace = 6;
+    int& At(size_t i) { return i < kInPlace ? _inPlace[i] : _more[i - kInPlace]; }
+
+    int _inPlace[kInPlace] = {};
+    std::uint32_t _count = 0;
+    std::vector<int> _more;
+  };
   struct Item {
     CellRange range;
     Bounds bounds;
@@ -59,8 +84,8 @@ class UniformGrid {
   }
   void Unfile(int item);
   // The items filed under a cell, or null for a cell nothing was ever filed under.
-  std::vector<int>* FindCell(std::int64_t key);
-  std::vector<int>& CellFor(std::int64_t key);
+  CellList* FindCell(std::int64_t key);
+  CellList& CellFor(std::int64_t key);
   size_t TableIndex(std::int64_t key) const;
   void GrowTable();
 
@@ -70,7 +95,7 @@ class UniformGrid {
   // node chase. An emptied cell keeps its list (and the list its room).
   std::vector<int> _cellTable;
   std::vector<std::int64_t> _cellKeys;
-  std::vector<std::vector<int>> _cellLists;
+  std::vector<CellList> _cellLists;
   std::vector<int> _oversized;
   std::vector<Item> _items;
   std::uint32_t _queryStamp = 0;
@@ -89,9 +114,9 @@ void UniformGrid::Query(const Bounds& bounds, Visit&& visit) {
   CellRange range = RangeOf(bounds);
   for (int x = range.x0; x <= range.x1; ++x) {
     for (int z = range.z0; z <= range.z1; ++z) {
-      const std::vector<int>* cell = FindCell(Key(x, z));
+      const CellList* cell = FindCell(Key(x, z));
       if (!cell) continue;
-      for (int item : *cell) offer(item);
+      for (size_t i = 0; i < cell->size(); ++i) offer((*cell)[i]);
     }
   }
 }
@@ -101,7 +126,7 @@ inline size_t UniformGrid::TableIndex(std::int64_t key) const {
   return static_cast<size_t>(mixed ^ (mixed >> 32)) & (_cellTable.size() - 1);
 }
 
-inline std::vector<int>* UniformGrid::FindCell(std::int64_t key) {
+inline UniformGrid::CellList* UniformGrid::FindCell(std::int64_t key) {
   if (_cellTable.empty()) return nullptr;
   for (size_t at = TableIndex(key);; at = (at + 1) & (_cellTable.size() - 1)) {
     int list = _cellTable[at];

@@ -13,7 +13,19 @@ void EventJournal::Record(std::string_view service, std::string_view event, nloh
   nlohmann::ordered_json head;
   head["service"] = std::string(service);
   head["event"] = std::string(event);
-  _log.Log("event: " + _lines.Append(std::move(head), std::move(fields)));
+  Log(_lines.Append(std::move(head), std::move(fields)));
+}
+
+void EventJournal::RecordText(std::string_view service, std::string_view event,
+                              std::span<const StampedLines::TextField> fields) {
+  const StampedLines::TextField head[] = {{"service", service}, {"event", event}};
+  Log(_lines.AppendText(head, fields));
+}
+
+void EventJournal::Log(const std::string& line) {
+  _logLine.assign("event: ");
+  _logLine += line;
+  _log.Log(_logLine);
 }
 
 }  // namespace tc

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,11 +26,18 @@ class EventJournal {
 
   void SetClock(std::function<JournalStamp()> clock) { _lines.SetClock(std::move(clock)); }
   void Record(std::string_view service, std::string_view event, nlohmann::json fields = nlohmann::json::object());
+  // The same for an event whose fields are all text, recorded without a heap allocation once
+  // warmed up: the haptic pulse of every dig goes through here.
+  void RecordText(std::string_view service, std::string_view event, std::span<const StampedLines::TextField> fields);
   const std::vector<nlohmann::json>& Entries() const { return _lines.Entries(); }
 
  private:
+  void Log(const std::string& line);
+
   Logger& _log;
   StampedLines _lines;
+  // The log line, its room kept from one event to the next.
+  std::string _logLine;
 };
 
 }  // namespace tc

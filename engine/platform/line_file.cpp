@@ -77,7 +77,8 @@ bool LineFile::DiskHasRoom() const {
 
 LineFile::Outcome LineFile::Append(std::string_view line) {
   if (_descriptor < 0) return Outcome::Failed;
-  std::string text(line);
+  std::string& text = _lineBuffer;
+  text.assign(line);
   text += '\n';
   bool full = _options.largestBytes > 0 && _size > 0 && _size + text.size() > _options.largestBytes;
   if (full && !StartAfresh()) return Outcome::Failed;

@@ -53,6 +53,8 @@ class LineFile {
   int _descriptor = -1;
   std::size_t _size = 0;
   std::string _problem;
+  // The line and its newline, written at once; its room kept from one line to the next.
+  std::string _lineBuffer;
 };
 
 }  // namespace tc

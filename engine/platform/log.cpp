@@ -69,10 +69,10 @@ void Logger::AddSink(std::shared_ptr<LogSink> sink) {
 }
 
 void Logger::Log(std::string_view message, LogLevel level) {
-  std::string line(Prefix(level));
-  line += message;
   std::lock_guard lock(_mutex);
-  for (const std::shared_ptr<LogSink>& sink : _sinks) sink->Write(level, line);
+  _line.assign(Prefix(level));
+  _line += message;
+  for (const std::shared_ptr<LogSink>& sink : _sinks) sink->Write(level, _line);
 }
 
 void Logger::Warning(std::string_view message) { Log(message, LogLevel::Warning); }

@@ -68,6 +68,8 @@ class Logger {
   // Scenes are prepared on a background thread, and their load errors are logged from there.
   std::mutex _mutex;
   std::vector<std::shared_ptr<LogSink>> _sinks;
+  // The line being written, its room kept for the next (the journal logs an event most frames).
+  std::string _line;
 };
 
 }  // namespace tc

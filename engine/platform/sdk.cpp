@@ -71,7 +71,8 @@ void JournalPublisher::LevelFinished(std::string_view levelId, LevelResult resul
 JournalHaptics::JournalHaptics(EventJournal& journal) : _journal(journal) {}
 
 void JournalHaptics::Pulse(HapticType type) {
-  _journal.Record("haptics", "pulse", {{"type", Name(type)}});
+  const StampedLines::TextField fields[] = {{"type", Name(type)}};
+  _journal.RecordText("haptics", "pulse", fields);
   if (_device) _device->Pulse(type);
 }
 

@@ -26,11 +26,15 @@ void CollectFrom(const Node& node, const Canvas& canvas, std::vector<UiElement*>
 
 }  // namespace
 
-std::vector<Canvas*> Canvas::InDrawOrder(const Engine& engine) {
-  std::vector<Canvas*> canvases = engine.FindAll<Canvas>();
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->_sortOrder < b->_sortOrder; });
-  return canvases;
+void Canvas::InDrawOrder(const Engine& engine, std::vector<Canvas*>& out) {
+  out.clear();
+  // Sorted by insertion as they come in creation order: a screen has a handful of canvases, and a
+  // stable sort would take a buffer from the heap.
+  for (Canvas* canvas : engine.EachActive<Canvas>()) {
+    auto after = std::upper_bound(out.begin(), out.end(), canvas->_sortOrder,
+                                  [](int order, const Canvas* placed) { return order < placed->_sortOrder; });
+    out.insert(after, canvas);
+  }
 }
 
 void Canvas::CollectElements(std::vector<UiElement*>& out) const {

@@ -19,8 +19,9 @@ class Canvas : public Component {
   int SortOrder() const { return _sortOrder; }
   void SetSortOrder(int order) { _sortOrder = order; }
 
-  // The active canvases bottom first: by sort order, ties in creation order.
-  static std::vector<Canvas*> InDrawOrder(const Engine& engine);
+  // The active canvases bottom first: by sort order, ties in creation order. Written into `out`,
+  // which the renderer and the event system keep, as both ask every frame.
+  static void InDrawOrder(const Engine& engine, std::vector<Canvas*>& out);
   // This canvas's shown elements bottom first: depth first in child order, so a parent lies under
   // its children and a later sibling over an earlier one. Nested canvases are left to themselves.
   void CollectElements(std::vector<UiElement*>& out) const;

@@ -28,9 +28,9 @@ T* HandlerFor(UiElement* element) {
 
 UiElement* UiEventSystem::ElementAt(Vec2 screenPixels) const {
   Vec2 point = CanvasMapping::ForScreen(_engine.GetScreen()).ToCanvas(screenPixels);
-  std::vector<Canvas*> canvases = Canvas::InDrawOrder(_engine);
+  Canvas::InDrawOrder(_engine, _canvases);
   // Topmost canvas first, and within it the element drawn last.
-  for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+  for (auto canvas = _canvases.rbegin(); canvas != _canvases.rend(); ++canvas) {
     _elements.clear();
     (*canvas)->CollectElements(_elements);
     for (auto element = _elements.rbegin(); element != _elements.rend(); ++element) {

@@ -13,6 +13,7 @@
 
 namespace tc {
 
+class Canvas;
 class Engine;
 class UiElement;
 class TouchArea;
@@ -48,6 +49,7 @@ class UiEventSystem : public EngineModule {
   std::vector<std::pair<std::uint64_t, std::function<void()>>> _clickListeners;
   std::uint64_t _nextClickListener = 1;
   // Reused every frame so hit tests do not allocate once warmed up.
+  mutable std::vector<Canvas*> _canvases;
   mutable std::vector<UiElement*> _elements;
 };
 

@@ -191,5 +191,43 @@ TEST_F(NodeFixture, AMoveIsReportedOnceUntilRearmedAndAStillSetIsNoMove) {
   EXPECT_EQ(tally.heard, 2);
 }
 
+TEST_F(NodeFixture, MovesMarkedOnceStillReachEveryNodeLookedAtSince) {
+  // A character: root, body, arm, tool, each moved in a frame before anyone looks.
+  Node& root = NewNode("Root");
+  Node& body = NewNode("Body", &root);
+  Node& arm = NewNode("Arm", &body);
+  Node& tool = NewNode("Tool", &arm);
+  Node* chain[] = {&root, &body, &arm, &tool};
+  MoveTally toolMoves;
+  tool.SetMoveListener(&toolMoves);
+  // Which node moves in each step, and whether the nodes are looked at after it.
+  struct Step {
+    int moved;
+    bool looked;
+  };
+  const Step steps[] = {{0, false}, {1, false}, {0, true}, {2, true}, {0, true}, {1, true}, {0, false}, {0, true}};
+  unsigned seen[4] = {};
+  for (int i = 0; i < 4; ++i) seen[i] = chain[i]->Version();
+  float x = 0;
+  for (const Step& step : steps) {
+    x += 1;
+    chain[step.moved]->SetLocalPosition({x, 0, 0});
+    if (!step.looked) continue;
+    // Whatever was marked and skipped since, every node from the moved one down has a new version
+    // for whoever looked last, and its world placement is where the moves put it.
+    for (int i = step.moved; i < 4; ++i) {
+      unsigned version = chain[i]->Version();
+      EXPECT_NE(version, seen[i]) << chain[i]->GetGameObject().Name();
+      seen[i] = version;
+    }
+    Vec3 expected(root.LocalPosition().x + body.LocalPosition().x + arm.LocalPosition().x, 0, 0);
+    ExpectNear(tool.Position(), expected);
+    tool.RearmMoveListener();
+  }
+  // Told of the first move, and again after each rearm that a later move followed (the last
+  // rearm has none after it).
+  EXPECT_EQ(toolMoves.heard, 5);
+}
+
 }  // namespace
 }  // namespace tc

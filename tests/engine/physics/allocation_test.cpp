@@ -1,5 +1,5 @@
 // A warmed-up physics step allocates nothing, even while a dug block's walls go off and on and
-// bodies move through the grid's cells.
+// bodies move through the grid's cells, old ones or ones nobody stood in before.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -39,6 +39,29 @@ TEST(PhysicsAllocation, StepsWithWallsSwitchedOffAndOnAllocateNothing) {
   bench::AllocationCounter allocations;
   cycle();
   cycle();
+  EXPECT_EQ(allocations.Counted().count, 0);
+}
+
+TEST(PhysicsAllocation, BodiesSteppingIntoCellsNoOneStoodInAllocateNothing) {
+  HeadlessRunner runner;
+  Engine& engine = runner.GetEngine();
+  // A rival digging its own way: every few steps it stands in a cell nobody stood in before.
+  GameObject& mover = engine.CreateObject("Mover");
+  mover.AddComponent<SphereCollider>().SetTrigger(true);
+  auto& body = mover.AddComponent<Rigidbody>();
+  body.SetUseGravity(false);
+  body.SetKinematic(true);
+  float x = 0;
+  auto walk = [&](float to) {
+    for (; x < to; x += 0.5f) {
+      mover.GetNode().SetPosition(Vec3(x, 0, 1));
+      runner.Step(1);
+    }
+  };
+  // Far enough that the grid's own tables have room for the cells of the counted stretch.
+  walk(80);
+  bench::AllocationCounter allocations;
+  walk(100);
   EXPECT_EQ(allocations.Counted().count, 0);
 }
 

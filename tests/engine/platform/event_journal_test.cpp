@@ -54,6 +54,35 @@ TEST_F(EventJournalTest, EachRecordIsOneJsonLineStampedByTheInjectedClock) {
   EXPECT_EQ(_lines->Lines(), (std::vector<std::string>{"event: " + lines[0], "event: " + lines[1]}));
 }
 
+TEST_F(EventJournalTest, TextEventsWriteTheLinesAJsonEventWrites) {
+  // Quotes, escapes, control characters, UTF-8, a broken byte and fields clashing with the stamp
+  // or with each other: each line as the JSON writer has it.
+  const std::vector<std::vector<StampedLines::TextField>> cases = {
+      {{"type", "medium"}},
+      {},
+      {{"say", "a \"quoted\" back\\slash"}, {"tabs", "a\tb\nc\rd\be\ff"}},
+      {{"bell", "\x01\x07\x1f\x7f"}},
+      {{"name", "Ren\xc3\xa9"}, {"broken", "a\xff"}},
+      {{"frame", "99"}, {"time", "later"}, {"event", "not this"}, {"kept", "yes"}, {"kept", "no"}},
+  };
+  std::filesystem::path textFile = _folder / "text.jsonl";
+  std::filesystem::path jsonFile = _folder / "json.jsonl";
+  EventJournal text(textFile, _log);
+  EventJournal json(jsonFile, _log);
+  for (EventJournal* journal : {&text, &json}) journal->SetClock([] { return JournalStamp{1 / 3.0, 20}; });
+  for (const auto& fields : cases) {
+    text.RecordText("haptics", "pulse", fields);
+    nlohmann::json object = nlohmann::json::object();
+    for (const StampedLines::TextField& field : fields)
+      object.emplace(std::string(field.key), std::string(field.value));
+    json.Record("haptics", "pulse", object);
+  }
+  EXPECT_EQ(ReadFile(textFile), ReadFile(jsonFile));
+  EXPECT_EQ(text.Entries(), json.Entries());
+  ASSERT_EQ(text.Entries().size(), cases.size());
+  EXPECT_EQ(text.Entries().back()["kept"], "yes");
+}
+
 TEST_F(EventJournalTest, OpeningAddsToTheJournalOfTheRunsBefore) {
   std::filesystem::path file = _folder / "events.jsonl";
   WriteFile(file, "{\"from\":\"the last run\"}\n");
