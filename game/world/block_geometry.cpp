@@ -57,6 +57,7 @@ bool BlockGeometry::Rebuild(const IntPolygons& inPolygons, const BlockSimplifica
   // Room for all of them among the spares, so that the next rebuild sets them aside allocating nothing.
   ReserveWithRoom(_spareChains, _spareChains.size() + _wallChains.size());
   MeasureAreas();
+  MeasureBounds();
   size_t faceVertices = 0;
   for (const IntPolygon& polygon : _polygons) faceVertices += polygon.size();
   size_t wallVertices = 0;
@@ -100,6 +101,18 @@ void BlockGeometry::MeasureAreas() {
   for (const IntPolygon& polygon : _polygons) {
     areas.push_back(PolygonClip::SignedArea(polygon));
     _signedAreaSum += areas.back();
+  }
+}
+
+void BlockGeometry::MeasureBounds() {
+  _lowerCorner = IntPoint(std::numeric_limits<ClipperLib::cInt>::max(), std::numeric_limits<ClipperLib::cInt>::max());
+  _upperCorner =
+      IntPoint(std::numeric_limits<ClipperLib::cInt>::lowest(), std::numeric_limits<ClipperLib::cInt>::lowest());
+  for (const IntPolygon& polygon : _polygons) {
+    for (const IntPoint& point : polygon) {
+      _lowerCorner = IntPoint(std::min(_lowerCorner.X, point.X), std::min(_lowerCorner.Y, point.Y));
+      _upperCorner = IntPoint(std::max(_upperCorner.X, point.X), std::max(_upperCorner.Y, point.Y));
+    }
   }
 }
 
