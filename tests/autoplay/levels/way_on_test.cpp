@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "game/actors/monster.h"
 #include "game/actors/player.h"
 #include "game/world/key_door.h"
 #include "tests/autoplay/levels/map_run.h"
@@ -35,6 +36,12 @@ TEST(WayOn, AGapInsideAnArchersRangeIsPassedWhenNoWayKeepsOut) {
     MapRun run = PlayMap(folder, "GapInAnArchersRange", kGapInAnArchersRange, 1, bot);
     EXPECT_TRUE(run.outcome.won) << BotKindName(bot) << ": " << run.outcome.Line();
   }
+}
+
+// The point in front of `door`, in the room it leads from.
+Vec3 InFrontOfTheDoor(const Door& door) {
+  const Node& span = door.GetNode();
+  return span.Position() - span.Forward() * (span.LossyScale().z * 0.5f + 1);
 }
 
 constexpr const char* kOneDoor =
@@ -75,6 +82,44 @@ TEST(WayOn, APlayerPushedOutPastAClosedDoorGoesOnToTheCrown) {
   const LevelOutcome& outcome = session.Outcomes().front();
   EXPECT_TRUE(outcome.won) << outcome.Line();
   EXPECT_EQ(outcome.how, "took the crown") << outcome.Line();
+}
+
+constexpr const char* kOneDoorAndAMonster =
+    "map:\n"
+    "#########\n"
+    "#___C___#\n"
+    "#_______#\n"
+    "####D####\n"
+    "#.......#\n"
+    "#.......#\n"
+    "#.......#\n"
+    "#.K.....#\n"
+    "#_M___P_#\n"
+    "#########\n";
+
+// A hunting monster whose way is blocked can stand for good where the player must pass. Keeping out
+// of its reach, the bot once danced before it until time ran out; a lost level is a result, a
+// timed-out one is none.
+TEST(WayOn, AMonsterThatNeverMovesFromBeforeTheOnlyDoorDoesNotHoldTheBotTillTimeRunsOut) {
+  TempFolder folder;
+  std::filesystem::path file = folder / "OneDoorAndAMonster.level";
+  std::ofstream(file) << kOneDoorAndAMonster;
+  HeadlessRunner runner;
+  std::string error;
+  ASSERT_TRUE(runner.LoadScene(file.string(), &error)) << error;
+  LevelSession session(runner);
+  session.Begin(1, kMaxSecondsPerMapLevel);
+  bool held = false;
+  while (session.Step()) {
+    Monster* monster = runner.GetEngine().FindFirst<Monster>();
+    Door* door = runner.GetEngine().FindFirst<Door>();
+    if (!monster || !door || monster->State != MonsterBehaviourType::Hunt) continue;
+    monster->GetNode().SetPosition(InFrontOfTheDoor(*door));
+    held = true;
+  }
+  ASSERT_TRUE(held);
+  ASSERT_EQ(session.Outcomes().size(), 1u);
+  EXPECT_FALSE(session.Outcomes().front().TimedOut()) << session.Outcomes().front().Line();
 }
 
 }  // namespace
