@@ -54,6 +54,8 @@ bool BlockGeometry::Rebuild(const IntPolygons& inPolygons, const BlockSimplifica
   for (WallChainPoints& chain : _wallChains) _spareChains.push_back(std::move(chain));
   _wallChains.clear();
   for (const IntPolygon& polygon : _polygons) simplification.CollectWallChains(polygon, _wallChains, _spareChains);
+  // Room for all of them among the spares, so that the next rebuild sets them aside allocating nothing.
+  ReserveWithRoom(_spareChains, _spareChains.size() + _wallChains.size());
   MeasureAreas();
   size_t faceVertices = 0;
   for (const IntPolygon& polygon : _polygons) faceVertices += polygon.size();
@@ -146,8 +148,10 @@ void BlockGeometry::BuildFace(float width, float height) {
     for (const VertexRange& range : ranges) Triangulate::Execute(vertices, range.begin, range.end, triangles);
     return;
   }
-  // Which holes lie in which outer boundary?
-  std::vector<std::vector<VertexRange>> holesOf(_polygons.size());
+  // Which holes lie in which outer boundary? The lists keep their room, as the ranges do.
+  thread_local std::vector<std::vector<VertexRange>> holesOf;
+  if (holesOf.size() < _polygons.size()) holesOf.resize(_polygons.size());
+  for (size_t i = 0; i < _polygons.size(); ++i) holesOf[i].clear();
   for (size_t i = 0; i < _polygons.size(); ++i) {
     if (isOuter[i]) continue;
     int owner = OwnerOf(_polygons[i], _polygons, isOuter);
