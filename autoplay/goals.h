@@ -110,6 +110,10 @@ class KeysAndDoorsGoal : public SightedGoalSource {
   std::optional<Goal> Next(Engine& engine) override;
 
  private:
+  // A player that slipped through behind the rival that opened a door may be pushed out on its far
+  // side by the leaf as that rival closes it: its room does not count, yet the door is behind it
+  // for good, and the way back through it leads nowhere.
+  void NotePushedThrough(Engine& engine, Vec3 from);
   // Away from the closing trigger of a door passed that stands open still, while carrying a key.
   std::optional<Goal> ClearOfPassedDoorways(Vec3 from) const;
   bool Passed(const Door& door) const;

@@ -42,6 +42,14 @@ bool InOrBeforeDoorway(const Door& door, Vec3 point) {
   return past < kBeyondDoorway && past > -(door.GetNode().LossyScale().z + kBeyondDoorway);
 }
 
+// Just out of the doorway on its far side, between its jambs.
+bool JustBeyondDoorway(const Door& door, Vec3 point) {
+  const Node& span = door.GetNode();
+  float past = PastFarFace(door, point);
+  float across = glm::dot(point - span.Position(), span.Right());
+  return past > 0 && past < kBeyondDoorway && std::abs(across) < span.LossyScale().x * 0.5f;
+}
+
 Door* NearestDoor(Engine& engine, Vec3 point) {
   Door* nearest = nullptr;
   for (Door* door : engine.EachActive<Door>()) {
@@ -145,6 +153,7 @@ void KeysAndDoorsGoal::Watch(Engine& engine) {
     _otherKey = nullptr;
     _keyChosenInRoom = 0;
   }
+  NotePushedThrough(engine, player.GetNode().Position());
   // A new room: the door just come through is behind the player for good.
   if (player.Room() == _room) return;
   _room = player.Room();
@@ -154,6 +163,12 @@ void KeysAndDoorsGoal::Watch(Engine& engine) {
   if (through) _passedDoors.push_back(through);
   _leaving = through;
   _approached = nullptr;
+}
+
+void KeysAndDoorsGoal::NotePushedThrough(Engine& engine, Vec3 from) {
+  for (Door* door : engine.EachActive<Door>()) {
+    if (!door->IsOpened() && !Passed(*door) && JustBeyondDoorway(*door, from)) _passedDoors.emplace_back(door);
+  }
 }
 
 std::optional<Goal> KeysAndDoorsGoal::ClearOfPassedDoorways(Vec3 from) const {

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "autoplay/ground_distance.h"
+#include "autoplay/open_ground.h"
 #include "engine/core/engine.h"
-#include "engine/nav/nav_world.h"
 #include "game/actors/monster.h"
 #include "game/actors/monster_controller.h"
 #include "game/actors/player.h"
@@ -22,10 +22,6 @@ constexpr float kLookAhead = 2.5f;
 // Closer than this to a monster is within its reach.
 constexpr float kReach = 3.5f;
 constexpr int kHeadings = 16;
-// A probe must land this near the open mesh, or the heading runs into a wall; probes go this far
-// apart, well under a wall's thickness.
-constexpr float kOpenTolerance = 0.5f;
-constexpr float kProbeStep = 0.6f;
 
 // A taunting monster stands its ground and touching it does nothing; only the hunt is a danger.
 bool Hunts(const Monster& monster) { return monster.State == MonsterBehaviourType::Hunt; }
@@ -35,22 +31,6 @@ float Danger(Vec3 probe, const std::vector<Vec3>& monsters) {
   float danger = 0;
   for (Vec3 monster : monsters) danger = std::max(danger, kReach - GroundDistance(probe, monster));
   return danger;
-}
-
-bool OnOpenMesh(NavWorld& navigation, Vec3 probe) {
-  Vec3 onMesh;
-  return navigation.SamplePosition(probe, 1, onMesh) && GroundDistance(probe, onMesh) < kOpenTolerance;
-}
-
-// Is the straight way from `from` to `to` open all along? Probing only its end would jump a wall
-// thinner than the look-ahead and run the player into it.
-bool IsOpen(NavWorld* navigation, Vec3 from, Vec3 to) {
-  if (!navigation || !navigation->HasMesh()) return true;
-  int steps = static_cast<int>(std::ceil(GroundDistance(from, to) / kProbeStep));
-  for (int i = 1; i <= steps; ++i) {
-    if (!OnOpenMesh(*navigation, glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps)))) return false;
-  }
-  return true;
 }
 
 // Calls `visit(position)` for each monster of the player's room that hunts it within `range`.
@@ -87,14 +67,13 @@ Vec2 KeepClearOfMonsters(Engine& engine, Vec3 from, Vec2 direction) {
   MonstersHuntingThePlayer(from, kWatchDistance, monsters);
   auto probeAlong = [&](Vec2 heading) { return from + Vec3(heading.x, 0, heading.y) * kLookAhead; };
   if (monsters.empty() || Danger(probeAlong(direction), monsters) <= 0) return direction;
-  NavWorld* navigation = engine.FindModule<NavWorld>();
   Vec2 best = direction;
   float bestScore = -std::numeric_limits<float>::infinity();
   for (int i = 0; i < kHeadings; ++i) {
     float angle = static_cast<float>(i) * 2 * 3.14159265f / kHeadings;
     Vec2 heading(std::cos(angle), std::sin(angle));
     Vec3 probe = probeAlong(heading);
-    if (!IsOpen(navigation, from, probe)) continue;
+    if (!IsOpenGround(engine, from, probe)) continue;
     // Out of reach first; among the safe headings, the one nearest the way to the goal.
     float score = glm::dot(heading, direction) - 10 * Danger(probe, monsters);
     if (score > bestScore) {

@@ -59,8 +59,15 @@ void DestructibleBlock::RebuildColliders(float depth) {
   }
   for (size_t i = 0; i < chains.size(); ++i) {
     if (i == _colliders.size()) _colliders.push_back(TakeCollider());
+    // A wall the cut did not reach keeps its collider as it is, world shape and all.
+    if (HoldsChain(*_colliders[i], chains[i])) continue;
     _colliders[i]->SetChain(chains[i], false);
   }
+}
+
+bool DestructibleBlock::HoldsChain(const WallChainCollider& collider, const WallChainPoints& chain) {
+  const std::vector<WallChain>& held = collider.Chains();
+  return held.size() == 1 && !held[0].closed && held[0].points == chain;
 }
 
 void DestructibleBlock::SetWallHeights(WallChainCollider& collider) const {

@@ -45,6 +45,7 @@ class DestructibleBlock : public Component {
   void RebuildMesh();
   void RebuildColliders(float depth);
   WallChainCollider* TakeCollider();
+  static bool HoldsChain(const WallChainCollider& collider, const WallChainPoints& chain);
   void SetWallHeights(WallChainCollider& collider) const;
 
   const BlockSimplification* _simplification = nullptr;

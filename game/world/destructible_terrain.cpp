@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -32,6 +33,16 @@ constexpr const char* kBlockTag = "TerrainPart";
 constexpr double kMostCells = 20000;
 // Block corners are integer points of float × 100000; this keeps every one far inside the range.
 constexpr float kLargestBlockSize = 1000;
+
+// The box of the shape's corners, in integer points.
+void CornerBounds(const IntPolygon& vertices, IntPoint& lower, IntPoint& upper) {
+  lower = IntPoint(std::numeric_limits<ClipperLib::cInt>::max(), std::numeric_limits<ClipperLib::cInt>::max());
+  upper = IntPoint(std::numeric_limits<ClipperLib::cInt>::lowest(), std::numeric_limits<ClipperLib::cInt>::lowest());
+  for (const IntPoint& point : vertices) {
+    lower = IntPoint(std::min(lower.X, point.X), std::min(lower.Y, point.Y));
+    upper = IntPoint(std::max(upper.X, point.X), std::max(upper.Y, point.Y));
+  }
+}
 
 int TruncateToInt(float value) {
   // Far outside any grid either way; the clamp keeps the conversion defined.
@@ -183,6 +194,8 @@ bool DestructibleTerrain::ExecuteClip(IClip& clip) {
   if (x2 < 0) return false;
   int y2 = std::min(resolutionY - 1, TruncateToInt(bounds.upperPoint.y / blockSize));
   if (y2 < 0) return false;
+  IntPoint lower, upper;
+  CornerBounds(vertices, lower, upper);
   bool clipped = false;
   for (int x = x1; x <= x2; ++x) {
     for (int y = y1; y <= y2; ++y) {
@@ -190,7 +203,9 @@ bool DestructibleTerrain::ExecuteClip(IClip& clip) {
       if (!clip.CheckBlockOverlapping(centre, blockSize)) continue;
       DestructibleBlock* block = blocks[static_cast<size_t>(x + resolutionX * y)];
       clipped = true;
-      if (!clip.MayCut(block->Polygons())) continue;
+      // Diggers follow each other through ground already cut: what is left of a block often lies
+      // beside the shape, told by the block's bounds before any walk over its polygons.
+      if (!block->Geometry().BoundsOverlap(lower, upper) || !clip.MayCut(block->Polygons())) continue;
       PolygonClip::Difference(block->Polygons(), vertices, _clipResult);
       // Most of a moving circle lies in ground it cut the frame before: nothing taken, nothing to rebuild.
       if (!TakesArea(block->Geometry(), _clipResult)) continue;

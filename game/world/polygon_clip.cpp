@@ -89,8 +89,9 @@ struct ConvexClip {
 
   // Whether the segment a–b lies beside the clip's bounds, touching them at most.
   bool Beside(const IntPoint& a, const IntPoint& b) const {
-    return std::max(a.X, b.X) <= left || std::min(a.X, b.X) >= right || std::max(a.Y, b.Y) <= bottom ||
-           std::min(a.Y, b.Y) >= top;
+    // Without branches: a block's edges fall either way, past any guess.
+    return (std::max(a.X, b.X) <= left) | (std::min(a.X, b.X) >= right) | (std::max(a.Y, b.Y) <= bottom) |
+           (std::min(a.Y, b.Y) >= top);
   }
 
   // Whether the segment a–b, not beside the bounds, runs into the inside, deeper than the

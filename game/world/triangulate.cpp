@@ -75,7 +75,9 @@ class SortedByX {
     float minX = std::min({pa.x, pb.x, pc.x}), maxX = std::max({pa.x, pb.x, pc.x});
     float minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
     for (auto point = First(minX); point != _points.end() && point->x <= maxX; ++point) {
-      if (point->y < minY || point->y > maxY || point->index == a || point->index == b || point->index == c) continue;
+      bool passedOver =
+          (point->y < minY) | (point->y > maxY) | (point->index == a) | (point->index == b) | (point->index == c);
+      if (passedOver) continue;
       if (StrictlyInside(pa, pb, pc, vertices[point->index])) return true;
     }
     return false;
@@ -99,8 +101,9 @@ class HoleBridger {
  public:
   HoleBridger(const std::vector<Vec3>& vertices, std::vector<int>& ring) : _vertices(vertices), _ring(ring) {}
 
-  // Splices the hole into the ring at a vertex it can see; false when none can be found.
-  bool Bridge(VertexRange hole, const std::vector<VertexRange>& otherHoles) {
+  // Splices the hole into the ring at a vertex it can see, past none of `otherHoles` (those not
+  // joined yet); false when none can be found.
+  bool Bridge(VertexRange hole, const VertexRange* otherHoles, const VertexRange* otherHolesEnd) {
     int rightmost = hole.begin;
     for (int i = hole.begin; i < hole.end; ++i) {
       if (_vertices[i].x > _vertices[rightmost].x) rightmost = i;
@@ -112,16 +115,19 @@ class HoleBridger {
       const Vec3& to = _vertices[_ring[position]];
       double distance = Squared(from, to);
       if (best >= 0 && distance >= bestDistance) continue;
-      if (!OpensInward(position, from) || Blocked(from, to, hole, otherHoles)) continue;
+      if (!OpensInward(position, from) || Blocked(from, to, hole, otherHoles, otherHolesEnd)) continue;
       best = static_cast<int>(position);
       bestDistance = distance;
     }
     if (best < 0) return false;
-    std::vector<int> spliced;
-    spliced.reserve(static_cast<size_t>(hole.Count()) + 2);
-    for (int k = 0; k <= hole.Count(); ++k) spliced.push_back(hole.begin + (rightmost - hole.begin + k) % hole.Count());
-    spliced.push_back(_ring[static_cast<size_t>(best)]);
-    _ring.insert(_ring.begin() + best + 1, spliced.begin(), spliced.end());
+    // After the ring's corner come the hole's corners from the rightmost round to it again, then
+    // the corner once more: opened up in place, as the ring keeps its room between rebuilds.
+    size_t count = static_cast<size_t>(hole.Count());
+    auto at = _ring.begin() + best + 1;
+    int corner = _ring[static_cast<size_t>(best)];
+    at = _ring.insert(at, count + 2, corner);
+    for (size_t k = 0; k <= count; ++k)
+      at[static_cast<long>(k)] = hole.begin + (rightmost - hole.begin + static_cast<int>(k)) % hole.Count();
     return true;
   }
 
@@ -144,14 +150,15 @@ class HoleBridger {
     return convex ? (rightOfIncoming && rightOfOutgoing) : (rightOfIncoming || rightOfOutgoing);
   }
 
-  bool Blocked(const Vec3& from, const Vec3& to, VertexRange hole, const std::vector<VertexRange>& otherHoles) const {
+  bool Blocked(const Vec3& from, const Vec3& to, VertexRange hole, const VertexRange* otherHoles,
+               const VertexRange* otherHolesEnd) const {
     size_t count = _ring.size();
     for (size_t i = 0; i < count; ++i) {
       if (CrossesEdge(from, to, _vertices[_ring[i]], _vertices[_ring[(i + 1) % count]])) return true;
     }
     if (CrossesLoop(from, to, hole)) return true;
-    for (const VertexRange& other : otherHoles) {
-      if (CrossesLoop(from, to, other)) return true;
+    for (const VertexRange* other = otherHoles; other != otherHolesEnd; ++other) {
+      if (CrossesLoop(from, to, *other)) return true;
     }
     return false;
   }
@@ -180,7 +187,7 @@ class HoleBridger {
 };
 
 // Clips ears off a clockwise ring of vertex indices, which may visit one place twice (bridges).
-void ClipRing(const std::vector<Vec3>& vertices, std::vector<int> ring, std::vector<std::uint32_t>& triangles) {
+void ClipRing(const std::vector<Vec3>& vertices, std::vector<int>& ring, std::vector<std::uint32_t>& triangles) {
   auto emit = [&triangles](int a, int b, int c) {
     triangles.push_back(static_cast<std::uint32_t>(a));
     triangles.push_back(static_cast<std::uint32_t>(b));
@@ -235,8 +242,10 @@ void ClipSmallPolygon(const std::vector<Vec3>& vertices, int begin, int n, std::
     float minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
     for (int i = 0; i < n; ++i) {
       const Vec3& p = corner[i];
-      if (p.x < minX || p.x > maxX || p.y < minY || p.y > maxY) continue;
-      if (removed[static_cast<size_t>(i)] || i == a || i == b || i == c) continue;
+      // Told apart without branches: which corners fall in the box is anyone's guess.
+      bool passedOver = (p.x < minX) | (p.x > maxX) | (p.y < minY) | (p.y > maxY) | removed[static_cast<size_t>(i)] |
+                        (i == a) | (i == b) | (i == c);
+      if (passedOver) continue;
       if (StrictlyInside(pa, pb, pc, p)) return true;
     }
     return false;
@@ -314,11 +323,13 @@ void Triangulate::Execute(const std::vector<Vec3>& vertices, int begin, int end,
 void Triangulate::ExecuteWithHoles(const std::vector<Vec3>& vertices, VertexRange outer,
                                    const std::vector<VertexRange>& holes, std::vector<std::uint32_t>& triangles) {
   if (outer.Count() < 3) return;
-  std::vector<int> ring;
-  ring.reserve(static_cast<size_t>(outer.Count()));
+  // Kept between calls, as the single polygon's lists are.
+  thread_local std::vector<int> ring;
+  thread_local std::vector<VertexRange> pending;
+  ring.clear();
   for (int i = outer.begin; i < outer.end; ++i) ring.push_back(i);
   // Rightmost holes first, so that later bridges can run to the holes already joined.
-  std::vector<VertexRange> pending;
+  pending.clear();
   for (const VertexRange& hole : holes) {
     if (hole.Count() >= 3) pending.push_back(hole);
   }
@@ -330,11 +341,9 @@ void Triangulate::ExecuteWithHoles(const std::vector<Vec3>& vertices, VertexRang
   std::sort(pending.begin(), pending.end(),
             [&](const VertexRange& l, const VertexRange& r) { return rightmostX(l) > rightmostX(r); });
   HoleBridger bridger(vertices, ring);
-  for (size_t i = 0; i < pending.size(); ++i) {
-    std::vector<VertexRange> notYetJoined(pending.begin() + static_cast<long>(i) + 1, pending.end());
-    bridger.Bridge(pending[i], notYetJoined);
-  }
-  ClipRing(vertices, std::move(ring), triangles);
+  const VertexRange* end = pending.data() + pending.size();
+  for (const VertexRange* hole = pending.data(); hole != end; ++hole) bridger.Bridge(*hole, hole + 1, end);
+  ClipRing(vertices, ring, triangles);
 }
 
 }  // namespace tc
