@@ -39,10 +39,15 @@ constexpr float kLeastRoundabout = 0.25f;
 constexpr float kMostRoundabout = 0.5f;
 constexpr float kRoundaboutSnap = 3;
 constexpr float kRoundaboutPassedDistance = 1.5f;
-// Only on the way to a goal further off than this does hardly moving mean being stuck.
-constexpr float kStuckCheckedBeyond = 2;
+// Only on the way to a goal further off than this does hardly moving mean being stuck; nearer, the
+// player stands on it (the stale-goal watch's business).
+constexpr float kStuckCheckedBeyond = 1;
 // A goal further than this from the last is a new one, with a new choice of way.
 constexpr float kNewWayDistance = 2;
+// The perfect bot keeps its plays longer than a person before it takes the watches' way out: held
+// to one spot this long, it backs up; coming no nearer a goal far off this long, it dashes.
+constexpr double kPerfectStuckSeconds = 4;
+constexpr double kPerfectPatienceSeconds = 30;
 // The human bot's draws come from a stream of their own, apart from the game's, which the same
 // seed also starts.
 constexpr std::uint64_t kHumanStream = 0x9e3779b97f4a7c15ull;
@@ -81,7 +86,9 @@ AutoplayBot::AutoplayBot(Engine& engine, BotSettings settings)
     : _engine(engine),
       _human(settings.kind == BotKind::Human ? std::make_unique<HumanLimits>(settings.seed) : nullptr),
       _sight(_human ? Sight::Reach::OnScreen : Sight::Reach::Everything),
-      _sources(DefaultGoalSources(_sight, _human ? _human->slips : Slips::None())) {}
+      _sources(DefaultGoalSources(_sight, _human ? _human->slips : Slips::None())),
+      _progress(_human ? ProgressWatch() : ProgressWatch(kPerfectStuckSeconds)),
+      _goalProgress(_human ? GoalProgress() : GoalProgress(kPerfectPatienceSeconds)) {}
 
 void AutoplayBot::BeforeFrame() {
   if (PlayResultScreen()) return;
@@ -172,14 +179,13 @@ void AutoplayBot::Steer(const Goal& goal) {
   Vec3 from = Player::Instance->GetNode().Position();
   Vec3 waypoint = AroundArcherRanges(_engine, from, NextWaypoint(from, goal.position), goal.position);
   Vec2 toGoal{waypoint.x - from.x, waypoint.z - from.z};
-  // The human bot stuck on the way (a goal close by is the stale-goal watch's): back the way it
-  // came a moment. The perfect bot's hand does not swing to and fro, and it keeps its plays.
+  // Stuck on the way (a goal close by is the stale-goal watch's): back the way it came a moment.
   bool farFromGoal = GroundDistance(goal.position, from) > kStuckCheckedBeyond;
-  if (_human && farFromGoal && _progress.BackingUp(from, _engine.GetTime().time)) toGoal = -toGoal;
+  if (farFromGoal && _progress.BackingUp(from, _engine.GetTime().time)) toGoal = -toGoal;
   float distance = glm::length(toGoal);
   // The joystick maps screen x to world x and screen y to world z.
   Vec2 straight = distance > 1e-4f ? toGoal / distance : Vec2(0, 1);
-  bool dashing = _human && farFromGoal && _goalProgress.Dashing(goal.position, from, _engine.GetTime().time);
+  bool dashing = farFromGoal && _goalProgress.Dashing(goal.position, from, _engine.GetTime().time);
   Vec2 direction = dashing ? straight : KeepClearOfMonsters(_engine, from, straight);
   if (_human) direction = _human->swerve.Steer(straight, direction, _engine.GetTime().unscaledTime);
   if (_finger != Finger::Steering) {

@@ -15,18 +15,16 @@ constexpr double kStaleSeconds = 1.5;
 // How long, and how far ahead each frame, the player steps back.
 constexpr double kBackOffSeconds = 0.7;
 constexpr float kBackOffStep = 3;
-// Not getting further than this from a spot in this long, the player is stuck; it then backs up
-// for a second and steers carefully for a few more.
+// Not getting further than this from a spot, the player stays on it; stuck there, it backs up for
+// a second and steers carefully for a few more.
 constexpr float kProgressDistance = 1.5f;
-constexpr double kStuckSeconds = 3;
 constexpr double kBackUpSeconds = 1;
 constexpr double kCarefulSeconds = 3;
 
 // A goal that moves on less than this is still the one being made for; the player must come this
-// much nearer it in this long, or it dashes for this long.
+// much nearer it while its patience lasts, or it dashes for this long.
 constexpr float kSameWayDistance = 2;
 constexpr float kNearerBy = 1.5f;
-constexpr double kPatienceSeconds = 12;
 constexpr double kDashSeconds = 3;
 
 }  // namespace
@@ -67,7 +65,7 @@ bool ProgressWatch::BackingUp(Vec3 from, double now) {
     _since = now;
     return false;
   }
-  if (now - *_since < kStuckSeconds) return false;
+  if (now - *_since < _stuckSeconds) return false;
   _backingUpUntil = now + kBackUpSeconds;
   _carefulUntil = *_backingUpUntil + kCarefulSeconds;
   _since.reset();
@@ -91,7 +89,7 @@ bool GoalProgress::Dashing(Vec3 goal, Vec3 from, double now) {
     _since = now;
     return false;
   }
-  if (now - _since < kPatienceSeconds) return false;
+  if (now - _since < _patienceSeconds) return false;
   _dashingUntil = now + kDashSeconds;
   _since = *_dashingUntil;
   return true;

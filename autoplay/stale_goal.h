@@ -24,12 +24,15 @@ class StaleGoalWatch {
   double _backingOffUntil = 0;
 };
 
-// ProgressWatch (the human bot's): a player that has not got clear of one small spot for a few seconds on its way to a
+// ProgressWatch: a player that has not got clear of one small spot for a few seconds on its way to a
 // goal further off is stuck (a rival in a one-cell gap pushing back, a hand swinging to and fro at
-// a narrow opening): it backs up for a moment, the reverse of its way, letting the other come
-// through, then tries again with a careful hand.
+// a narrow opening, ground pressed against that its tool does not bite into): it backs up for a
+// moment, the reverse of its way, letting the other come through, then tries again with a careful
+// hand.
 class ProgressWatch {
  public:
+  // `stuckSeconds`: how long on one spot counts as stuck.
+  explicit ProgressWatch(double stuckSeconds = 3) : _stuckSeconds(stuckSeconds) {}
   // Whether to back up now, with the player at `from` at game time `now`.
   bool BackingUp(Vec3 from, double now);
   // Whether the hand steers carefully now: just after backing up, it aims without wobbling.
@@ -37,22 +40,26 @@ class ProgressWatch {
   void Forget();
 
  private:
+  double _stuckSeconds;
   Vec3 _from{0};
   std::optional<double> _since;
   std::optional<double> _backingUpUntil;
   std::optional<double> _carefulUntil;
 };
 
-// GoalProgress (the human bot's): a player far from its goal that has come no nearer it for a long
-// while (dancing to and fro beside a monster that stands in its way, say) stops shying away and
-// dashes along its way for a moment, as a person tired of waiting would.
+// GoalProgress: a player far from its goal that has come no nearer it for a long while (dancing to
+// and fro beside a monster that stands in its way, say) stops shying away and dashes along its way
+// for a moment, as a person tired of waiting would: waiting on would only let the time run out.
 class GoalProgress {
  public:
+  // `patienceSeconds`: how long without coming nearer it waits.
+  explicit GoalProgress(double patienceSeconds = 12) : _patienceSeconds(patienceSeconds) {}
   // Whether to dash now, steering at `goal` from `from` at game time `now`.
   bool Dashing(Vec3 goal, Vec3 from, double now);
   void Forget();
 
  private:
+  double _patienceSeconds;
   std::optional<Vec3> _goal;
   float _nearest = 0;
   double _since = 0;

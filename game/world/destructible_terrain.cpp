@@ -7,7 +7,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
-#include "engine/pool/object_pool.h"
 #include "game/world/destructible_block.h"
 #include "game/world/polygon_clip.h"
 #include "game/world/terrain_controller.h"
@@ -132,12 +131,16 @@ void DestructibleTerrain::BuildBlocks() {
   // Does the scene give a block material for this ground kind? Without one the blocks have none.
   WarnOfScene(*this, TerrainController::MaterialProblem(kind, materials.size()));
   blocks.assign(static_cast<size_t>(resolutionX) * static_cast<size_t>(resolutionY), nullptr);
+  // One list refilled for every cell: a level has thousands.
+  IntPolygons square(1, IntPolygon(4));
   for (int x = 0; x < resolutionX; ++x) {
     for (int y = 0; y < resolutionY; ++y) {
-      IntPolygons square{{IntPoint(side * x, side * (y + 1)), IntPoint(side * x, side * y),
-                          IntPoint(side * (x + 1), side * y), IntPoint(side * (x + 1), side * (y + 1))}};
+      square[0] = {IntPoint(side * x, side * (y + 1)), IntPoint(side * x, side * y), IntPoint(side * (x + 1), side * y),
+                   IntPoint(side * (x + 1), side * (y + 1))};
       GameObject& object = engine.CreateObject(kBlockName, &GetNode());
       object.SetTag(kBlockTag);
+      // The block, its mesh filter and its renderer.
+      object.ReserveComponents(3);
       auto& block = object.AddComponent<DestructibleBlock>();
       block.SetSimplification(_simplification);
       block.ShareBuildLists(_buildLists);
@@ -159,13 +162,14 @@ void DestructibleTerrain::LayFlatAndCentre() {
 
 void DestructibleTerrain::SpawnHelpParts() {
   if (_terrainHelpPartPrefab.empty()) return;
-  auto& pool = GetEngine().Module<ObjectPool>();
+  // Made straight from the kept template rather than through the object pool: a piece is switched
+  // off when touched and never handed back, so the pool's bookkeeping of thousands bought nothing.
+  Engine& engine = GetEngine();
   for (int x = 0; x < resolutionX; ++x) {
     for (int y = 0; y < resolutionY; ++y) {
-      GameObject* piece = pool.Get(_terrainHelpPartPrefab, &GetNode());
+      GameObject* piece = engine.Instantiate(_terrainHelpPartPrefab, &GetNode());
       // A template that cannot be built fails once, with the loader's log line.
       if (!piece) return;
-      piece->GetNode().SetParent(&GetNode(), false);
       piece->GetNode().SetLocalPosition(Vec3(static_cast<float>(x), static_cast<float>(y), 0));
     }
   }

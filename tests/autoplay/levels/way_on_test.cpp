@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
 
+#include "game/actors/monster.h"
 #include "game/actors/player.h"
 #include "game/world/key_door.h"
 #include "tests/autoplay/levels/map_run.h"
@@ -37,6 +41,27 @@ TEST(WayOn, AGapInsideAnArchersRangeIsPassedWhenNoWayKeepsOut) {
   }
 }
 
+// Lets the perfect bot play `text` once, calling `meddle` after every frame with the level's one
+// door: it moves things as the game could have left them and says whether it did. The outcome,
+// once `meddle` has done so at least once.
+std::optional<LevelOutcome> PlayMeddledWith(const std::string& text, const std::function<bool(Door&)>& meddle) {
+  TempFolder folder;
+  std::filesystem::path file = folder / "Meddled.level";
+  std::ofstream(file) << text;
+  HeadlessRunner runner;
+  std::string error;
+  EXPECT_TRUE(runner.LoadScene(file.string(), &error)) << error;
+  LevelSession session(runner);
+  session.Begin(1, kMaxSecondsPerMapLevel);
+  bool meddled = false;
+  while (session.Step()) {
+    Door* door = runner.GetEngine().FindFirst<Door>();
+    if (door && meddle(*door)) meddled = true;
+  }
+  if (!meddled || session.Outcomes().size() != 1) return std::nullopt;
+  return session.Outcomes().front();
+}
+
 constexpr const char* kOneDoor =
     "map:\n"
     "#########\n"
@@ -52,29 +77,47 @@ constexpr const char* kOneDoor =
 // by the leaf as that rival closes it: it stands in the crown's room with its key, its room not
 // counted. The bot once pressed against the closed leaf toward the point in front of the door.
 TEST(WayOn, APlayerPushedOutPastAClosedDoorGoesOnToTheCrown) {
-  TempFolder folder;
-  std::filesystem::path file = folder / "OneDoor.level";
-  std::ofstream(file) << kOneDoor;
-  HeadlessRunner runner;
-  std::string error;
-  ASSERT_TRUE(runner.LoadScene(file.string(), &error)) << error;
-  LevelSession session(runner);
-  session.Begin(1, kMaxSecondsPerMapLevel);
   bool pushedThrough = false;
-  while (session.Step()) {
+  std::optional<LevelOutcome> outcome = PlayMeddledWith(kOneDoor, [&](Door& door) {
     Player* player = Player::Instance.Get();
-    Door* door = runner.GetEngine().FindFirst<Door>();
-    if (pushedThrough || !player || !player->HasKey || !door) continue;
+    if (pushedThrough || !player || !player->HasKey) return false;
     // Where the leaf leaves such a player: just out of the doorway on its far side.
-    const Node& span = door->GetNode();
+    const Node& span = door.GetNode();
     player->GetNode().SetPosition(span.Position() + span.Forward() * (span.LossyScale().z * 0.5f + 0.4f));
-    pushedThrough = true;
-  }
-  ASSERT_TRUE(pushedThrough);
-  ASSERT_EQ(session.Outcomes().size(), 1u);
-  const LevelOutcome& outcome = session.Outcomes().front();
-  EXPECT_TRUE(outcome.won) << outcome.Line();
-  EXPECT_EQ(outcome.how, "took the crown") << outcome.Line();
+    return pushedThrough = true;
+  });
+  ASSERT_TRUE(outcome);
+  EXPECT_TRUE(outcome->won) << outcome->Line();
+  EXPECT_EQ(outcome->how, "took the crown") << outcome->Line();
+}
+
+constexpr const char* kOneDoorAndAMonster =
+    "map:\n"
+    "#########\n"
+    "#___C___#\n"
+    "#_______#\n"
+    "####D####\n"
+    "#.......#\n"
+    "#.......#\n"
+    "#.......#\n"
+    "#.K.....#\n"
+    "#_M___P_#\n"
+    "#########\n";
+
+// A hunting monster whose way is blocked can stand for good where the player must pass. Keeping out
+// of its reach, the bot once danced before it until time ran out; a lost level is a result, a
+// timed-out one is none.
+TEST(WayOn, AMonsterThatNeverMovesFromBeforeTheOnlyDoorDoesNotHoldTheBotTillTimeRunsOut) {
+  std::optional<LevelOutcome> outcome = PlayMeddledWith(kOneDoorAndAMonster, [](Door& door) {
+    Monster* monster = door.GetEngine().FindFirst<Monster>();
+    if (!monster || monster->State != MonsterBehaviourType::Hunt) return false;
+    // In front of the door, where the player must come to open it.
+    const Node& span = door.GetNode();
+    monster->GetNode().SetPosition(span.Position() - span.Forward() * (span.LossyScale().z * 0.5f + 1));
+    return true;
+  });
+  ASSERT_TRUE(outcome);
+  EXPECT_FALSE(outcome->TimedOut()) << outcome->Line();
 }
 
 }  // namespace
