@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/scene/asset_library.h"
+#include "engine/scene/json_reader.h"
 #include "engine/scene/load_error.h"
 
 namespace tc {
@@ -187,15 +188,16 @@ SharedAudioClip AudioClipLibrary::Find(std::string_view name) {
   std::filesystem::path file = _engine.Assets().Root() / "sounds" / (std::string(name) + ".json");
   std::error_code ignored;
   if (!std::filesystem::exists(file, ignored)) return nullptr;
-  SharedAudioClip clip = SynthesizeOnce(AssetLibrary::ReadJsonFile(file), std::string(name), file.string());
+  SharedAudioClip clip = SynthesizeOnce(AssetLibrary::ReadJsonText(file), std::string(name), file.string());
   _clips.emplace(std::string(name), clip);
   return clip;
 }
 
-SharedAudioClip AudioClipLibrary::SynthesizeOnce(const nlohmann::json& recipe, const std::string& name,
+SharedAudioClip AudioClipLibrary::SynthesizeOnce(const std::string& recipeText, const std::string& name,
                                                  const std::string& file) {
-  // The recipe's text as the parser reads it, keys in order, with the clip's name in front.
-  std::string key = name + '\n' + recipe.dump();
+  // The recipe's text with the clip's name in front: parsing and re-serialising the recipe to
+  // key it cost more than a whole level's objects.
+  std::string key = name + '\n' + recipeText;
   static std::mutex guard;
   static std::unordered_map<std::string, SharedAudioClip> made;
   {
@@ -203,7 +205,7 @@ SharedAudioClip AudioClipLibrary::SynthesizeOnce(const nlohmann::json& recipe, c
     if (auto found = made.find(key); found != made.end()) return found->second;
   }
   // A damaged recipe throws here and leaves nothing behind, so a mended one is tried afresh.
-  auto clip = std::make_shared<const AudioClip>(Synthesize(recipe, name, file));
+  auto clip = std::make_shared<const AudioClip>(Synthesize(ParseJsonText(recipeText, file), name, file));
   std::lock_guard lock(guard);
   return made.emplace(std::move(key), std::move(clip)).first->second;
 }

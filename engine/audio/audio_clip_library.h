@@ -36,8 +36,10 @@ class AudioClipLibrary : public EngineModule {
 
   // The synthesis on its own, so a recipe can be checked without an engine.
   static AudioClip Synthesize(const nlohmann::json& recipe, const std::string& name, const std::string& file);
-  // The clip of `recipe` under `name`, synthesised the first time the process meets the pair.
-  static SharedAudioClip SynthesizeOnce(const nlohmann::json& recipe, const std::string& name, const std::string& file);
+  // The clip of the recipe text `recipeText` under `name`, parsed and synthesised the first time
+  // the process meets the pair: a later engine pays for reading the file only.
+  static SharedAudioClip SynthesizeOnce(const std::string& recipeText, const std::string& name,
+                                        const std::string& file);
 
  private:
   Engine& _engine;

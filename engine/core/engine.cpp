@@ -34,7 +34,7 @@ constexpr size_t kUnloadedFreedPerFrame = 256;
 
 template <class T>
 void EraseDead(std::vector<T*>& list) {
-  std::erase_if(list, [](T* entry) { return !entry || !LifeTokenOf(*entry)->alive; });
+  std::erase_if(list, [](T* entry) { return !entry || !entry->Alive(); });
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ void Engine::RunStarts() {
   std::vector<Behaviour*> pending;
   pending.swap(_awaitingStart);
   for (Behaviour* behaviour : pending) {
-    if (!LifeTokenOf(*behaviour)->alive) continue;
+    if (!behaviour->Alive()) continue;
     behaviour->_awaitingStart = false;
     // Switched off again since it was enabled: its next OnEnable queues it once more.
     if (behaviour->_started || !behaviour->IsActiveAndEnabled()) continue;
@@ -248,7 +248,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 std::vector<GameObject*> Engine::RootObjects() const {
   std::vector<GameObject*> roots;
   for (const auto& object : _objects) {
-    if (!object->GetNode().Parent() && object->_life->alive) roots.push_back(object.get());
+    if (!object->GetNode().Parent() && object->_alive) roots.push_back(object.get());
   }
   return roots;
 }
@@ -377,7 +377,7 @@ GameObject* Engine::Activate(StagedObjects staged) {
     object->_activeInHierarchy = object->_activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
   }
   for (GameObject* object : objects) {
-    if (object->_life->alive && object->_activeInHierarchy) AwakeAndEnable(*object);
+    if (object->_alive && object->_activeInHierarchy) AwakeAndEnable(*object);
   }
   return firstRoot;
 }
@@ -421,7 +421,7 @@ void Engine::Register(Component& component, HookMask hooks) {
 }
 
 const std::vector<Engine::TypeCandidates*>& Engine::CandidateListsOf(Component& component) {
-  auto [entry, added] = _candidateListsOf.try_emplace(std::type_index(typeid(component)));
+  auto [entry, added] = _candidateListsOf.try_emplace(&typeid(component));
   if (added) {
     for (auto& [type, cached] : _candidates) {
       if (cached.isA(&component)) entry->second.push_back(&cached);
@@ -485,7 +485,7 @@ void Engine::ScheduleCall(Behaviour& target, std::string_view name, float delay,
 }
 
 void Engine::DestroyNow(GameObject& object) {
-  if (!object._life->alive) return;
+  if (!object._alive) return;
   // Marked first: a routine that its own OnDisable or OnDestroy starts would outlive it.
   object._destroyRequested = true;
   // Children first, so that each is told before the parent it hangs from goes.
@@ -497,10 +497,10 @@ void Engine::DestroyNow(GameObject& object) {
   }
   for (auto& component : object._components) {
     if (auto* behaviour = component->AsBehaviour()) _routines.StopAllOf(*behaviour);
-    component->_life->alive = false;
+    component->MarkDead();
   }
   object._activeInHierarchy = false;
-  object._life->alive = false;
+  object.MarkDead();
   _needsSweep = true;
 }
 
@@ -520,13 +520,13 @@ void Engine::SweepDestroyed(Freeing freeing) {
   EraseDead(_fixedUpdaters);
   EraseDead(_lateUpdaters);
   EraseDead(_awaitingStart);
-  std::erase_if(_destroyQueue, [](GameObject* object) { return !object->_life->alive; });
+  std::erase_if(_destroyQueue, [](GameObject* object) { return !object->_alive; });
   // Cut the links between dead objects and to the living first: they are freed in no set order.
   for (auto& object : _objects) {
-    if (!object->_life->alive) CutLinks(*object);
+    if (!object->_alive) CutLinks(*object);
   }
   auto dead = std::stable_partition(_objects.begin(), _objects.end(),
-                                    [](const std::unique_ptr<GameObject>& object) { return object->_life->alive; });
+                                    [](const std::unique_ptr<GameObject>& object) { return object->_alive; });
   if (freeing == Freeing::Later) std::move(dead, _objects.end(), std::back_inserter(_unloaded));
   _objects.erase(dead, _objects.end());
 }

@@ -243,7 +243,9 @@ class Engine {
   mutable std::unordered_map<std::type_index, TypeCandidates> _candidates;
   // For each concrete component type seen, the lists of _candidates it joins: a level registers
   // thousands of components of a few types, and asking each one every search type was a cast apiece.
-  mutable std::unordered_map<std::type_index, std::vector<TypeCandidates*>> _candidateListsOf;
+  // Keyed by the type's record rather than its index, whose hash reads the type's whole name: a
+  // type seen through two records only gets two equal entries.
+  mutable std::unordered_map<const std::type_info*, std::vector<TypeCandidates*>> _candidateListsOf;
   const std::vector<TypeCandidates*>& CandidateListsOf(Component& component);
   bool _needsSweep = false;
   bool _inFrame = false;

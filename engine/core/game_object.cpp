@@ -10,8 +10,8 @@ namespace tc {
 GameObject::GameObject(Engine& engine, std::string name) : _engine(&engine), _name(std::move(name)) {}
 
 GameObject::~GameObject() {
-  _life->alive = false;
-  for (auto& component : _components) component->_life->alive = false;
+  MarkDead();
+  for (auto& component : _components) component->MarkDead();
   // Children are owned elsewhere; make sure none is left pointing at this node.
   for (Node* child : _node._children) child->_parent = nullptr;
   _node.DetachFromParent();
@@ -61,10 +61,14 @@ void GameObject::RefreshActiveInHierarchy() {
   walk.resize(begin);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, HookMask hooks, const std::type_info& type) {
+const TypeInfo* GameObject::RegisteredType(const std::type_info& type) {
+  return ComponentRegistry::Global().Find(std::type_index(type));
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, HookMask hooks, const TypeInfo* type) {
   Component& attached = *component;
   attached._gameObject = this;
-  attached._type = ComponentRegistry::Global().Find(std::type_index(type));
+  attached._type = type;
   _components.push_back(std::move(component));
   if (_live) _engine->AddLiveComponent(attached, hooks);
 }

@@ -42,14 +42,17 @@ class GameObject {
   // "/Root/Child/Name", from the scene root.
   std::string Path() const;
   // False once Destroy has been asked for it (the object itself goes at the end of the frame).
-  bool IsAlive() const { return _life->alive && !_destroyRequested; }
+  bool IsAlive() const { return _alive && !_destroyRequested; }
 
   // Adds a component; on an active object of the running scene it awakes and is enabled at once.
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
-    Attach(std::move(component), HooksOf<T>(), typeid(T));
+    // Looked up once per type: a level adds thousands of components of a few types, and the
+    // registry's lookup hashes the type's name.
+    static const TypeInfo* const registered = RegisteredType(typeid(T));
+    Attach(std::move(component), HooksOf<T>(), registered);
     return added;
   }
 
@@ -82,6 +85,8 @@ class GameObject {
   T* GetComponentInParent() const;
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  // Room for `count` components, for code that makes many objects of a known make-up.
+  void ReserveComponents(size_t count) { _components.reserve(count); }
 
  private:
   friend class Component;
@@ -91,10 +96,15 @@ class GameObject {
   friend class PrefabTemplate;
   friend const std::shared_ptr<LifeToken>& LifeTokenOf(const GameObject& object);
 
-  void Attach(std::unique_ptr<Component> component, HookMask hooks, const std::type_info& type);
+  static const TypeInfo* RegisteredType(const std::type_info& type);
+  void Attach(std::unique_ptr<Component> component, HookMask hooks, const TypeInfo* type);
   // For the scene builder: attached, but nothing runs until the object is made live.
   Component& AttachStaged(std::unique_ptr<Component> component, const TypeInfo& type);
   void OnParentChanged();
+  void MarkDead() {
+    _alive = false;
+    if (_life) _life->alive = false;
+  }
   void RefreshActiveInHierarchy();
 
   Engine* _engine;
@@ -102,7 +112,9 @@ class GameObject {
   std::string _tag{kUntagged};
   Node _node{*this};
   std::vector<std::unique_ptr<Component>> _components;
-  std::shared_ptr<LifeToken> _life = std::make_shared<LifeToken>();
+  // Made when the first Ref to the object or its node is, as a component's is.
+  mutable std::shared_ptr<LifeToken> _life;
+  bool _alive = true;
   bool _activeSelf = true;
   bool _activeInHierarchy = false;
   // Registered with the engine: its components run. Objects of a scene still being built are not.
@@ -115,7 +127,10 @@ class GameObject {
 // first root of that name that holds the rest of the path.
 GameObject* FindByPath(std::string_view path, const std::vector<GameObject*>& roots);
 
-inline const std::shared_ptr<LifeToken>& LifeTokenOf(const GameObject& object) { return object._life; }
+inline const std::shared_ptr<LifeToken>& LifeTokenOf(const GameObject& object) {
+  if (!object._life) object._life = std::make_shared<LifeToken>(LifeToken{object._alive});
+  return object._life;
+}
 inline const std::shared_ptr<LifeToken>& LifeTokenOf(const Node& node) { return LifeTokenOf(node.GetGameObject()); }
 
 template <class T>

@@ -26,6 +26,9 @@ void MeshFilter::SetPrimitive(PrimitiveShape primitive) {
 }
 
 void MeshFilter::Changed() {
+  // An object being destroyed takes its renderers out of the world with it: telling them first
+  // was most of a level's teardown.
+  if (!GetGameObject().IsAlive()) return;
   if (auto* world = GetEngine().FindModule<RenderWorld>()) world->FilterChanged(GetGameObject());
 }
 

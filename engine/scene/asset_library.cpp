@@ -134,7 +134,11 @@ std::string AssetLibrary::ReadFormatText(const std::filesystem::path& file) {
 }
 
 nlohmann::json AssetLibrary::ReadJsonFile(const std::filesystem::path& file) {
-  return ParseJsonText(ReadBoundedText(file, /*judgedByReader=*/false), file.string());
+  return ParseJsonText(ReadJsonText(file), file.string());
+}
+
+std::string AssetLibrary::ReadJsonText(const std::filesystem::path& file) {
+  return ReadBoundedText(file, /*judgedByReader=*/false);
 }
 
 }  // namespace tc

@@ -36,6 +36,9 @@ class AssetLibrary {
   // Reads and parses a JSON file; a missing, unreadable or malformed file throws a LoadError that
   // names it.
   static nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+  // The same file's text before parsing, bounded as ReadJsonFile bounds it: a cache keyed by the
+  // text parses only what it has not seen.
+  static std::string ReadJsonText(const std::filesystem::path& file);
   // A file's text for a format's own reader, bounded: past the limit it is cut just beyond it, and
   // every reader refuses text that long.
   static std::string ReadFormatText(const std::filesystem::path& file);

@@ -57,6 +57,7 @@ bool BlockGeometry::Rebuild(const IntPolygons& inPolygons, const BlockSimplifica
   // Room for all of them among the spares, so that the next rebuild sets them aside allocating nothing.
   ReserveWithRoom(_spareChains, _spareChains.size() + _wallChains.size());
   MeasureAreas();
+  MeasureBounds();
   size_t faceVertices = 0;
   for (const IntPolygon& polygon : _polygons) faceVertices += polygon.size();
   size_t wallVertices = 0;
@@ -103,22 +104,35 @@ void BlockGeometry::MeasureAreas() {
   }
 }
 
+void BlockGeometry::MeasureBounds() {
+  _lowerCorner = IntPoint(std::numeric_limits<ClipperLib::cInt>::max(), std::numeric_limits<ClipperLib::cInt>::max());
+  _upperCorner =
+      IntPoint(std::numeric_limits<ClipperLib::cInt>::lowest(), std::numeric_limits<ClipperLib::cInt>::lowest());
+  for (const IntPolygon& polygon : _polygons) {
+    for (const IntPoint& point : polygon) {
+      _lowerCorner = IntPoint(std::min(_lowerCorner.X, point.X), std::min(_lowerCorner.Y, point.Y));
+      _upperCorner = IntPoint(std::max(_upperCorner.X, point.X), std::max(_upperCorner.Y, point.Y));
+    }
+  }
+}
+
 void BlockGeometry::BuildFaceNormals() {
   BlockBuildLists& lists = Lists();
   const std::vector<Vec3>& vertices = lists.vertices;
   const std::vector<std::uint32_t>& triangles = lists.triangles;
   // Every face triangle lies in the plane z = 0, so each one's cross product is (0, 0, c) and a
-  // vertex's summed normal points straight along z, or is nothing (up, as a mesh gives it).
-  thread_local std::vector<float> summed;
-  summed.assign(vertices.size(), 0.0f);
+  // vertex's summed normal points straight along z, or is nothing (up, as a mesh gives it). The
+  // sums gather in the normals' own z.
+  std::vector<Vec3>& normals = lists.normals;
+  normals.assign(vertices.size(), Vec3(0.0f));
   for (size_t i = 0; i < triangles.size(); i += 3) {
     std::uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
     float z = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]).z;
-    summed[a] += z;
-    summed[b] += z;
-    summed[c] += z;
+    normals[a].z += z;
+    normals[b].z += z;
+    normals[c].z += z;
   }
-  for (float z : summed) lists.normals.push_back(std::abs(z) > 1e-12f ? Vec3(0, 0, z > 0 ? 1 : -1) : axis::Up);
+  for (Vec3& normal : normals) normal = std::abs(normal.z) > 1e-12f ? Vec3(0, 0, normal.z > 0 ? 1 : -1) : axis::Up;
 }
 
 void BlockGeometry::BuildFace(float width, float height) {
@@ -169,23 +183,34 @@ void BlockGeometry::BuildFace(float width, float height) {
 
 void BlockGeometry::BuildWalls(float depth) {
   BlockBuildLists& lists = Lists();
-  std::vector<Vec3>& vertices = lists.vertices;
+  size_t quads = 0;
+  for (const WallChainPoints& chain : _wallChains) quads += chain.empty() ? 0 : chain.size() - 1;
+  // Each wall segment is one quad: the lists open up once and are written straight through.
+  size_t first = lists.vertices.size();
+  lists.vertices.resize(first + 4 * quads);
+  lists.uv.resize(first + 4 * quads, Vec2(0.0f, 0.0f));
+  lists.normals.resize(first + 4 * quads);
+  size_t firstIndex = lists.triangles.size();
+  lists.triangles.resize(firstIndex + 6 * quads);
+  Vec3* vertex = lists.vertices.data() + first;
+  Vec3* normal = lists.normals.data() + first;
+  std::uint32_t* index = lists.triangles.data() + firstIndex;
+  auto k = static_cast<std::uint32_t>(first);
   for (const WallChainPoints& chain : _wallChains) {
-    for (size_t i = 0; i + 1 < chain.size(); ++i) {
-      auto k = static_cast<std::uint32_t>(vertices.size());
+    for (size_t i = 0; i + 1 < chain.size(); ++i, k += 4) {
       Vec2 a = chain[i], b = chain[i + 1];
-      vertices.emplace_back(a.x, a.y, 0.0f);
-      vertices.emplace_back(a.x, a.y, depth);
-      vertices.emplace_back(b.x, b.y, 0.0f);
-      vertices.emplace_back(b.x, b.y, depth);
-      for (int corner = 0; corner < 4; ++corner) lists.uv.emplace_back(0.0f, 0.0f);
+      Vec3 lowA(a.x, a.y, 0.0f), highA(a.x, a.y, depth), lowB(b.x, b.y, 0.0f), highB(b.x, b.y, depth);
+      *vertex++ = lowA;
+      *vertex++ = highA;
+      *vertex++ = lowB;
+      *vertex++ = highB;
       // Both triangles of the quad have the same cross product, so its four corners share one
       // normal: the one its corners would get summed and normalised.
-      Vec3 across = glm::cross(vertices[k + 2] - vertices[k], vertices[k + 1] - vertices[k]);
+      Vec3 across = glm::cross(lowB - lowA, highA - lowA);
       float length = glm::length(across);
-      Vec3 normal = length > 1e-12f ? across / length : axis::Up;
-      for (int corner = 0; corner < 4; ++corner) lists.normals.push_back(normal);
-      lists.triangles.insert(lists.triangles.end(), {k, k + 2, k + 1, k + 2, k + 3, k + 1});
+      Vec3 quadNormal = length > 1e-12f ? across / length : axis::Up;
+      for (int corner = 0; corner < 4; ++corner) *normal++ = quadNormal;
+      for (std::uint32_t corner : {k, k + 2, k + 1, k + 2, k + 3, k + 1}) *index++ = corner;
     }
   }
 }

@@ -13,18 +13,16 @@ void BlockSimplification::SetBounds(int x, int y, int columns, int rows, std::in
   currentUpperPoint = IntPoint(s * (x == columns - 1 ? columns + 1 : x + 1), s * (y == rows - 1 ? rows + 1 : y + 1));
 }
 
+// Both tests run for every point of every rebuilt polygon, and which points lie on the bounds
+// follows no pattern: they decide without branches.
 int BlockSimplification::EdgeMaskOf(const IntPoint& point) const {
-  int mask = 0;
-  if (point.X == currentLowerPoint.X) mask |= kLowerX;
-  if (point.X == currentUpperPoint.X) mask |= kUpperX;
-  if (point.Y == currentLowerPoint.Y) mask |= kLowerY;
-  if (point.Y == currentUpperPoint.Y) mask |= kUpperY;
-  return mask;
+  return (point.X == currentLowerPoint.X ? kLowerX : 0) | (point.X == currentUpperPoint.X ? kUpperX : 0) |
+         (point.Y == currentLowerPoint.Y ? kLowerY : 0) | (point.Y == currentUpperPoint.Y ? kUpperY : 0);
 }
 
 bool BlockSimplification::IsOffEdges(const IntPoint& point) const {
-  return point.X - currentLowerPoint.X > epsilon && point.Y - currentLowerPoint.Y > epsilon &&
-         currentUpperPoint.X - point.X > epsilon && currentUpperPoint.Y - point.Y > epsilon;
+  return (point.X - currentLowerPoint.X > epsilon) & (point.Y - currentLowerPoint.Y > epsilon) &
+         (currentUpperPoint.X - point.X > epsilon) & (currentUpperPoint.Y - point.Y > epsilon);
 }
 
 std::optional<IntPolygon> BlockSimplification::Execute(const IntPolygon& inPolygon,

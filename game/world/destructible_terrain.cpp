@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/log.h"
-#include "engine/pool/object_pool.h"
 #include "game/world/destructible_block.h"
 #include "game/world/polygon_clip.h"
 #include "game/world/terrain_controller.h"
@@ -33,6 +33,16 @@ constexpr const char* kBlockTag = "TerrainPart";
 constexpr double kMostCells = 20000;
 // Block corners are integer points of float × 100000; this keeps every one far inside the range.
 constexpr float kLargestBlockSize = 1000;
+
+// The box of the shape's corners, in integer points.
+void CornerBounds(const IntPolygon& vertices, IntPoint& lower, IntPoint& upper) {
+  lower = IntPoint(std::numeric_limits<ClipperLib::cInt>::max(), std::numeric_limits<ClipperLib::cInt>::max());
+  upper = IntPoint(std::numeric_limits<ClipperLib::cInt>::lowest(), std::numeric_limits<ClipperLib::cInt>::lowest());
+  for (const IntPoint& point : vertices) {
+    lower = IntPoint(std::min(lower.X, point.X), std::min(lower.Y, point.Y));
+    upper = IntPoint(std::max(upper.X, point.X), std::max(upper.Y, point.Y));
+  }
+}
 
 int TruncateToInt(float value) {
   // Far outside any grid either way; the clamp keeps the conversion defined.
@@ -121,12 +131,16 @@ void DestructibleTerrain::BuildBlocks() {
   // Does the scene give a block material for this ground kind? Without one the blocks have none.
   WarnOfScene(*this, TerrainController::MaterialProblem(kind, materials.size()));
   blocks.assign(static_cast<size_t>(resolutionX) * static_cast<size_t>(resolutionY), nullptr);
+  // One list refilled for every cell: a level has thousands.
+  IntPolygons square(1, IntPolygon(4));
   for (int x = 0; x < resolutionX; ++x) {
     for (int y = 0; y < resolutionY; ++y) {
-      IntPolygons square{{IntPoint(side * x, side * (y + 1)), IntPoint(side * x, side * y),
-                          IntPoint(side * (x + 1), side * y), IntPoint(side * (x + 1), side * (y + 1))}};
+      square[0] = {IntPoint(side * x, side * (y + 1)), IntPoint(side * x, side * y), IntPoint(side * (x + 1), side * y),
+                   IntPoint(side * (x + 1), side * (y + 1))};
       GameObject& object = engine.CreateObject(kBlockName, &GetNode());
       object.SetTag(kBlockTag);
+      // The block, its mesh filter and its renderer.
+      object.ReserveComponents(3);
       auto& block = object.AddComponent<DestructibleBlock>();
       block.SetSimplification(_simplification);
       block.ShareBuildLists(_buildLists);
@@ -148,13 +162,14 @@ void DestructibleTerrain::LayFlatAndCentre() {
 
 void DestructibleTerrain::SpawnHelpParts() {
   if (_terrainHelpPartPrefab.empty()) return;
-  auto& pool = GetEngine().Module<ObjectPool>();
+  // Made straight from the kept template rather than through the object pool: a piece is switched
+  // off when touched and never handed back, so the pool's bookkeeping of thousands bought nothing.
+  Engine& engine = GetEngine();
   for (int x = 0; x < resolutionX; ++x) {
     for (int y = 0; y < resolutionY; ++y) {
-      GameObject* piece = pool.Get(_terrainHelpPartPrefab, &GetNode());
+      GameObject* piece = engine.Instantiate(_terrainHelpPartPrefab, &GetNode());
       // A template that cannot be built fails once, with the loader's log line.
       if (!piece) return;
-      piece->GetNode().SetParent(&GetNode(), false);
       piece->GetNode().SetLocalPosition(Vec3(static_cast<float>(x), static_cast<float>(y), 0));
     }
   }
@@ -179,6 +194,8 @@ bool DestructibleTerrain::ExecuteClip(IClip& clip) {
   if (x2 < 0) return false;
   int y2 = std::min(resolutionY - 1, TruncateToInt(bounds.upperPoint.y / blockSize));
   if (y2 < 0) return false;
+  IntPoint lower, upper;
+  CornerBounds(vertices, lower, upper);
   bool clipped = false;
   for (int x = x1; x <= x2; ++x) {
     for (int y = y1; y <= y2; ++y) {
@@ -186,7 +203,9 @@ bool DestructibleTerrain::ExecuteClip(IClip& clip) {
       if (!clip.CheckBlockOverlapping(centre, blockSize)) continue;
       DestructibleBlock* block = blocks[static_cast<size_t>(x + resolutionX * y)];
       clipped = true;
-      if (!clip.MayCut(block->Polygons())) continue;
+      // Diggers follow each other through ground already cut: what is left of a block often lies
+      // beside the shape, told by the block's bounds before any walk over its polygons.
+      if (!block->Geometry().BoundsOverlap(lower, upper) || !clip.MayCut(block->Polygons())) continue;
       PolygonClip::Difference(block->Polygons(), vertices, _clipResult);
       // Most of a moving circle lies in ground it cut the frame before: nothing taken, nothing to rebuild.
       if (!TakesArea(block->Geometry(), _clipResult)) continue;

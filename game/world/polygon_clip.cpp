@@ -89,8 +89,9 @@ struct ConvexClip {
 
   // Whether the segment a–b lies beside the clip's bounds, touching them at most.
   bool Beside(const IntPoint& a, const IntPoint& b) const {
-    return std::max(a.X, b.X) <= left || std::min(a.X, b.X) >= right || std::max(a.Y, b.Y) <= bottom ||
-           std::min(a.Y, b.Y) >= top;
+    // Without branches: a block's edges fall either way, past any guess.
+    return (std::max(a.X, b.X) <= left) | (std::min(a.X, b.X) >= right) | (std::max(a.Y, b.Y) <= bottom) |
+           (std::min(a.Y, b.Y) >= top);
   }
 
   // Whether the segment a–b, not beside the bounds, runs into the inside, deeper than the
@@ -163,22 +164,17 @@ void PolygonClip::Difference(const IntPolygons& subject, const IntPolygon& clip,
 bool PolygonClip::ConvexOverlaps(const IntPolygon& clip, const IntPolygons& ground) {
   thread_local ConvexClip convex;
   if (clip.size() < 3 || !convex.Set(clip)) return false;
-  // The ground's bounds first: ground a digger left behind often lies wholly beside the shape.
+  // The ground's bounds, gathered on the way: most blocks a cut is tested against lie beside it.
   ClipperLib::cInt left = std::numeric_limits<ClipperLib::cInt>::max(), bottom = left;
   ClipperLib::cInt right = std::numeric_limits<ClipperLib::cInt>::lowest(), top = right;
   for (const IntPolygon& outline : ground) {
+    if (outline.empty()) continue;
+    const IntPoint* previous = &outline.back();
     for (const IntPoint& corner : outline) {
       left = std::min(left, corner.X);
       right = std::max(right, corner.X);
       bottom = std::min(bottom, corner.Y);
       top = std::max(top, corner.Y);
-    }
-  }
-  if (right <= convex.left || left >= convex.right || top <= convex.bottom || bottom >= convex.top) return false;
-  for (const IntPolygon& outline : ground) {
-    if (outline.empty()) continue;
-    const IntPoint* previous = &outline.back();
-    for (const IntPoint& corner : outline) {
       if (!convex.Beside(*previous, corner) && convex.Entered(convex.Relative(*previous), convex.Relative(corner)))
         return true;
       previous = &corner;

@@ -75,7 +75,9 @@ class SortedByX {
     float minX = std::min({pa.x, pb.x, pc.x}), maxX = std::max({pa.x, pb.x, pc.x});
     float minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
     for (auto point = First(minX); point != _points.end() && point->x <= maxX; ++point) {
-      if (point->y < minY || point->y > maxY || point->index == a || point->index == b || point->index == c) continue;
+      bool passedOver =
+          (point->y < minY) | (point->y > maxY) | (point->index == a) | (point->index == b) | (point->index == c);
+      if (passedOver) continue;
       if (StrictlyInside(pa, pb, pc, vertices[point->index])) return true;
     }
     return false;
@@ -240,8 +242,10 @@ void ClipSmallPolygon(const std::vector<Vec3>& vertices, int begin, int n, std::
     float minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
     for (int i = 0; i < n; ++i) {
       const Vec3& p = corner[i];
-      if (p.x < minX || p.x > maxX || p.y < minY || p.y > maxY) continue;
-      if (removed[static_cast<size_t>(i)] || i == a || i == b || i == c) continue;
+      // Told apart without branches: which corners fall in the box is anyone's guess.
+      bool passedOver = (p.x < minX) | (p.x > maxX) | (p.y < minY) | (p.y > maxY) | removed[static_cast<size_t>(i)] |
+                        (i == a) | (i == b) | (i == c);
+      if (passedOver) continue;
       if (StrictlyInside(pa, pb, pc, p)) return true;
     }
     return false;
