@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/platform/file_replace.h"
+
 namespace tc {
 
 namespace {
@@ -72,28 +74,15 @@ bool NavMeshBakes::Write(std::string_view key, std::string_view data) const {
   if (error) return false;
   std::filesystem::space_info space = std::filesystem::space(_folder, error);
   if (error || space.available < data.size() + key.size() + kLeftForTheStore) return false;
-  std::filesystem::path file = FileOf(key);
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    Header header;
-    header.keySize = key.size();
-    header.dataSize = data.size();
-    header.checksum = Checksum(key, data);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(key.data(), static_cast<std::streamsize>(key.size()));
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temporary, error);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, file, error);
-  if (!error) return true;
-  std::filesystem::remove(temporary, error);
-  return false;
+  Header header;
+  header.keySize = key.size();
+  header.dataSize = data.size();
+  header.checksum = Checksum(key, data);
+  std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+  bytes.append(key);
+  bytes.append(data);
+  // Two runs baking the same map at once each write a temporary of their own.
+  return !ReplaceFile(FileOf(key), bytes);
 }
 
 }  // namespace tc

@@ -1,14 +1,9 @@
 #include "engine/platform/key_value_store.h"
 
 #include "engine/platform/bounded_file.h"
+#include "engine/platform/file_replace.h"
 #include "engine/platform/log.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -21,8 +16,6 @@
 namespace tc {
 
 namespace {
-
-std::string ErrnoMessage() { return std::error_code(errno, std::generic_category()).message(); }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
   std::filesystem::path result = file;
@@ -106,45 +99,6 @@ std::filesystem::path FreeDamagedName(const std::filesystem::path& file) {
   for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(candidate, error)); ++n)
     candidate = WithSuffix(file, ".damaged." + std::to_string(n));
   return candidate;
-}
-
-bool WriteAll(int descriptor, const std::string& text) {
-  std::size_t written = 0;
-  while (written < text.size()) {
-    ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    written += std::size_t(count);
-  }
-  return true;
-}
-
-// Writes the text to a new file of a name no one else uses, "<file>.tmp" and six characters
-// (`temporary` says which), and forces it to the disk; says what went wrong, if anything.
-std::optional<std::string> WriteTemporary(const std::filesystem::path& file, const std::string& text,
-                                          std::filesystem::path& temporary) {
-  std::string pattern = WithSuffix(file, ".tmp").string() + "XXXXXX";
-  // mkstemp creates the file exclusively, so it never opens a link or another writer's file.
-  int descriptor = ::mkstemp(pattern.data());
-  if (descriptor < 0) return "cannot create a file beside " + file.string() + " (" + ErrnoMessage() + ")";
-  temporary = pattern;
-  ::fchmod(descriptor, 0644);
-  bool ok = WriteAll(descriptor, text) && ::fsync(descriptor) == 0;
-  std::string reason = ok ? "" : ErrnoMessage();
-  if (::close(descriptor) != 0 && ok) {
-    ok = false;
-    reason = ErrnoMessage();
-  }
-  if (ok) return std::nullopt;
-  return "cannot write " + temporary.string() + " (" + reason + ")";
-}
-
-// Makes the rename itself durable; a failure here loses nothing already written, so it is not reported.
-void SyncFolder(const std::filesystem::path& folder) {
-  int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  ::fsync(descriptor);
-  ::close(descriptor);
 }
 
 }  // namespace
@@ -274,22 +228,14 @@ void KeyValueStore::Save() {
   std::filesystem::path folder = _file.parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
 
-  // Write beside the file and rename over it: a crash leaves either the old or the new file whole.
-  std::filesystem::path temporary;
-  std::optional<std::string> problem = WriteTemporary(_file, text, temporary);
-  if (!problem) {
-    std::filesystem::rename(temporary, _file, error);
-    if (error) problem = "cannot replace " + _file.string() + " (" + error.message() + ")";
-  }
+  std::optional<std::string> problem = ReplaceFile(_file, text);
   if (problem) {
-    if (!temporary.empty()) std::filesystem::remove(temporary, error);
     // Said once: a folder that cannot be written fails every later change the same way.
     if (_saveProblem.empty()) _log.Error("store: " + *problem + "; changes are kept for this run only");
     _saveProblem = *problem;
     return;
   }
   _saveProblem.clear();
-  SyncFolder(folder);
 }
 
 }  // namespace tc

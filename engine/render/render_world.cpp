@@ -39,15 +39,21 @@ void RenderWorld::Remove(Renderer& renderer) {
   auto at = Find(renderer);
   if (at == _members.end()) return;
   at->renderer = nullptr;
-  ++_gaps;
   ++_changes;
+  // Nobody may look for a long while (a run without a window): gaps are closed once they are half
+  // the list, so it never grows past twice what is on, and closing stays cheap spread over removes.
+  if (++_gaps > _members.size() / 2) CloseGaps();
 }
 
 const std::vector<RenderWorld::Member>& RenderWorld::Members() const {
-  if (_gaps == 0) return _members;
+  CloseGaps();
+  return _members;
+}
+
+void RenderWorld::CloseGaps() const {
+  if (_gaps == 0) return;
   std::erase_if(_members, [](const Member& member) { return !member.renderer; });
   _gaps = 0;
-  return _members;
 }
 
 void RenderWorld::ShadowChanged(Renderer& renderer) {

@@ -47,6 +47,7 @@ class RenderWorld : public EngineModule {
  private:
   // The renderer's place in the list, or the end when it is not listed.
   std::vector<Member>::iterator Find(const Renderer& renderer);
+  void CloseGaps() const;
 
   // A renderer switched off leaves a gap (a null renderer) that the next look at the members
   // closes: a level's unload switches off thousands, each a shift of the whole list otherwise.

@@ -1,12 +1,10 @@
 #include "engine/runner/replay_file.h"
 
-#include <unistd.h>
-
 #include <bit>
 #include <cmath>
-#include <fstream>
 
 #include "engine/platform/bounded_file.h"
+#include "engine/platform/file_replace.h"
 
 namespace tc {
 
@@ -678,27 +676,9 @@ std::string ReplayWriter::Bytes() const {
 }
 
 bool WriteReplayFile(const std::filesystem::path& file, const std::string& bytes, std::string& problem) {
-  std::filesystem::path temporary = file;
-  temporary += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      problem = "cannot write " + file.string();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    problem = "cannot write " + file.string() + " (" + error.message() + ")";
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  return true;
+  std::optional<std::string> failure = ReplaceFile(file, bytes);
+  if (failure) problem = *failure;
+  return !failure;
 }
 
 }  // namespace tc

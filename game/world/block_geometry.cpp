@@ -188,12 +188,15 @@ void BlockGeometry::BuildWalls(float depth) {
   // Each wall segment is one quad: the lists open up once and are written straight through.
   size_t first = lists.vertices.size();
   lists.vertices.resize(first + 4 * quads);
-  lists.uv.resize(first + 4 * quads, Vec2(0.0f, 0.0f));
+  lists.uv.resize(first + 4 * quads);
   lists.normals.resize(first + 4 * quads);
   size_t firstIndex = lists.triangles.size();
   lists.triangles.resize(firstIndex + 6 * quads);
   Vec3* vertex = lists.vertices.data() + first;
   Vec3* normal = lists.normals.data() + first;
+  // Walls take no texture.
+  const Vec2 noUv(0.0f, 0.0f);
+  Vec2* uv = lists.uv.data() + first;
   std::uint32_t* index = lists.triangles.data() + firstIndex;
   auto k = static_cast<std::uint32_t>(first);
   for (const WallChainPoints& chain : _wallChains) {
@@ -209,7 +212,10 @@ void BlockGeometry::BuildWalls(float depth) {
       Vec3 across = glm::cross(lowB - lowA, highA - lowA);
       float length = glm::length(across);
       Vec3 quadNormal = length > 1e-12f ? across / length : axis::Up;
-      for (int corner = 0; corner < 4; ++corner) *normal++ = quadNormal;
+      for (int corner = 0; corner < 4; ++corner) {
+        *normal++ = quadNormal;
+        *uv++ = noUv;
+      }
       for (std::uint32_t corner : {k, k + 2, k + 1, k + 2, k + 3, k + 1}) *index++ = corner;
     }
   }

@@ -233,24 +233,38 @@ void ClipRing(const std::vector<Vec3>& vertices, std::vector<int>& ring, std::ve
 void ClipSmallPolygon(const std::vector<Vec3>& vertices, int begin, int n, std::vector<std::uint32_t>& triangles) {
   const Vec3* corner = vertices.data() + begin;
   std::array<int, kMostScannedCorners> next;
-  std::array<bool, kMostScannedCorners> removed{};
-  for (int i = 0; i < n; ++i) next[static_cast<size_t>(i)] = i + 1 == n ? 0 : i + 1;
+  // The corners not clipped yet, in no order (whether one lies inside an ear does not depend on
+  // the order they are looked at in), and where each one stands among them.
+  std::array<int, kMostScannedCorners> remaining;
+  std::array<int, kMostScannedCorners> slotOf;
+  for (int i = 0; i < n; ++i) {
+    next[static_cast<size_t>(i)] = i + 1 == n ? 0 : i + 1;
+    remaining[static_cast<size_t>(i)] = i;
+    slotOf[static_cast<size_t>(i)] = i;
+  }
+  int remainingCount = n;
   auto anyStrictlyInside = [&](int a, int b, int c) {
     const Vec3 &pa = corner[a], &pb = corner[b], &pc = corner[c];
     // Outside the triangle's box nothing lies inside it (the signs Cross finds are exact).
     float minX = std::min({pa.x, pb.x, pc.x}), maxX = std::max({pa.x, pb.x, pc.x});
     float minY = std::min({pa.y, pb.y, pc.y}), maxY = std::max({pa.y, pb.y, pc.y});
-    for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < remainingCount; ++k) {
+      int i = remaining[static_cast<size_t>(k)];
       const Vec3& p = corner[i];
       // Told apart without branches: which corners fall in the box is anyone's guess.
-      bool passedOver = (p.x < minX) | (p.x > maxX) | (p.y < minY) | (p.y > maxY) | removed[static_cast<size_t>(i)] |
-                        (i == a) | (i == b) | (i == c);
+      bool passedOver = (p.x < minX) | (p.x > maxX) | (p.y < minY) | (p.y > maxY) | (i == a) | (i == b) | (i == c);
       if (passedOver) continue;
       if (StrictlyInside(pa, pb, pc, p)) return true;
     }
     return false;
   };
-  int remainingCount = n;
+  auto clipCorner = [&](int clipped) {
+    int slot = slotOf[static_cast<size_t>(clipped)];
+    int last = remaining[static_cast<size_t>(remainingCount - 1)];
+    remaining[static_cast<size_t>(slot)] = last;
+    slotOf[static_cast<size_t>(last)] = slot;
+    --remainingCount;
+  };
   int a = 0, b = 1, c = 2;
   for (int budget = 3 * n; budget > 0; --budget) {
     bool ear = Cross(corner[a], corner[b], corner[c]) <= 0 && !anyStrictlyInside(a, b, c);
@@ -259,9 +273,8 @@ void ClipSmallPolygon(const std::vector<Vec3>& vertices, int begin, int n, std::
                                          static_cast<std::uint32_t>(begin + c)});
       if (remainingCount == 3) return;
       // a is always the remaining corner before b.
-      removed[static_cast<size_t>(b)] = true;
+      clipCorner(b);
       next[static_cast<size_t>(a)] = c;
-      --remainingCount;
     } else {
       a = b;
     }

@@ -38,6 +38,42 @@ TEST(Refs, ObjectNodeAndComponentRefsFailTogetherAtEndOfFrame) {
   EXPECT_TRUE(engine.RootObjects().empty());
 }
 
+// Handles are made for a target only when the first Ref is taken: one first taken while its target
+// is being torn down must read absent from the start.
+class Witness : public Component {
+ public:
+  GameObject* watched = nullptr;
+  // What the Refs taken in OnDestroy read, written where the test can look after the teardown.
+  bool* objectSeen = nullptr;
+  bool* componentSeen = nullptr;
+
+ protected:
+  void OnDestroy() override {
+    *objectSeen = static_cast<bool>(Ref<GameObject>(watched));
+    *componentSeen = static_cast<bool>(Ref<Component>(watched->Components().front().get()));
+  }
+};
+
+TEST(Refs, FirstTakenAfterTheTargetWasDestroyed) {
+  HeadlessRunner runner;
+  Engine& engine = runner.GetEngine();
+  GameObject& parent = engine.CreateObject("Parent");
+  GameObject& first = engine.CreateObject("First", &parent.GetNode());
+  first.AddComponent<Part>();
+  GameObject& second = engine.CreateObject("Second", &parent.GetNode());
+  bool objectSeen = true, componentSeen = true;
+  Witness& witness = second.AddComponent<Witness>();
+  witness.watched = &first;
+  witness.objectSeen = &objectSeen;
+  witness.componentSeen = &componentSeen;
+
+  engine.Destroy(parent);
+  runner.Step();
+  // Children are torn down in order, so the first was gone when the second looked at it.
+  EXPECT_FALSE(objectSeen);
+  EXPECT_FALSE(componentSeen);
+}
+
 TEST(Refs, CopiesAndEmptyRefs) {
   HeadlessRunner runner;
   Ref<Part> empty;
