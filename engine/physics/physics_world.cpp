@@ -335,7 +335,7 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& found) {
   std::sort(found.begin(), found.end());
 }
 
-void PhysicsWorld::ReportNewContacts(const std::vector<Contact>& found) {
+void PhysicsWorld::ReportNewContacts(std::vector<Contact>& found) {
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& begun = _begunScratch;
   begun.clear();
   for (const Contact& contact : found) {
@@ -343,7 +343,9 @@ void PhysicsWorld::ReportNewContacts(const std::vector<Contact>& found) {
     begun.emplace_back(_entries[static_cast<size_t>(contact.slotA)].collider,
                        _entries[static_cast<size_t>(contact.slotB)].collider);
   }
-  _contacts = found;
+  // Swapped, not copied: a copy takes new room whenever there are more contacts than ever before.
+  // `found` keeps the old ones' room for the next step.
+  _contacts.swap(found);
 
   for (auto& [refA, refB] : begun) {
     // Switched off by an earlier report of this step? Then this contact has not begun.

@@ -97,7 +97,7 @@ class PhysicsWorld : public EngineModule, private Node::MoveListener {
   void ResolveSolids();
   void PushBodyOut(Rigidbody& body, Entry& entry);
   void FindContacts(std::vector<Contact>& found);
-  void ReportNewContacts(const std::vector<Contact>& found);
+  void ReportNewContacts(std::vector<Contact>& found);
   void TellSide(Collider& self, Collider& other);
   static bool QualifiesForContact(const Entry& a, const Entry& b);
   Contact MakeContact(int slotA, int slotB) const;
