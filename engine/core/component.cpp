@@ -10,7 +10,7 @@ Node& Component::GetNode() const { return _gameObject->GetNode(); }
 Engine& Component::GetEngine() const { return _gameObject->GetEngine(); }
 
 bool Component::IsActiveAndEnabled() const {
-  return _enabled && _gameObject->_live && _gameObject->_activeInHierarchy && _alive;
+  return _enabled && _gameObject->_live && _gameObject->_activeInHierarchy && _life.Alive();
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -36,7 +36,7 @@ class Component {
   virtual Behaviour* AsBehaviour() { return nullptr; }
   std::uint64_t CreationId() const { return _creationId; }
   // False once its object has been destroyed.
-  bool Alive() const { return _alive; }
+  bool Alive() const { return _life.Alive(); }
 
  protected:
   // Called once when the object is first active (after a scene's references are resolved).
@@ -53,17 +53,9 @@ class Component {
   friend class Ref;
   friend const std::shared_ptr<LifeToken>& LifeTokenOf(const Component& component);
 
-  void MarkDead() {
-    _alive = false;
-    if (_life) _life->alive = false;
-  }
-
   GameObject* _gameObject = nullptr;
   const TypeInfo* _type = nullptr;
-  // Made when the first Ref to the component is: most of a level's components never get one, and
-  // a token apiece was an allocation apiece at every level start.
-  mutable std::shared_ptr<LifeToken> _life;
-  bool _alive = true;
+  Life _life;
   std::uint64_t _creationId = 0;
   bool _enabled = true;
   bool _awoken = false;
@@ -71,9 +63,6 @@ class Component {
   bool _enabledCalled = false;
 };
 
-inline const std::shared_ptr<LifeToken>& LifeTokenOf(const Component& component) {
-  if (!component._life) component._life = std::make_shared<LifeToken>(LifeToken{component._alive});
-  return component._life;
-}
+inline const std::shared_ptr<LifeToken>& LifeTokenOf(const Component& component) { return component._life.Token(); }
 
 }  // namespace tc

@@ -248,7 +248,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 std::vector<GameObject*> Engine::RootObjects() const {
   std::vector<GameObject*> roots;
   for (const auto& object : _objects) {
-    if (!object->GetNode().Parent() && object->_alive) roots.push_back(object.get());
+    if (!object->GetNode().Parent() && object->_life.Alive()) roots.push_back(object.get());
   }
   return roots;
 }
@@ -377,7 +377,7 @@ GameObject* Engine::Activate(StagedObjects staged) {
     object->_activeInHierarchy = object->_activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
   }
   for (GameObject* object : objects) {
-    if (object->_alive && object->_activeInHierarchy) AwakeAndEnable(*object);
+    if (object->_life.Alive() && object->_activeInHierarchy) AwakeAndEnable(*object);
   }
   return firstRoot;
 }
@@ -485,7 +485,7 @@ void Engine::ScheduleCall(Behaviour& target, std::string_view name, float delay,
 }
 
 void Engine::DestroyNow(GameObject& object) {
-  if (!object._alive) return;
+  if (!object._life.Alive()) return;
   // Marked first: a routine that its own OnDisable or OnDestroy starts would outlive it.
   object._destroyRequested = true;
   // Children first, so that each is told before the parent it hangs from goes.
@@ -497,10 +497,10 @@ void Engine::DestroyNow(GameObject& object) {
   }
   for (auto& component : object._components) {
     if (auto* behaviour = component->AsBehaviour()) _routines.StopAllOf(*behaviour);
-    component->MarkDead();
+    component->_life.End();
   }
   object._activeInHierarchy = false;
-  object.MarkDead();
+  object._life.End();
   _needsSweep = true;
 }
 
@@ -520,13 +520,13 @@ void Engine::SweepDestroyed(Freeing freeing) {
   EraseDead(_fixedUpdaters);
   EraseDead(_lateUpdaters);
   EraseDead(_awaitingStart);
-  std::erase_if(_destroyQueue, [](GameObject* object) { return !object->_alive; });
+  std::erase_if(_destroyQueue, [](GameObject* object) { return !object->_life.Alive(); });
   // Cut the links between dead objects and to the living first: they are freed in no set order.
   for (auto& object : _objects) {
-    if (!object->_alive) CutLinks(*object);
+    if (!object->_life.Alive()) CutLinks(*object);
   }
   auto dead = std::stable_partition(_objects.begin(), _objects.end(),
-                                    [](const std::unique_ptr<GameObject>& object) { return object->_alive; });
+                                    [](const std::unique_ptr<GameObject>& object) { return object->_life.Alive(); });
   if (freeing == Freeing::Later) std::move(dead, _objects.end(), std::back_inserter(_unloaded));
   _objects.erase(dead, _objects.end());
 }

@@ -10,8 +10,8 @@ namespace tc {
 GameObject::GameObject(Engine& engine, std::string name) : _engine(&engine), _name(std::move(name)) {}
 
 GameObject::~GameObject() {
-  MarkDead();
-  for (auto& component : _components) component->MarkDead();
+  _life.End();
+  for (auto& component : _components) component->_life.End();
   // Children are owned elsewhere; make sure none is left pointing at this node.
   for (Node* child : _node._children) child->_parent = nullptr;
   _node.DetachFromParent();

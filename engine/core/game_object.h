@@ -42,7 +42,7 @@ class GameObject {
   // "/Root/Child/Name", from the scene root.
   std::string Path() const;
   // False once Destroy has been asked for it (the object itself goes at the end of the frame).
-  bool IsAlive() const { return _alive && !_destroyRequested; }
+  bool IsAlive() const { return _life.Alive() && !_destroyRequested; }
 
   // Adds a component; on an active object of the running scene it awakes and is enabled at once.
   template <class T, class... Args>
@@ -101,10 +101,6 @@ class GameObject {
   // For the scene builder: attached, but nothing runs until the object is made live.
   Component& AttachStaged(std::unique_ptr<Component> component, const TypeInfo& type);
   void OnParentChanged();
-  void MarkDead() {
-    _alive = false;
-    if (_life) _life->alive = false;
-  }
   void RefreshActiveInHierarchy();
 
   Engine* _engine;
@@ -112,9 +108,7 @@ class GameObject {
   std::string _tag{kUntagged};
   Node _node{*this};
   std::vector<std::unique_ptr<Component>> _components;
-  // Made when the first Ref to the object or its node is, as a component's is.
-  mutable std::shared_ptr<LifeToken> _life;
-  bool _alive = true;
+  Life _life;
   bool _activeSelf = true;
   bool _activeInHierarchy = false;
   // Registered with the engine: its components run. Objects of a scene still being built are not.
@@ -127,10 +121,7 @@ class GameObject {
 // first root of that name that holds the rest of the path.
 GameObject* FindByPath(std::string_view path, const std::vector<GameObject*>& roots);
 
-inline const std::shared_ptr<LifeToken>& LifeTokenOf(const GameObject& object) {
-  if (!object._life) object._life = std::make_shared<LifeToken>(LifeToken{object._alive});
-  return object._life;
-}
+inline const std::shared_ptr<LifeToken>& LifeTokenOf(const GameObject& object) { return object._life.Token(); }
 inline const std::shared_ptr<LifeToken>& LifeTokenOf(const Node& node) { return LifeTokenOf(node.GetGameObject()); }
 
 template <class T>

@@ -11,6 +11,26 @@ struct LifeToken {
   bool alive = true;
 };
 
+// A target's side of its Refs: whether it lives, and the token they share, made when the first Ref
+// is taken: most of a level's objects and components never get one, and a token apiece was an
+// allocation apiece at every level start.
+class Life {
+ public:
+  bool Alive() const { return _alive; }
+  void End() {
+    _alive = false;
+    if (_token) _token->alive = false;
+  }
+  const std::shared_ptr<LifeToken>& Token() const {
+    if (!_token) _token = std::make_shared<LifeToken>(LifeToken{_alive});
+    return _token;
+  }
+
+ private:
+  bool _alive = true;
+  mutable std::shared_ptr<LifeToken> _token;
+};
+
 template <class T>
 class Ref {
  public:
