@@ -62,6 +62,13 @@ std::optional<LevelOutcome> PlayMeddledWith(const std::string& text, const std::
   return session.Outcomes().front();
 }
 
+// A point on the door's middle line, `distance` off its face: past it (the side it leads to) for a
+// positive `side`, before it for a negative one.
+Vec3 OffDoorFace(const Door& door, float side, float distance) {
+  const Node& span = door.GetNode();
+  return span.Position() + span.Forward() * (side * (span.LossyScale().z * 0.5f + distance));
+}
+
 constexpr const char* kOneDoor =
     "map:\n"
     "#########\n"
@@ -82,8 +89,7 @@ TEST(WayOn, APlayerPushedOutPastAClosedDoorGoesOnToTheCrown) {
     Player* player = Player::Instance.Get();
     if (pushedThrough || !player || !player->HasKey) return false;
     // Where the leaf leaves such a player: just out of the doorway on its far side.
-    const Node& span = door.GetNode();
-    player->GetNode().SetPosition(span.Position() + span.Forward() * (span.LossyScale().z * 0.5f + 0.4f));
+    player->GetNode().SetPosition(OffDoorFace(door, 1, 0.4f));
     return pushedThrough = true;
   });
   ASSERT_TRUE(outcome);
@@ -112,8 +118,7 @@ TEST(WayOn, AMonsterThatNeverMovesFromBeforeTheOnlyDoorDoesNotHoldTheBotTillTime
     Monster* monster = door.GetEngine().FindFirst<Monster>();
     if (!monster || monster->State != MonsterBehaviourType::Hunt) return false;
     // In front of the door, where the player must come to open it.
-    const Node& span = door.GetNode();
-    monster->GetNode().SetPosition(span.Position() - span.Forward() * (span.LossyScale().z * 0.5f + 1));
+    monster->GetNode().SetPosition(OffDoorFace(door, -1, 1));
     return true;
   });
   ASSERT_TRUE(outcome);
