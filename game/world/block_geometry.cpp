@@ -105,15 +105,8 @@ void BlockGeometry::MeasureAreas() {
 }
 
 void BlockGeometry::MeasureBounds() {
-  _lowerCorner = IntPoint(std::numeric_limits<ClipperLib::cInt>::max(), std::numeric_limits<ClipperLib::cInt>::max());
-  _upperCorner =
-      IntPoint(std::numeric_limits<ClipperLib::cInt>::lowest(), std::numeric_limits<ClipperLib::cInt>::lowest());
-  for (const IntPolygon& polygon : _polygons) {
-    for (const IntPoint& point : polygon) {
-      _lowerCorner = IntPoint(std::min(_lowerCorner.X, point.X), std::min(_lowerCorner.Y, point.Y));
-      _upperCorner = IntPoint(std::max(_upperCorner.X, point.X), std::max(_upperCorner.Y, point.Y));
-    }
-  }
+  _bounds = IntBox{};
+  for (const IntPolygon& polygon : _polygons) _bounds.Add(polygon);
 }
 
 void BlockGeometry::BuildFaceNormals() {

@@ -55,12 +55,10 @@ class BlockGeometry {
   // The polygons' signed areas summed, in integer units squared: holes wind against their
   // outlines, so its size is the net area in either winding.
   double SignedAreaSum() const { return _signedAreaSum; }
-  // Whether the polygons' bounds share some inside with the box from `lower` to `upper`: ground
-  // that only touches a shape's box, or lies beside it, loses nothing to the shape. Read from the
-  // block itself, without a walk over its polygons.
-  bool BoundsOverlap(const IntPoint& lower, const IntPoint& upper) const {
-    return _lowerCorner.X < upper.X && lower.X < _upperCorner.X && _lowerCorner.Y < upper.Y && lower.Y < _upperCorner.Y;
-  }
+  // Whether the polygons' bounds share some inside with `box`: ground that only touches a shape's
+  // box, or lies beside it, loses nothing to the shape. Read from the block itself, without a walk
+  // over its polygons.
+  bool BoundsOverlap(const IntBox& box) const { return _bounds.Overlaps(box); }
 
  private:
   BlockBuildLists& Lists() { return _sharedLists ? *_sharedLists : _ownLists; }
@@ -79,9 +77,8 @@ class BlockGeometry {
   // The last rebuild's chain lists, emptied, for the next one to fill.
   std::vector<WallChainPoints> _spareChains;
   double _signedAreaSum = 0;
-  // The polygons' bounds; none (lower above upper) without polygons.
-  IntPoint _lowerCorner{1, 1};
-  IntPoint _upperCorner{0, 0};
+  // The polygons' bounds; empty without polygons.
+  IntBox _bounds;
   double _faceArea = 0;
   int _faceTriangleCount = 0;
   // The slab the last rebuild was for; none before the first.

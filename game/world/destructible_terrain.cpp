@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -33,16 +32,6 @@ constexpr const char* kBlockTag = "TerrainPart";
 constexpr double kMostCells = 20000;
 // Block corners are integer points of float × 100000; this keeps every one far inside the range.
 constexpr float kLargestBlockSize = 1000;
-
-// The box of the shape's corners, in integer points.
-void CornerBounds(const IntPolygon& vertices, IntPoint& lower, IntPoint& upper) {
-  lower = IntPoint(std::numeric_limits<ClipperLib::cInt>::max(), std::numeric_limits<ClipperLib::cInt>::max());
-  upper = IntPoint(std::numeric_limits<ClipperLib::cInt>::lowest(), std::numeric_limits<ClipperLib::cInt>::lowest());
-  for (const IntPoint& point : vertices) {
-    lower = IntPoint(std::min(lower.X, point.X), std::min(lower.Y, point.Y));
-    upper = IntPoint(std::max(upper.X, point.X), std::max(upper.Y, point.Y));
-  }
-}
 
 int TruncateToInt(float value) {
   // Far outside any grid either way; the clamp keeps the conversion defined.
@@ -194,8 +183,8 @@ bool DestructibleTerrain::ExecuteClip(IClip& clip) {
   if (x2 < 0) return false;
   int y2 = std::min(resolutionY - 1, TruncateToInt(bounds.upperPoint.y / blockSize));
   if (y2 < 0) return false;
-  IntPoint lower, upper;
-  CornerBounds(vertices, lower, upper);
+  IntBox shapeBox;
+  shapeBox.Add(vertices);
   bool clipped = false;
   for (int x = x1; x <= x2; ++x) {
     for (int y = y1; y <= y2; ++y) {
@@ -205,7 +194,7 @@ bool DestructibleTerrain::ExecuteClip(IClip& clip) {
       clipped = true;
       // Diggers follow each other through ground already cut: what is left of a block often lies
       // beside the shape, told by the block's bounds before any walk over its polygons.
-      if (!block->Geometry().BoundsOverlap(lower, upper) || !clip.MayCut(block->Polygons())) continue;
+      if (!block->Geometry().BoundsOverlap(shapeBox) || !clip.MayCut(block->Polygons())) continue;
       PolygonClip::Difference(block->Polygons(), vertices, _clipResult);
       // Most of a moving circle lies in ground it cut the frame before: nothing taken, nothing to rebuild.
       if (!TakesArea(block->Geometry(), _clipResult)) continue;
